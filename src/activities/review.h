@@ -1,0 +1,10 @@
+#pragma once
+
+#include "wordlist/word_list.h"
+
+namespace lexbrio {
+
+// Menu action 1: shows the word list page by page. Returns 0.
+int reviewWords(WordList& list);
+
+}  // namespace lexbrio

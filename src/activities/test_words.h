@@ -1,0 +1,10 @@
+#pragma once
+
+#include "wordlist/word_list.h"
+
+namespace lexbrio {
+
+// Menu action 2: tests the user on the word list and shows the score. Returns 0.
+int testWords(WordList& list);
+
+}  // namespace lexbrio

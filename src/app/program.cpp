@@ -1,0 +1,79 @@
+#include "app/program.h"
+
+#include "activities/create_list.h"
+#include "activities/review.h"
+#include "activities/test_words.h"
+#include "app/main_menu.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/layout.h"
+#include "listfiles/load_list.h"
+#include "listfiles/remove_list.h"
+
+#ifndef LEXBRIO_CONTACT
+#define LEXBRIO_CONTACT "lexbrio@example.org"
+#endif
+
+namespace lexbrio {
+
+WordList wordList;
+
+void quitProgram(int& keepRunning) { keepRunning = 0; }
+
+namespace {
+
+void reviewHandler(int& keepRunning) { keepRunning = reviewWords(wordList) + 1; }
+void testHandler(int& keepRunning) { keepRunning = testWords(wordList) + 1; }
+void loadHandler(int& keepRunning) { keepRunning = loadList(wordList) + 1; }
+void createHandler(int& keepRunning) { keepRunning = createList(wordList) + 1; }
+void removeHandler(int& keepRunning) { keepRunning = removeList(wordList) + 1; }
+
+void layOutWindows() {
+    mainWindow.setRegion(1, 1, screenWidth, screenHeight);
+    mainWindow << setColour(kLightCyan);
+    englishColumn.setRegion(1, 4, 27, screenHeight);
+    englishColumn << setColour(kGreen);
+    foreignColumn.setRegion(28, 4, 54, screenHeight);
+    foreignColumn << setColour(kLightBlue);
+    pluralColumn.setRegion(55, 4, screenWidth, screenHeight);
+    pluralColumn << setColour(kMagenta);
+}
+
+void showStartupNotice() {
+    mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
+               << "Please send a note to" << newLine << LEXBRIO_CONTACT
+               << " if you use this program." << newLine;
+    mainWindow << setColour(kRed) << newLine << newLine << "Hit a key to continue.....";
+    mainWindow << setColour(kLightCyan);
+}
+
+}  // namespace
+
+int lexbrioMain() {
+    MenuHandler menuHandlers[kMenuEntries];
+    menuHandlers[0] = reviewHandler;
+    menuHandlers[1] = testHandler;
+    menuHandlers[2] = loadHandler;
+    menuHandlers[3] = createHandler;
+    menuHandlers[4] = removeHandler;
+    menuHandlers[5] = quitProgram;
+
+    screenWidth = console().screen().width();
+    screenHeight = console().screen().height();
+    layOutWindows();
+
+    int keepRunning = 0;
+    clearAllWindows();
+    showStartupNotice();
+    readKey();
+
+    do {
+        menuHandlers[showMenu()](keepRunning);
+    } while (keepRunning != 0);
+
+    clearAllWindows();
+    console().flush();
+    return 0;
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,20 @@
+// The program's spine: start-up, the menu loop and Quit.
+#pragma once
+
+#include "wordlist/word_list.h"
+
+namespace lexbrio {
+
+// The one word list, owned by the program for the whole run.
+extern WordList wordList;
+
+using MenuHandler = void (*)(int& keepRunning);
+inline constexpr int kMenuEntries = 6;
+
+void quitProgram(int& keepRunning);
+
+// The entry point's work on the attached console: lays out the windows, shows the start-up
+// notice, runs the menu until Quit and blanks the screen. Returns the exit status, 0.
+int lexbrioMain();
+
+}  // namespace lexbrio

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace lexbrio {
+
+// Plain decimal: six decimals, then trailing zeros and a trailing point dropped (2.5, 83.333336).
+std::string formatFloat(float value);
+
+}  // namespace lexbrio

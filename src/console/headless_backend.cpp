@@ -1,0 +1,35 @@
+#include "console/headless_backend.h"
+
+namespace lexbrio {
+
+KeyScript& KeyScript::text(std::string_view bytes) {
+    for (const char byte : bytes) {
+        key(static_cast<std::uint8_t>(byte));
+    }
+    return *this;
+}
+
+KeyScript& KeyScript::key(std::uint8_t code) {
+    keys.push_back({false, code});
+    return *this;
+}
+
+KeyScript& KeyScript::extended(std::uint8_t scanCode) {
+    keys.push_back({true, scanCode});
+    return *this;
+}
+
+HeadlessBackend::HeadlessBackend(int width, int height, KeyScript keys)
+    : script(std::move(keys)), width_(width), height_(height) {}
+
+Key HeadlessBackend::waitKey() {
+    if (script.keys.empty()) {
+        throw InputEnded(1, "the key script ran out");
+    }
+    const Key key = script.keys.front();
+    script.keys.pop_front();
+    ++keysRead;
+    return key;
+}
+
+}  // namespace lexbrio

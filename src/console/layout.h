@@ -1,0 +1,30 @@
+// The program-wide screen layout: the screen size read at start-up and the four windows.
+#pragma once
+
+#include <string_view>
+
+#include "console/window.h"
+
+namespace lexbrio {
+
+inline constexpr int kColumnCount = 3;
+inline constexpr int kEnglish = 0;
+inline constexpr int kForeign = 1;
+inline constexpr int kPlural = 2;
+
+extern int screenWidth;
+extern int screenHeight;
+
+extern Window mainWindow;
+extern Window columnWindows[kColumnCount];
+inline Window& englishColumn = columnWindows[kEnglish];
+inline Window& foreignColumn = columnWindows[kForeign];
+inline Window& pluralColumn = columnWindows[kPlural];
+
+// Clears the main window, then the English, Foreign and Plural columns, each in its colours.
+void clearAllWindows();
+
+// Writes `text` centred on `row` of the main window in its current colours.
+void printCentered(std::string_view text, int row);
+
+}  // namespace lexbrio

@@ -1,0 +1,96 @@
+// A console window: a region of the screen with its own cursor and colours.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace lexbrio {
+
+// Every operation first makes the window active. Activation saves the state of the window
+// active before and restores this one's: region (homing the cursor), colours, its cursor
+// when that lies inside the region, and the normal cursor shape.
+class Window {
+public:
+    // Start state: the whole screen, cursor (1, 1), light grey on black, not active.
+    void reset(const Rect& whole);
+
+    void setRegion(int left, int top, int right, int bottom);
+    void clear();
+    void clearToEndOfLine();
+    void moveCursor(int col, int row);
+    void setForeground(int colour);
+    void setBackground(int colour);
+    void setCursorShape(CursorShape shape);
+
+    void write(std::string_view text);
+    void writeChar(std::uint8_t byte);
+    void writeInt(long value);
+    void writeFloat(float value);
+    void newLine();
+
+    // As seen now, without activating; the cursor is relative to the region.
+    const Rect& region() const { return region_; }
+    int foreground() const { return fg_; }
+    int background() const { return bg_; }
+    int cursorColumn() const;
+    int cursorRow() const;
+    bool isActive() const;
+
+private:
+    void activate();
+    void lineFeed();
+    Cell blank() const;
+    // The cursor when it is in the region; output at a cursor outside it starts at (1, 1).
+    void placeCursorInRegion();
+
+    Rect region_;
+    int savedColumn_ = 1;  // relative to the region, valid while not active
+    int savedRow_ = 1;
+    int fg_ = 7;
+    int bg_ = 0;
+};
+
+// Stream manipulators for output chains: mainWindow << setColour(kRed) << moveTo(1, 2) << "..."
+struct SetColour {
+    int colour;
+};
+struct SetBackground {
+    int colour;
+};
+struct MoveTo {
+    int col;
+    int row;
+};
+struct SetCursorShape {
+    CursorShape shape;
+};
+struct ClearWindow {};
+struct ClearToEndOfLine {};
+struct NewLine {};
+
+inline SetColour setColour(int colour) { return {colour}; }
+inline SetBackground setBackground(int colour) { return {colour}; }
+inline MoveTo moveTo(int col, int row) { return {col, row}; }
+inline SetCursorShape cursorShape(CursorShape shape) { return {shape}; }
+inline constexpr ClearWindow clearWindow{};
+inline constexpr ClearToEndOfLine clearToEol{};
+inline constexpr NewLine newLine{};
+
+Window& operator<<(Window& window, std::string_view text);
+Window& operator<<(Window& window, const char* text);
+Window& operator<<(Window& window, char byte);
+Window& operator<<(Window& window, unsigned char byte);
+Window& operator<<(Window& window, int value);
+Window& operator<<(Window& window, long value);
+Window& operator<<(Window& window, float value);
+Window& operator<<(Window& window, SetColour m);
+Window& operator<<(Window& window, SetBackground m);
+Window& operator<<(Window& window, MoveTo m);
+Window& operator<<(Window& window, SetCursorShape m);
+Window& operator<<(Window& window, ClearWindow);
+Window& operator<<(Window& window, ClearToEndOfLine);
+Window& operator<<(Window& window, NewLine);
+
+}  // namespace lexbrio

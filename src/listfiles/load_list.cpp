@@ -1,0 +1,8 @@
+#include "listfiles/load_list.h"
+
+namespace lexbrio {
+
+// Stub: comes straight back to the menu until this action is built.
+int loadList(WordList&) { return 0; }
+
+}  // namespace lexbrio

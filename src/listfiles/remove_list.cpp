@@ -1,0 +1,8 @@
+#include "listfiles/remove_list.h"
+
+namespace lexbrio {
+
+// Stub: comes straight back to the menu until this action is built.
+int removeList(WordList&) { return 0; }
+
+}  // namespace lexbrio

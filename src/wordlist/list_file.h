@@ -1,0 +1,38 @@
+// List files: the title, the word count run together with the first English text, and three
+// lines a word, each line ending in CR LF.
+#pragma once
+
+#include <string>
+
+#include "wordlist/word_list.h"
+
+namespace lexbrio {
+
+struct SaveResult {
+    bool saved = false;
+    std::string reason;  // the system's reason when not saved
+};
+
+// Writes the whole list to `path` (a file system path, used as it is). The old file, if any,
+// is replaced only once the new content is completely on disk.
+SaveResult writeListFile(const WordList& list, const std::string& path);
+
+enum class ReadOutcome {
+    whole,            // the word list now holds the file's list
+    cannotOpen,       // the system's reason is in `reason`
+    noCount,          // no count where the count stands
+    countOutOfRange,  // a count outside 1 to 50
+    endsEarly,        // the data ends before the last word's foreign text
+};
+
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::whole;
+    std::string reason;  // for the user: the system's message, or "the file is damaged"
+    bool whole() const { return outcome == ReadOutcome::whole; }
+};
+
+// Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;
+// otherwise `list` is left exactly as it was. loadNesting is never touched.
+ReadResult readListFile(WordList& list, const std::string& path);
+
+}  // namespace lexbrio

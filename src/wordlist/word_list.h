@@ -1,0 +1,37 @@
+// The one word list the program works on.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lexbrio {
+
+inline constexpr int kMaxWords = 50;
+inline constexpr int kMaxTextLength = 26;
+inline constexpr int kMaxTitleLength = 80;
+
+// Texts are zero-terminated code page 437 bytes, stored as typed or read.
+struct WordEntry {
+    char english[kMaxTextLength + 1] = {};
+    char foreign[kMaxTextLength + 1] = {};
+    char plural[kMaxTextLength + 1] = {};
+};
+
+struct WordList {
+    WordEntry entries[kMaxWords] = {};
+    std::int16_t wordCount = 0;
+    // Raised while Review or Test loads a list for itself, so that Load does not review it.
+    std::int16_t loadNesting = 0;
+    char title[kMaxTitleLength + 1] = "None";
+};
+
+// The start state: no words, title "None", every text empty.
+void resetWordList(WordList& list);
+
+// Copies at most `limit` bytes of `text` (up to its first zero) into `field`, zero-terminated.
+void setText(char* field, const char* text, int limit);
+
+// Equal length and equal bytes, where only the letters a-z match A-Z.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace lexbrio
