@@ -1,0 +1,47 @@
+#include "activities/list_screen.h"
+
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/layout.h"
+
+namespace lexbrio {
+
+namespace {
+constexpr int kEnterKey = 13;
+constexpr int kBackspaceKey = 8;
+}  // namespace
+
+void readField(int column, char* buffer, int maxLength) {
+    Window& window = columnWindows[column];
+    int position = 0;
+    while (position < maxLength) {
+        const int code = readKey();
+        if (code == kEnterKey) {
+            break;
+        }
+        if (code == kBackspaceKey) {
+            // Nothing to take back at the start of the field: the key is ignored.
+            if (position == 0) {
+                continue;
+            }
+            --position;
+        } else {
+            buffer[position++] = static_cast<char>(code);
+        }
+        window << static_cast<unsigned char>(code);
+    }
+    buffer[position] = '\0';
+}
+
+void drawListHeader(const WordList& list) {
+    clearAllWindows();
+    printCentered(list.title, 1);
+    englishColumn << setColour(kGreen);
+    foreignColumn << setColour(kLightBlue);
+    pluralColumn << setColour(kMagenta);
+    mainWindow << setColour(kLightCyan);
+    mainWindow << moveTo(1, 3) << "English" << moveTo(28, 3) << "Foreign" << moveTo(55, 3)
+               << "Plural";
+}
+
+}  // namespace lexbrio
