@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/headless_backend.h"
-#include "console/layout.h"
+#include "support/headless.h"
 
 using namespace lexbrio;
+using namespace lexbrio::testing;
 
 TEST(Window, WritesAtCursorInItsColours) {
-    attachConsole(std::make_unique<HeadlessBackend>(80, 25));
+    attachHeadless();
     mainWindow << setColour(11) << moveTo(3, 2) << "ab";
-    EXPECT_EQ(console().screen().text(3, 2, 2), "ab");
-    EXPECT_EQ(console().screen().at(3, 2).fg, 11);
+    EXPECT_EQ(textAt(3, 2, 2), "ab");
+    EXPECT_TRUE(colourAt(3, 2, 2, 11));
 }

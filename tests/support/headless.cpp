@@ -1,0 +1,105 @@
+#include "support/headless.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/colours.h"
+
+namespace lexbrio::testing {
+
+namespace {
+HeadlessBackend* current = nullptr;
+}
+
+void layOutWindows() {
+    screenWidth = console().screen().width();
+    screenHeight = console().screen().height();
+    mainWindow.setRegion(1, 1, screenWidth, screenHeight);
+    mainWindow << setColour(kLightCyan);
+    englishColumn.setRegion(1, 4, 27, screenHeight);
+    englishColumn << setColour(kGreen);
+    foreignColumn.setRegion(28, 4, 54, screenHeight);
+    foreignColumn << setColour(kLightBlue);
+    pluralColumn.setRegion(55, 4, screenWidth, screenHeight);
+    pluralColumn << setColour(kMagenta);
+}
+
+HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool layOut) {
+    auto backend = std::make_unique<HeadlessBackend>(width, height, std::move(script));
+    current = backend.get();
+    attachConsole(std::move(backend));
+    if (layOut) {
+        layOutWindows();
+    }
+    return *current;
+}
+
+HeadlessBackend& headless() { return *current; }
+
+Screen& screen() { return console().screen(); }
+
+std::string textAt(int col, int row, int length) { return screen().text(col, row, length); }
+
+std::string rowAt(int row) {
+    std::string text = screen().rowText(row);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool colourAt(int col, int row, int length, int fg) {
+    for (int c = col; c < col + length; ++c) {
+        if (screen().at(c, row).fg != fg) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string dump() {
+    std::ostringstream out;
+    out << "\n";
+    for (int row = 1; row <= screen().height(); ++row) {
+        out << (row < 10 ? " " : "") << row << "|" << rowAt(row) << "\n";
+    }
+    return out.str();
+}
+
+ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("lexbrio-test-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(seed()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            std::filesystem::current_path(path_);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch directory");
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDirectory::write(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDirectory::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace lexbrio::testing

@@ -1,0 +1,53 @@
+// Test support: the real program code on a headless console, and a scratch directory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/headless_backend.h"
+#include "console/layout.h"
+#include "console/screen.h"
+
+namespace lexbrio::testing {
+
+// Attaches a fresh headless console of `width` x `height` with `script` as the keys to come,
+// and lays the four windows out as the program does at start-up (regions and colours).
+HeadlessBackend& attachHeadless(KeyScript script = {}, int width = 80, int height = 25,
+                                bool layOut = true);
+// The backend attached by the last attachHeadless.
+HeadlessBackend& headless();
+
+// Puts the program's windows into the start-up layout on the attached console.
+void layOutWindows();
+
+Screen& screen();
+// `length` cells from (col, row) of the screen as code page 437 bytes.
+std::string textAt(int col, int row, int length);
+// Whole screen row `row` with trailing blanks removed.
+std::string rowAt(int row);
+// True when every cell of the `length` cells from (col, row) has foreground `fg`.
+bool colourAt(int col, int row, int length, int fg);
+// The screen as text, one line a row with trailing blanks cut: for failure messages.
+std::string dump();
+
+// A fresh temporary directory made the current directory for the test's lifetime.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to `name` inside the directory.
+    void write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+}  // namespace lexbrio::testing
