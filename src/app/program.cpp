@@ -28,17 +28,6 @@ void loadHandler(int& keepRunning) { keepRunning = loadList(wordList) + 1; }
 void createHandler(int& keepRunning) { keepRunning = createList(wordList) + 1; }
 void removeHandler(int& keepRunning) { keepRunning = removeList(wordList) + 1; }
 
-void layOutWindows() {
-    mainWindow.setRegion(1, 1, screenWidth, screenHeight);
-    mainWindow << setColour(kLightCyan);
-    englishColumn.setRegion(1, 4, 27, screenHeight);
-    englishColumn << setColour(kGreen);
-    foreignColumn.setRegion(28, 4, 54, screenHeight);
-    foreignColumn << setColour(kLightBlue);
-    pluralColumn.setRegion(55, 4, screenWidth, screenHeight);
-    pluralColumn << setColour(kMagenta);
-}
-
 void showStartupNotice() {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
                << "Please send a note to" << newLine << LEXBRIO_CONTACT

@@ -1,5 +1,7 @@
 #include "console/layout.h"
 
+#include "console/colours.h"
+
 namespace lexbrio {
 
 int screenWidth = 80;
@@ -8,6 +10,17 @@ int screenHeight = 25;
 // Defined in this order so that the main window exists before the three columns.
 Window mainWindow;
 Window columnWindows[kColumnCount];
+
+void layOutWindows() {
+    mainWindow.setRegion(1, 1, screenWidth, screenHeight);
+    mainWindow << setColour(kLightCyan);
+    englishColumn.setRegion(1, 4, 27, screenHeight);
+    englishColumn << setColour(kGreen);
+    foreignColumn.setRegion(28, 4, 54, screenHeight);
+    foreignColumn << setColour(kLightBlue);
+    pluralColumn.setRegion(55, 4, screenWidth, screenHeight);
+    pluralColumn << setColour(kMagenta);
+}
 
 void clearAllWindows() {
     mainWindow << clearWindow;

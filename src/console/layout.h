@@ -21,6 +21,10 @@ inline Window& englishColumn = columnWindows[kEnglish];
 inline Window& foreignColumn = columnWindows[kForeign];
 inline Window& pluralColumn = columnWindows[kPlural];
 
+// Gives the main window the whole screen and the three columns their columns from row 4 down,
+// each with its foreground colour; backgrounds stay as they are.
+void layOutWindows();
+
 // Clears the main window, then the English, Foreign and Plural columns, each in its colours.
 void clearAllWindows();
 

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/colours.h"
 
 namespace lexbrio::testing {
 
@@ -16,24 +15,13 @@ namespace {
 HeadlessBackend* current = nullptr;
 }
 
-void layOutWindows() {
-    screenWidth = console().screen().width();
-    screenHeight = console().screen().height();
-    mainWindow.setRegion(1, 1, screenWidth, screenHeight);
-    mainWindow << setColour(kLightCyan);
-    englishColumn.setRegion(1, 4, 27, screenHeight);
-    englishColumn << setColour(kGreen);
-    foreignColumn.setRegion(28, 4, 54, screenHeight);
-    foreignColumn << setColour(kLightBlue);
-    pluralColumn.setRegion(55, 4, screenWidth, screenHeight);
-    pluralColumn << setColour(kMagenta);
-}
-
 HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool layOut) {
     auto backend = std::make_unique<HeadlessBackend>(width, height, std::move(script));
     current = backend.get();
     attachConsole(std::move(backend));
     if (layOut) {
+        screenWidth = width;
+        screenHeight = height;
         layOutWindows();
     }
     return *current;

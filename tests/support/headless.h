@@ -19,9 +19,6 @@ HeadlessBackend& attachHeadless(KeyScript script = {}, int width = 80, int heigh
 // The backend attached by the last attachHeadless.
 HeadlessBackend& headless();
 
-// Puts the program's windows into the start-up layout on the attached console.
-void layOutWindows();
-
 Screen& screen();
 // `length` cells from (col, row) of the screen as code page 437 bytes.
 std::string textAt(int col, int row, int length);
