@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/headless.h"
+#include "wordlist/word_list.h"
 
 namespace lexbrio::testing {
 
@@ -53,6 +54,35 @@ inline bool centredInColours(int row, std::string_view text, int fg, int bg) {
         }
     }
     return true;
+}
+
+// Every field of two word lists, all 50 entries included, is the same.
+inline bool sameWordList(const WordList& a, const WordList& b) {
+    if (std::string_view(a.title) != b.title || a.wordCount != b.wordCount ||
+        a.loadNesting != b.loadNesting) {
+        return false;
+    }
+    for (int i = 0; i < kMaxWords; ++i) {
+        if (std::string_view(a.entries[i].english) != b.entries[i].english ||
+            std::string_view(a.entries[i].foreign) != b.entries[i].foreign ||
+            std::string_view(a.entries[i].plural) != b.entries[i].plural) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A list of `words` words titled `title`: english "eN", foreign "fN", plural "pN".
+inline WordList makeWordList(std::string_view title, int words) {
+    WordList list;
+    setText(list.title, std::string(title).c_str(), kMaxTitleLength);
+    list.wordCount = static_cast<std::int16_t>(words);
+    for (int i = 0; i < words; ++i) {
+        setText(list.entries[i].english, ("e" + std::to_string(i)).c_str(), kMaxTextLength);
+        setText(list.entries[i].foreign, ("f" + std::to_string(i)).c_str(), kMaxTextLength);
+        setText(list.entries[i].plural, ("p" + std::to_string(i)).c_str(), kMaxTextLength);
+    }
+    return list;
 }
 
 // A headless backend that runs `beforeKey` once, just before the program waits for key
