@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/headless.h"
+#include "support/word_lists.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio::testing {
@@ -50,22 +51,6 @@ inline bool centredInColours(int row, std::string_view text, int fg, int bg) {
     for (int c = col; c < col + static_cast<int>(text.size()); ++c) {
         const Cell& cell = screen().at(c, row);
         if (cell.fg != fg || cell.bg != bg) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every field of two word lists, all 50 entries included, is the same.
-inline bool sameWordList(const WordList& a, const WordList& b) {
-    if (std::string_view(a.title) != b.title || a.wordCount != b.wordCount ||
-        a.loadNesting != b.loadNesting) {
-        return false;
-    }
-    for (int i = 0; i < kMaxWords; ++i) {
-        if (std::string_view(a.entries[i].english) != b.entries[i].english ||
-            std::string_view(a.entries[i].foreign) != b.entries[i].foreign ||
-            std::string_view(a.entries[i].plural) != b.entries[i].plural) {
             return false;
         }
     }
