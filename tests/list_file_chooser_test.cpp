@@ -54,11 +54,6 @@ KeyScript toPage(int page) {
     return keys;
 }
 
-KeyScript operator+(KeyScript a, const KeyScript& b) {
-    a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
-    return a;
-}
-
 struct DirectoryCase {
     int files;
     int pages;

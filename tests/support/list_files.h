@@ -25,6 +25,12 @@ inline void writeListFiles(const ScratchDirectory& dir, int count, std::string_v
     }
 }
 
+// The keys of `a`, then those of `b`.
+inline KeyScript operator+(KeyScript a, const KeyScript& b) {
+    a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
+    return a;
+}
+
 // Every name in `dir` in the order the directory gives them (what a directory search sees).
 inline std::vector<std::string> directoryOrder(const ScratchDirectory& dir) {
     std::vector<std::string> names;
