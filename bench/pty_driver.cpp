@@ -897,8 +897,9 @@ void chooserArrow(const Options& options, Report& report) {
     Figure& arrow = report.figure("bytes: one arrow key in the chooser", "B", "<= 80 B",
                                   [](double v) { return v <= 80; });
     Fixture fixture("chooser");
+    // Names of the full eight-dot-three length, the widest an arrow key usually redraws.
     for (int n = 1; n <= 5; ++n) {
-        writeListFile(fixture.directory / ("LIST" + std::to_string(n) + ".DAT"), "List", 3);
+        writeListFile(fixture.directory / ("VOCABLS" + std::to_string(n) + ".DAT"), "List", 3);
     }
     for (int run = 0; run < options.runs; ++run) {
         PtySession session({options.lexbrio}, fixture.directory.string());
@@ -907,7 +908,7 @@ void chooserArrow(const Options& options, Report& report) {
             report.notMeasured(arrow.name, "the program did not reach its menu");
             return;
         }
-        if (!session.step("3", [&] { return atChooser(session, "LIST"); }).complete) {
+        if (!session.step("3", [&] { return atChooser(session, "VOCABLS"); }).complete) {
             report.notMeasured(arrow.name,
                                "menu entry 3 showed no chooser:\n" + session.terminal().dump());
             return;
