@@ -142,6 +142,28 @@ TEST(Review, TextsFillingTheirColumnKeepTheRowsInLine) {
     EXPECT_EQ(rowAt(8), "");
 }
 
+// On a page's last row as well, where filling the Plural column's last cell would otherwise
+// scroll that column alone; checked at the final wait and at a pause.
+TEST(Review, PluralFillingThePagesLastRowScrollsNothing) {
+    const std::string wide(26, 'w');
+    for (const int words : {22, 23}) {
+        SCOPED_TRACE(::testing::Message() << words << " words");
+        WordList list = numberedList(words);
+        setText(list.entries[21].plural, wide.c_str(), kMaxTextLength);
+        setText(list.entries[0].plural, wide.c_str(), kMaxTextLength);
+        attachHeadless();
+
+        EXPECT_THROW(reviewWords(list), InputEnded);
+
+        EXPECT_EQ(rowAt(4), padded(englishOf(1), 27) + padded(foreignOf(1), 27) + wide) << dump();
+        for (int n = 2; n <= 21; ++n) {
+            EXPECT_EQ(rowAt(3 + n), expectedRow(n));
+        }
+        EXPECT_EQ(rowAt(25), padded(englishOf(22), 27) + padded(foreignOf(22), 27) + wide);
+        EXPECT_TRUE(colourAt(55, 25, 26, kMagenta));
+    }
+}
+
 TEST(Review, FinalWaitHasTheCursorBelowTheLastPlural) {
     WordList list = numberedList(3);
     attachHeadless(keys(1));
