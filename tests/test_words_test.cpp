@@ -6,7 +6,7 @@
 #include "activities/test_words.h"
 #include "console/colours.h"
 #include "support/headless.h"
-#include "support/word_lists.h"
+#include "support/numbered_lists.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;

@@ -1,13 +1,233 @@
+// The window semantics the whole program relies on, on the headless screen.
 #include <gtest/gtest.h>
 
+#include "console/colours.h"
 #include "support/headless.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
-TEST(Window, WritesAtCursorInItsColours) {
-    attachHeadless();
-    mainWindow << setColour(11) << moveTo(3, 2) << "ab";
-    EXPECT_EQ(textAt(3, 2, 2), "ab");
-    EXPECT_TRUE(colourAt(3, 2, 2, 11));
+namespace {
+
+// A small window in the middle of the screen: columns 11-15, rows 5-7.
+struct SmallWindow : ::testing::Test {
+    void SetUp() override {
+        attachHeadless({}, 80, 25, false);
+        window.setRegion(11, 5, 15, 7);
+        window << setColour(kRed) << setBackground(kBlue);
+    }
+    Window& window = columnWindows[0];
+};
+
+}  // namespace
+
+TEST_F(SmallWindow, WritesAtItsCursorInItsColours) {
+    window << moveTo(2, 3) << "ab";
+    EXPECT_EQ(textAt(12, 7, 2), "ab");
+    EXPECT_EQ(screen().at(12, 7), (Cell{'a', kRed, kBlue}));
+    EXPECT_EQ(window.cursorColumn(), 4);
+    EXPECT_EQ(window.cursorRow(), 3);
+}
+
+TEST_F(SmallWindow, MovesOutsideTheRegionAreIgnored) {
+    struct Case {
+        int col, row;
+    };
+    for (const Case c : {Case{0, 0}, Case{6, 1}, Case{1, 4}, Case{-1, 2}, Case{0, 2}}) {
+        window << moveTo(3, 2) << moveTo(c.col, c.row);
+        EXPECT_EQ(window.cursorColumn(), 3) << c.col << "," << c.row;
+        EXPECT_EQ(window.cursorRow(), 2) << c.col << "," << c.row;
+    }
+    window << moveTo(5, 3);
+    EXPECT_EQ(screen().cursorColumn, 15);
+    EXPECT_EQ(screen().cursorRow, 7);
+}
+
+TEST_F(SmallWindow, WrapsAfterTheLastColumnAtOnce) {
+    window << "abcde";
+    EXPECT_EQ(textAt(11, 5, 5), "abcde");
+    EXPECT_EQ(window.cursorColumn(), 1);
+    EXPECT_EQ(window.cursorRow(), 2);
+    window << "f";
+    EXPECT_EQ(textAt(11, 6, 1), "f");
+    EXPECT_EQ(textAt(16, 5, 1), " ") << "nothing outside the region";
+}
+
+TEST_F(SmallWindow, ScrollsItsRegionPastTheBottomRow) {
+    screen().at(10, 7).ch = 'L';
+    screen().at(16, 7).ch = 'R';
+    window << "11111"
+           << "22222"
+           << "333";
+    EXPECT_EQ(textAt(11, 7, 5), "333  ");
+    window << "33";  // the last cell of the bottom row: scrolls at once
+    EXPECT_EQ(textAt(11, 5, 5), "22222");
+    EXPECT_EQ(textAt(11, 6, 5), "33333");
+    EXPECT_EQ(textAt(11, 7, 5), "     ");
+    EXPECT_EQ(screen().at(11, 7).bg, kBlue) << "the new row is blank in the window's colours";
+    EXPECT_EQ(textAt(10, 7, 1), "L") << "cells beside the region do not move";
+    EXPECT_EQ(textAt(16, 7, 1), "R");
+    EXPECT_EQ(window.cursorRow(), 3);
+    EXPECT_EQ(window.cursorColumn(), 1);
+}
+
+TEST_F(SmallWindow, NewLineGoesToColumnOneOfTheNextRowAndScrollsAtTheBottom) {
+    window << "ab" << newLine;
+    EXPECT_EQ(window.cursorColumn(), 1);
+    EXPECT_EQ(window.cursorRow(), 2);
+    window << "cd" << newLine << "ef" << newLine;
+    EXPECT_EQ(textAt(11, 5, 2), "cd");
+    EXPECT_EQ(textAt(11, 6, 2), "ef");
+    EXPECT_EQ(window.cursorRow(), 3);
+}
+
+TEST_F(SmallWindow, ControlCharacters) {
+    struct Case {
+        const char* text;
+        const char* shown;  // row 1 of the window afterwards
+        int column;         // cursor column afterwards
+        long bells;
+    };
+    const Case cases[] = {
+        {"ab\bc", "ac   ", 3, 0},   // 8 moves left, erasing nothing
+        {"\bx", "x    ", 2, 0},     // 8 at column 1 stays there
+        {"abc\rX", "Xbc  ", 2, 0},  // 13 goes to column 1
+        {"a\ab", "ab   ", 3, 1},    // 7 rings and writes nothing
+        {"ab\b", "ab   ", 2, 0},
+    };
+    for (const Case& c : cases) {
+        window << clearWindow;
+        const long before = screen().bellCount;
+        window << c.text;
+        EXPECT_EQ(textAt(11, 5, 5), c.shown) << c.text;
+        EXPECT_EQ(window.cursorColumn(), c.column) << c.text;
+        EXPECT_EQ(screen().bellCount - before, c.bells) << c.text;
+    }
+}
+
+TEST_F(SmallWindow, ClearAndClearToEndOfLineUseTheWindowColours) {
+    screen().fill(screen().whole(), Cell{'#', kWhite, kBlack});
+    window << setBackground(kRed) << clearWindow;
+    EXPECT_EQ(screen().at(11, 5), (Cell{' ', kRed, kRed}));
+    EXPECT_EQ(screen().at(15, 7), (Cell{' ', kRed, kRed}));
+    EXPECT_EQ(textAt(10, 5, 1), "#");
+    EXPECT_EQ(window.cursorColumn(), 1);
+    EXPECT_EQ(window.cursorRow(), 1);
+
+    window << "abcde"
+           << "fghij" << setBackground(kGreen) << moveTo(3, 2) << clearToEol;
+    EXPECT_EQ(textAt(11, 6, 5), "fg   ");
+    EXPECT_EQ(screen().at(13, 6).bg, kGreen);
+    EXPECT_EQ(textAt(16, 6, 1), "#") << "clears only to the region's edge";
+    EXPECT_EQ(window.cursorColumn(), 3) << "the cursor stays";
+}
+
+TEST(ActiveWindow, SavesTheWindowBeforeAndRestoresThisOne) {
+    attachHeadless({}, 80, 25, false);
+    Window& a = columnWindows[0];
+    Window& b = columnWindows[1];
+    a.setRegion(1, 1, 10, 5);
+    b.setRegion(21, 1, 30, 5);
+    a << setColour(kRed) << moveTo(4, 3);
+    b << setColour(kGreen) << moveTo(2, 2) << "b";
+    EXPECT_TRUE(b.isActive());
+    EXPECT_EQ(a.cursorColumn(), 4) << "a's cursor was saved when b became active";
+    EXPECT_EQ(a.cursorRow(), 3);
+
+    a << "x";  // restores a's region, cursor and colour
+    EXPECT_EQ(screen().at(4, 3), (Cell{'x', kRed, 0}));
+    EXPECT_EQ(b.cursorColumn(), 3);
+    b << "y";
+    EXPECT_EQ(screen().at(23, 2), (Cell{'y', kGreen, 0}));
+}
+
+TEST(ActiveWindow, ACursorLeftOutsideTheRegionIsHomed) {
+    // The line input leaves the screen cursor wherever it ends, even outside the window.
+    attachHeadless(KeyScript{}.line("hi"), 80, 25, false);
+    Window& column = columnWindows[1];
+    column.setRegion(28, 4, 54, 25);
+    column << moveTo(3, 2);
+    readLine();  // the cursor ends at column 1 of the next screen row: outside the column
+    mainWindow << moveTo(0, 0);
+    column << "z";
+    EXPECT_EQ(textAt(28, 4, 1), "z");
+}
+
+TEST(ActiveWindow, ActivationSetsTheNormalCursorShape) {
+    attachHeadless({}, 80, 25, false);
+    mainWindow << cursorShape(CursorShape::none);
+    EXPECT_EQ(screen().cursorShape, CursorShape::none);
+    mainWindow << "a";
+    EXPECT_EQ(screen().cursorShape, CursorShape::none) << "the active window restores nothing";
+    englishColumn << moveTo(0, 0);
+    EXPECT_EQ(screen().cursorShape, CursorShape::normal);
+}
+
+TEST(ActiveWindow, ARegionThatDoesNotFitIsIgnored) {
+    attachHeadless({}, 80, 25, false);
+    Window& window = columnWindows[2];
+    window.setRegion(5, 5, 10, 10);
+    for (const Rect r :
+         {Rect{0, 1, 10, 10}, Rect{1, 1, 81, 25}, Rect{1, 1, 80, 26}, Rect{10, 1, 5, 10}}) {
+        window.setRegion(r.left, r.top, r.right, r.bottom);
+        EXPECT_EQ(window.region(), (Rect{5, 5, 10, 10}));
+    }
+}
+
+TEST(Output, NumbersAndFloats) {
+    attachHeadless({}, 80, 25, false);
+    mainWindow << 42 << " " << -7 << " " << 2.5f << " " << 83.333336f << " " << 100.0f;
+    EXPECT_EQ(rowAt(1), "42 -7 2.5 83.333336 100");
+}
+
+TEST(LineInput, EchoesKeepingTheCellColoursAndEndsOnTheNextRow) {
+    attachHeadless(KeyScript{}.text("ab").backspace().text("c").enter(), 80, 25, false);
+    screen().fill({1, 3, 80, 3}, Cell{' ', kMagenta, kBlue});
+    screen().cursorColumn = 5;
+    screen().cursorRow = 3;
+    EXPECT_EQ(readLine(), "ac");
+    EXPECT_EQ(textAt(5, 3, 3), "ac ");
+    EXPECT_EQ(screen().at(5, 3), (Cell{'a', kMagenta, kBlue}));
+    EXPECT_EQ(screen().cursorColumn, 1);
+    EXPECT_EQ(screen().cursorRow, 4);
+}
+
+TEST(LineInput, IgnoresOtherEditingKeysAndBackspaceOnAnEmptyLine) {
+    attachHeadless(KeyScript{}.backspace().left().text("x").key(9).key(27).up().enter(), 80, 25,
+                   false);
+    EXPECT_EQ(readLine(), "x");
+}
+
+TEST(LineInput, WrapsAtTheScreenEdgeAndScrollsTheWholeScreenOnEnterAtTheBottom) {
+    attachHeadless(KeyScript{}.text("abcd").backspace().backspace().text("XY").enter(), 80, 25,
+                   false);
+    screen().at(1, 1).ch = 'T';
+    screen().at(4, 25).ch = 'B';
+    screen().cursorColumn = 79;
+    screen().cursorRow = 24;
+    EXPECT_EQ(readLine(), "abXY");
+    // Enter on the bottom row scrolled everything up one row.
+    EXPECT_EQ(textAt(79, 23, 2), "ab");
+    EXPECT_EQ(textAt(1, 24, 4), "XY B") << "Backspace took back the wrapped characters";
+    EXPECT_EQ(rowAt(25), "");
+    EXPECT_NE(textAt(1, 1, 1), "T");
+    EXPECT_EQ(screen().cursorRow, 25);
+    EXPECT_EQ(screen().cursorColumn, 1);
+}
+
+TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
+    attachHeadless(KeyScript{}.text(std::string(130, 'q')).enter(), 80, 25, false);
+    EXPECT_EQ(readLine(), std::string(127, 'q'));
+    EXPECT_EQ(screen().bellCount, 3);
+}
+
+TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
+    attachHeadless(KeyScript{}.text("a").up().extended(59).enter(), 80, 25, false);
+    EXPECT_EQ(readKey(), 'a');
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 72);
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 59);
+    EXPECT_EQ(readKey(), 13);
+    EXPECT_THROW(readKey(), InputEnded) << "a finished script ends the program, never hangs";
 }

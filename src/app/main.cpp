@@ -1,4 +1,6 @@
 #include "app/program.h"
 #include "console/terminal/terminal.h"
 
-int main() { return lexbrio::runOnTerminal(lexbrio::lexbrioMain); }
+int main() {
+    return lexbrio::runOnTerminal(lexbrio::lexbrioMain);
+}

@@ -18,15 +18,27 @@ namespace lexbrio {
 
 WordList wordList;
 
-void quitProgram(int& keepRunning) { keepRunning = 0; }
+void quitProgram(int& keepRunning) {
+    keepRunning = 0;
+}
 
 namespace {
 
-void reviewHandler(int& keepRunning) { keepRunning = reviewWords(wordList) + 1; }
-void testHandler(int& keepRunning) { keepRunning = testWords(wordList) + 1; }
-void loadHandler(int& keepRunning) { keepRunning = loadList(wordList) + 1; }
-void createHandler(int& keepRunning) { keepRunning = createList(wordList) + 1; }
-void removeHandler(int& keepRunning) { keepRunning = removeList(wordList) + 1; }
+void reviewHandler(int& keepRunning) {
+    keepRunning = reviewWords(wordList) + 1;
+}
+void testHandler(int& keepRunning) {
+    keepRunning = testWords(wordList) + 1;
+}
+void loadHandler(int& keepRunning) {
+    keepRunning = loadList(wordList) + 1;
+}
+void createHandler(int& keepRunning) {
+    keepRunning = createList(wordList) + 1;
+}
+void removeHandler(int& keepRunning) {
+    keepRunning = removeList(wordList) + 1;
+}
 
 void showStartupNotice() {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine

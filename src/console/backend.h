@@ -19,14 +19,14 @@ struct Key {
 // Input is over for good (the terminal went away, a signal, or a test script ran out):
 // the program unwinds and exits with `exitStatus`.
 class InputEnded : public std::runtime_error {
-public:
+  public:
     explicit InputEnded(int status, const char* why = "input ended")
         : std::runtime_error(why), exitStatus(status) {}
     int exitStatus;
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;

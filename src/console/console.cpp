@@ -17,7 +17,9 @@ constexpr int kBackspace = 8;
 Console::Console(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)), screen_(backend_->width(), backend_->height()) {}
 
-void Console::flush() { backend_->show(screen_); }
+void Console::flush() {
+    backend_->show(screen_);
+}
 
 int Console::readKey() {
     if (pendingScanCode_ >= 0) {
@@ -90,8 +92,8 @@ std::string Console::readLine() {
             bell();
             continue;
         }
-        const bool onLastCell = screen_.cursorColumn == screen_.width() &&
-                                screen_.cursorRow == screen_.height();
+        const bool onLastCell =
+            screen_.cursorColumn == screen_.width() && screen_.cursorRow == screen_.height();
         places.emplace_back(screen_.cursorColumn, screen_.cursorRow + scrolled);
         line += static_cast<char>(code);
         echo(static_cast<char>(code));
@@ -111,10 +113,16 @@ void attachConsole(std::unique_ptr<Backend> backend) {
     attached->activeWindow = nullptr;
 }
 
-Console& console() { return *attached; }
+Console& console() {
+    return *attached;
+}
 
-int readKey() { return console().readKey(); }
+int readKey() {
+    return console().readKey();
+}
 
-std::string readLine() { return console().readLine(); }
+std::string readLine() {
+    return console().readLine();
+}
 
 }  // namespace lexbrio

@@ -12,7 +12,7 @@ namespace lexbrio {
 class Window;
 
 class Console {
-public:
+  public:
     explicit Console(std::unique_ptr<Backend> backend);
 
     Screen& screen() { return screen_; }
@@ -30,7 +30,7 @@ public:
 
     static constexpr int kMaxLineLength = 127;
 
-private:
+  private:
     void echo(char byte);
     void lineFeedScreen();
 

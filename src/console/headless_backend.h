@@ -10,7 +10,7 @@ namespace lexbrio {
 
 // Keys in the order they are typed. Texts are code page 437 bytes, one key per byte.
 class KeyScript {
-public:
+  public:
     KeyScript& text(std::string_view bytes);
     KeyScript& key(std::uint8_t code);
     KeyScript& extended(std::uint8_t scanCode);
@@ -27,7 +27,7 @@ public:
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend(int width, int height, KeyScript keys = {});
 
     int width() const override { return width_; }
@@ -40,7 +40,7 @@ public:
     long shows = 0;
     long keysRead = 0;
 
-private:
+  private:
     int width_;
     int height_;
 };

@@ -31,7 +31,7 @@ struct Rect {
 };
 
 class Screen {
-public:
+  public:
     Screen(int width, int height);
 
     int width() const { return width_; }
@@ -56,7 +56,7 @@ public:
     // How many times the bell has sounded; a backend rings for each new one.
     long bellCount = 0;
 
-private:
+  private:
     std::size_t index(int col, int row) const {
         return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(col - 1);

@@ -18,7 +18,9 @@ void Window::reset(const Rect& whole) {
     }
 }
 
-bool Window::isActive() const { return console().activeWindow == this; }
+bool Window::isActive() const {
+    return console().activeWindow == this;
+}
 
 int Window::cursorColumn() const {
     return isActive() ? console().screen().cursorColumn - region_.left + 1 : savedColumn_;
@@ -181,9 +183,13 @@ void Window::writeWithoutScrolling(std::string_view text) {
     cell.ch = last;
 }
 
-void Window::writeInt(long value) { write(std::to_string(value)); }
+void Window::writeInt(long value) {
+    write(std::to_string(value));
+}
 
-void Window::writeFloat(float value) { write(formatFloat(value)); }
+void Window::writeFloat(float value) {
+    write(formatFloat(value));
+}
 
 void Window::newLine() {
     activate();

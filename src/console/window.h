@@ -12,7 +12,7 @@ namespace lexbrio {
 // active before and restores this one's: region (homing the cursor), colours, its cursor
 // when that lies inside the region, and the normal cursor shape.
 class Window {
-public:
+  public:
     // Start state: the whole screen, cursor (1, 1), light grey on black, not active.
     void reset(const Rect& whole);
 
@@ -41,7 +41,7 @@ public:
     int cursorRow() const;
     bool isActive() const;
 
-private:
+  private:
     void activate();
     void lineFeed();
     Cell blank() const;
@@ -73,10 +73,18 @@ struct ClearWindow {};
 struct ClearToEndOfLine {};
 struct NewLine {};
 
-inline SetColour setColour(int colour) { return {colour}; }
-inline SetBackground setBackground(int colour) { return {colour}; }
-inline MoveTo moveTo(int col, int row) { return {col, row}; }
-inline SetCursorShape cursorShape(CursorShape shape) { return {shape}; }
+inline SetColour setColour(int colour) {
+    return {colour};
+}
+inline SetBackground setBackground(int colour) {
+    return {colour};
+}
+inline MoveTo moveTo(int col, int row) {
+    return {col, row};
+}
+inline SetCursorShape cursorShape(CursorShape shape) {
+    return {shape};
+}
 inline constexpr ClearWindow clearWindow{};
 inline constexpr ClearToEndOfLine clearToEol{};
 inline constexpr NewLine newLine{};

@@ -3,6 +3,8 @@
 namespace lexbrio {
 
 // Stub: comes straight back to the menu until this action is built.
-int removeList(WordList&) { return 0; }
+int removeList(WordList&) {
+    return 0;
+}
 
 }  // namespace lexbrio

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "wordlist/word_list.h"
 
@@ -34,5 +35,8 @@ struct ReadResult {
 // Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;
 // otherwise `list` is left exactly as it was. loadNesting is never touched.
 ReadResult readListFile(WordList& list, const std::string& path);
+
+// The same reading on the bytes of a list file already in memory.
+ReadResult readListBytes(WordList& list, std::string_view bytes);
 
 }  // namespace lexbrio

@@ -2,7 +2,9 @@
 
 namespace lexbrio {
 
-void resetWordList(WordList& list) { list = WordList{}; }
+void resetWordList(WordList& list) {
+    list = WordList{};
+}
 
 void setText(char* field, const char* text, int limit) {
     int length = 0;

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-
 namespace lexbrio::testing {
 
 namespace {
@@ -27,11 +26,17 @@ HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool la
     return *current;
 }
 
-HeadlessBackend& headless() { return *current; }
+HeadlessBackend& headless() {
+    return *current;
+}
 
-Screen& screen() { return console().screen(); }
+Screen& screen() {
+    return console().screen();
+}
 
-std::string textAt(int col, int row, int length) { return screen().text(col, row, length); }
+std::string textAt(int col, int row, int length) {
+    return screen().text(col, row, length);
+}
 
 std::string rowAt(int row) {
     std::string text = screen().rowText(row);
@@ -62,9 +67,9 @@ std::string dump() {
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("lexbrio-test-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(seed()));
+        auto candidate =
+            std::filesystem::temp_directory_path() /
+            ("lexbrio-test-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             std::filesystem::current_path(path_);

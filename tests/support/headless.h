@@ -31,7 +31,7 @@ std::string dump();
 
 // A fresh temporary directory made the current directory for the test's lifetime.
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory();
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -42,7 +42,7 @@ public:
     void write(const std::string& name, std::string_view bytes) const;
     std::string read(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

@@ -12,16 +12,17 @@
 namespace lexbrio {
 namespace {
 
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class CursesBackend : public Backend {
-public:
+  public:
     CursesBackend() {
         start_color();
         for (short fg = 0; fg < 8; ++fg) {
             for (short bg = 0; bg < 8; ++bg) {
-                init_pair(static_cast<short>(1 + fg * 8 + bg), kCursesColour[fg], kCursesColour[bg]);
+                init_pair(static_cast<short>(1 + fg * 8 + bg), kCursesColour[fg],
+                          kCursesColour[bg]);
             }
         }
     }
@@ -52,17 +53,26 @@ public:
             }
             if (kind == KEY_CODE_YES) {
                 switch (ch) {
-                    case KEY_UP: return {true, 72};
-                    case KEY_DOWN: return {true, 80};
-                    case KEY_LEFT: return {true, 75};
-                    case KEY_RIGHT: return {true, 77};
-                    case KEY_BACKSPACE: return {false, 8};
-                    case KEY_ENTER: return {false, 13};
-                    default: continue;
+                    case KEY_UP:
+                        return {true, 72};
+                    case KEY_DOWN:
+                        return {true, 80};
+                    case KEY_LEFT:
+                        return {true, 75};
+                    case KEY_RIGHT:
+                        return {true, 77};
+                    case KEY_BACKSPACE:
+                        return {false, 8};
+                    case KEY_ENTER:
+                        return {false, 13};
+                    default:
+                        continue;
                 }
             }
-            if (ch == 127) return {false, 8};
-            if (ch == '\n') return {false, 13};
+            if (ch == 127)
+                return {false, 8};
+            if (ch == '\n')
+                return {false, 13};
             const int byte = ch < 128 ? static_cast<int>(ch) : unicodeToCp437(ch);
             if (byte < 0) {
                 beep();

@@ -1,0 +1,58 @@
+// The built program in a real terminal: start-up notice, main menu and Quit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tmux_terminal.h"
+
+namespace lexbrio::e2e {
+namespace {
+
+// Every cell of `text` (UTF-8) at (col, row) has foreground `fg` on a black background.
+void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, int row, int fg) {
+    const int glyphs = glyphCount(text);
+    ASSERT_EQ(pane.textAt(col, row, glyphs), text) << pane.dump();
+    for (int i = 0; i < glyphs; ++i) {
+        const TerminalCell& cell = pane.cellAt(col + i, row);
+        EXPECT_EQ(cell.fg, fg) << "column " << col + i << " row " << row << " of " << text;
+        EXPECT_EQ(cell.bg, ansi::kBlack) << "column " << col + i << " row " << row;
+    }
+}
+
+class StartupMenu : public testing::TestWithParam<const char*> {};
+
+TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
+    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
+    PaneSnapshot notice = terminal.snapshot();
+    EXPECT_EQ(notice.row(1).substr(0, 55),
+              "Lexbrio, a vocabulary drill for the colour text screen.");
+    EXPECT_EQ(notice.row(2).substr(0, 21), "Please send a note to");
+    EXPECT_NE(notice.row(3).find(" if you use this program."), std::string::npos) << notice.dump();
+    expectColoured(notice, "Hit a key to continue.....", 1, 6, ansi::kRed);
+
+    terminal.type("x");
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+    const PaneSnapshot menu = terminal.snapshot();
+    expectColoured(menu, "Lexbrio Menu", 34, 1, ansi::kBlue);
+    expectColoured(menu, "No list is loaded", 32, 2, ansi::kBlue);
+    expectColoured(menu, "1. Review vocab words", 30, 8, ansi::kGreen);
+    expectColoured(menu, "2. Test words", 34, 10, ansi::kGreen);
+    expectColoured(menu, "3. Load a list", 33, 12, ansi::kGreen);
+    expectColoured(menu, "4. Create a new list", 30, 14, ansi::kGreen);
+    expectColoured(menu, "5. Remove a list", 32, 16, ansi::kGreen);
+    expectColoured(menu, "6. Quit", 37, 18, ansi::kRed);
+    expectColoured(menu, "Make your choice--\u2588", 10, 22, ansi::kMagenta);
+    EXPECT_EQ(menu.row(3).find_first_not_of(' '), std::string::npos) << menu.dump();
+
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+    // The program leaves the alternate screen: nothing of the menu stays in view.
+    EXPECT_TRUE(terminal.waitForTextGone("Lexbrio Menu")) << terminal.dump();
+    EXPECT_TRUE(terminal.cursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu, testing::Values("tmux-256color", "screen"));
+
+}  // namespace
+}  // namespace lexbrio::e2e

@@ -1,0 +1,363 @@
+#include "wordlist/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/headless.h"
+#include "support/word_lists.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+struct Word {
+    std::string english;
+    std::string foreign;
+    std::string plural;
+};
+
+WordList makeList(const std::string& title, const std::vector<Word>& words) {
+    WordList list;
+    setText(list.title, title.c_str(), kMaxTitleLength);
+    list.wordCount = static_cast<std::int16_t>(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        setText(list.entries[i].english, words[i].english.c_str(), kMaxTextLength);
+        setText(list.entries[i].foreign, words[i].foreign.c_str(), kMaxTextLength);
+        setText(list.entries[i].plural, words[i].plural.c_str(), kMaxTextLength);
+    }
+    return list;
+}
+
+const std::vector<Word> kAnimals = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
+const std::string kAnimalsBytes = "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
+
+std::vector<Word> numberedWords(int count) {
+    std::vector<Word> words;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        words.push_back({"word" + n, "mot" + n, "mots" + n});
+    }
+    return words;
+}
+
+// A title line, line 2 as given, and `count` further words' lines after it, in LF lines.
+std::string fileWithLine2(const std::string& line2, int lineCount) {
+    std::string bytes = "Title\n" + line2 + "\n";
+    for (int i = 1; i < lineCount; ++i) {
+        bytes += "line" + std::to_string(i) + "\n";
+    }
+    return bytes;
+}
+
+// What the read leaves in the list, checked against the list that was written.
+void expectReadsAs(const WordList& read, const WordList& written) {
+    EXPECT_STREQ(read.title, written.title);
+    ASSERT_EQ(read.wordCount, written.wordCount);
+    for (int i = 0; i < written.wordCount; ++i) {
+        EXPECT_STREQ(read.entries[i].english, written.entries[i].english) << "word " << i;
+        EXPECT_STREQ(read.entries[i].foreign, written.entries[i].foreign) << "word " << i;
+        EXPECT_STREQ(read.entries[i].plural, written.entries[i].plural) << "word " << i;
+    }
+}
+
+}  // namespace
+
+TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
+    ScratchDirectory dir;
+    const SaveResult result = writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT");
+    EXPECT_TRUE(result.saved) << result.reason;
+    const std::string bytes = dir.read("ANIMALS.DAT");
+    EXPECT_EQ(bytes.size(), 47u);
+    EXPECT_EQ(bytes, kAnimalsBytes);
+    EXPECT_EQ(bytes, fileBytes(listFixture("ANIMALS.DAT")));
+    // Only the list file is left behind: no temporary.
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+TEST(WriteListFile, ReplacesAnExistingFile) {
+    ScratchDirectory dir;
+    dir.write("ANIMALS.DAT", "Old list\r\n1cat\r\nchat\r\nchats\r\n" + std::string(200, 'x'));
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT").saved);
+    EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsBytes);
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+TEST(WriteListFile, WritesIntoTheDirectoryOfThePath) {
+    ScratchDirectory dir;
+    std::filesystem::create_directory("lists");
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimals), "lists/ANIMALS.DAT").saved);
+    EXPECT_EQ(dir.read("lists/ANIMALS.DAT"), kAnimalsBytes);
+    EXPECT_EQ(directoryNames(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
+    ScratchDirectory dir;
+    std::filesystem::create_directory("TAKEN.DAT");
+    const WordList list = makeList("Animals", kAnimals);
+
+    const SaveResult missing = writeListFile(list, "nowhere/ANIMALS.DAT");
+    EXPECT_FALSE(missing.saved);
+    EXPECT_EQ(missing.reason, std::strerror(ENOENT));
+
+    // Everything is written before the rename fails: the temporary must go again.
+    const SaveResult overDirectory = writeListFile(list, "TAKEN.DAT");
+    EXPECT_FALSE(overDirectory.saved);
+    EXPECT_EQ(overDirectory.reason, std::strerror(EISDIR));
+
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"TAKEN.DAT"});
+    EXPECT_TRUE(std::filesystem::is_empty("TAKEN.DAT"));
+}
+
+TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
+    ScratchDirectory dir;
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    dir.write("ANIMALS.DAT", old);
+    SaveResult result;
+    {
+        const FileSizeLimit limit(10);
+        result = writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT");
+    }
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.reason, std::strerror(EFBIG));
+    EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string title;
+    std::vector<Word> words;
+};
+
+TEST(ListFile, ReadsBackWhatWasWritten) {
+    const std::string title79(79, 'T');
+    const std::string title80 = std::string(79, 'T') + "!";
+    const std::string full(26, 'z');
+    const std::vector<RoundTripCase> cases = {
+        {"the Animals example with an empty plural", "Animals", kAnimals},
+        {"empty plural in the middle", "Mixed", {{"a", "b", ""}, {"c", "d", "e"}}},
+        {"leading space in the first English text", "Spaces", {{" dog", "chien", "chiens"}}},
+        {"leading tab in the first English text", "Tabs", {{"\tdog", "chien", "chiens"}}},
+        {"79-character title", title79, kAnimals},
+        {"80-character title", title80, kAnimals},
+        {"80-character title ending in a digit", std::string(79, 'T') + "7", kAnimals},
+        {"first English text 4x4", "Grid", {{"4x4", "quatre", ""}, {"b", "c", ""}, {"d", "e", ""}}},
+        {"first English text of digits", "Digits", {{"2024", "an", "ans"}}},
+        {"first English text of digits after a count of 12", "Dozen",
+         [] {
+             auto words = numberedWords(12);
+             words[0].english = "0815";
+             return words;
+         }()},
+        {"26-character texts", full, {{full, full, full}, {full, full, full}}},
+        {"code page 437 bytes above 127",
+         "\x82t\x82",
+         {{"caf\x82", "\x94l", "\x81\xe1\xfe\xff"}, {"\x80\xa5", "\xb0\xdb", ""}}},
+        {"50 words", "Fifty", numberedWords(kMaxWords)},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        const WordList written = makeList(c.title, c.words);
+        ASSERT_TRUE(writeListFile(written, "LIST.DAT").saved);
+        WordList read = filledWordList();
+        const ReadResult result = readListFile(read, "LIST.DAT");
+        EXPECT_TRUE(result.whole()) << result.reason;
+        expectReadsAs(read, written);
+        EXPECT_EQ(read.loadNesting, 3);
+    }
+}
+
+TEST(ReadListFile, ReadsTheFixtures) {
+    struct Case {
+        const char* file;
+        int count;
+        std::string title;
+        std::vector<Word> firstWords;
+    };
+    const std::vector<Word> animals = kAnimals;
+    const std::vector<Case> cases = {
+        {"ANIMALS.DAT", 2, "Animals", animals},
+        {"LFONLY.DAT", 2, "Animals", animals},
+        // Byte 26 ends the data inside "mouton"; the missing plural line reads as empty.
+        {"EOFBYTE.DAT", 2, "Animals", {animals[0], {"sheep", "mou", ""}}},
+        // The count on a line of its own: every text lands one field further on.
+        {"COUNTLINE.DAT", 2, "Animals", {{"", "dog", "chien"}, {"chiens", "sheep", "mouton"}}},
+        {"COUNTOCT.DAT", 10, "Octal", {{"word0", "mot0", "mots0"}, {"word1", "mot1", "mots1"}}},
+        {"COUNTHEX.DAT", 26, "Hexadecimal", {{"word0", "mot0", "mots0"}}},
+        {"TITLE80.DAT", 2,
+         "Eighty characters of title: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!",
+         animals},
+        {"FOURX4.DAT",
+         3,
+         "Grid",
+         {{"4x4", "quatre", ""}, {"five", "cinq", ""}, {"six", "six", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WordList list = filledWordList();
+        const ReadResult result = readListFile(list, listFixture(c.file).string());
+        ASSERT_TRUE(result.whole()) << result.reason;
+        EXPECT_EQ(list.wordCount, c.count);
+        EXPECT_STREQ(list.title, c.title.c_str());
+        for (std::size_t i = 0; i < c.firstWords.size(); ++i) {
+            EXPECT_STREQ(list.entries[i].english, c.firstWords[i].english.c_str()) << i;
+            EXPECT_STREQ(list.entries[i].foreign, c.firstWords[i].foreign.c_str()) << i;
+            EXPECT_STREQ(list.entries[i].plural, c.firstWords[i].plural.c_str()) << i;
+        }
+        EXPECT_EQ(list.loadNesting, 3);
+    }
+}
+
+TEST(ReadListFile, SlotsBehindTheCountKeepWhatTheyHeld) {
+    WordList list = filledWordList();
+    list.wordCount = 9;
+    ASSERT_TRUE(readListFile(list, listFixture("ANIMALS.DAT").string()).whole());
+    EXPECT_EQ(list.wordCount, 2);
+    EXPECT_STREQ(list.entries[2].english, "old english 2");
+    EXPECT_STREQ(list.entries[8].plural, "old plural 8");
+}
+
+TEST(ReadListFile, AnythingButAWholeListLeavesTheWordListUnchanged) {
+    ScratchDirectory dir;
+    std::filesystem::create_directory("FOLDER.DAT");
+    struct Case {
+        const char* name;
+        std::string path;  // a fixture, or a file of `bytes` in the scratch directory
+        std::string bytes;
+        ReadOutcome outcome;
+        std::string reason;
+    };
+    const std::string damaged = "the file is damaged";
+    const std::vector<Case> cases = {
+        {"no such file", "MISSING.DAT", "", ReadOutcome::cannotOpen, std::strerror(ENOENT)},
+        {"a directory", "FOLDER.DAT", "", ReadOutcome::cannotOpen, std::strerror(EISDIR)},
+        {"empty file", "EMPTY.DAT", "", ReadOutcome::noCount, damaged},
+        {"title only", "TITLE.DAT", "Animals\r\n", ReadOutcome::noCount, damaged},
+        {"letters where the count stands", "LETTERS.DAT", "Animals\r\ndog\r\nchien\r\nchiens\r\n",
+         ReadOutcome::noCount, damaged},
+        {"sign without digits", "SIGN.DAT", "Animals\r\n- 1dog\r\nchien\r\nchiens\r\n",
+         ReadOutcome::noCount, damaged},
+        {"count 0", listFixture("COUNT0.DAT"), "", ReadOutcome::countOutOfRange, damaged},
+        {"count 51", listFixture("COUNT51.DAT"), "", ReadOutcome::countOutOfRange, damaged},
+        {"count -3", listFixture("COUNTNEG.DAT"), "", ReadOutcome::countOutOfRange, damaged},
+        {"0x without a digit is 0", "HEXLESS.DAT", "T\r\n0xg\r\na\r\nb\r\n",
+         ReadOutcome::countOutOfRange, damaged},
+        {"a huge count", "HUGE.DAT", "T\r\n99999999999999999999999\r\na\r\nb\r\n",
+         ReadOutcome::countOutOfRange, damaged},
+        {"truncated after the first word", listFixture("TRUNCATED.DAT"), "", ReadOutcome::endsEarly,
+         damaged},
+        {"last foreign text missing", "NOFOREIGN.DAT", "T\r\n2a\r\nb\r\nc\r\nd\r\n",
+         ReadOutcome::endsEarly, damaged},
+        {"byte 26 before the last foreign text", "CUT.DAT",
+         "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\n\x1amouton\r\n\r\n",
+         ReadOutcome::endsEarly, damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty() || c.path == "EMPTY.DAT") {
+            dir.write(c.path, c.bytes);
+        }
+        const WordList before = filledWordList();
+        WordList list = before;
+        const ReadResult result = readListFile(list, c.path);
+        EXPECT_FALSE(result.whole());
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_TRUE(sameWordList(list, before));
+    }
+}
+
+TEST(ReadListFile, ReadsTheCountInEachForm) {
+    struct Case {
+        const char* name;
+        std::string line2;
+        int lines;  // lines after the title
+        int count;
+        std::string firstEnglish;
+    };
+    const std::vector<Case> cases = {
+        {"decimal", "3dog", 9, 3, "dog"},
+        {"plus sign", "+3dog", 9, 3, "dog"},
+        {"white space before the count", " \t3dog", 9, 3, "dog"},
+        {"octal", "012dog", 30, 10, "dog"},
+        {"octal stops at 8", "0128", 30, 10, "8"},
+        {"hexadecimal", "0x1Azebra", 78, 26, "zebra"},
+        {"hexadecimal with capital X and small digits", "0X1az", 78, 26, "z"},
+        {"space after the count belongs to the text", "3 dog", 9, 3, " dog"},
+        {"tab after the count belongs to the text", "3\tdog", 9, 3, "\tdog"},
+        {"count alone on line 2 leaves the first English text empty", "3", 9, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list = filledWordList();
+        const ReadResult result = readListBytes(list, fileWithLine2(c.line2, c.lines));
+        ASSERT_TRUE(result.whole()) << result.reason;
+        EXPECT_EQ(list.wordCount, c.count);
+        EXPECT_STREQ(list.entries[0].english, c.firstEnglish.c_str());
+        EXPECT_STREQ(list.entries[0].foreign, "line1");
+    }
+}
+
+TEST(ReadListFile, TakesTheCountThatFitsTheFilesShape) {
+    struct Case {
+        const char* name;
+        std::string line2;
+        int lines;  // lines after the title
+        ReadOutcome outcome;
+        int count;
+        std::string firstEnglish;
+    };
+    const std::vector<Case> cases = {
+        {"34x4 in a 10-line file is 3 words", "34x4", 9, ReadOutcome::whole, 3, "4x4"},
+        {"the last plural line may be missing", "34x4", 8, ReadOutcome::whole, 3, "4x4"},
+        {"the greedy count wins when it fits", "34x4", 102, ReadOutcome::whole, 34, "x4"},
+        {"digits only", "1234", 3, ReadOutcome::whole, 1, "234"},
+        {"two-digit count followed by a digit", "120", 36, ReadOutcome::whole, 12, "0"},
+        {"no shorter count fits either", "34x4", 5, ReadOutcome::endsEarly, 0, ""},
+        {"too many lines for any count", "34x4", 10, ReadOutcome::endsEarly, 0, ""},
+        {"a greedy count above 50 that no shorter count fixes", "51", 12,
+         ReadOutcome::countOutOfRange, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list = filledWordList();
+        const ReadResult result = readListBytes(list, fileWithLine2(c.line2, c.lines));
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.outcome == ReadOutcome::whole) {
+            EXPECT_EQ(list.wordCount, c.count);
+            EXPECT_STREQ(list.entries[0].english, c.firstEnglish.c_str());
+        } else {
+            EXPECT_TRUE(sameWordList(list, filledWordList()));
+        }
+    }
+}
+
+TEST(ReadListFile, KeepsTheFirst26CharactersOfALongTextLine) {
+    const std::string bytes = "T\r\n1" + std::string(30, 'e') + "\r\n" + std::string(26, 'f') +
+                              "ABCDEFGHIJ" + std::string(90, 'g') + "\r\nplural\r\n";
+    WordList list = filledWordList();
+    ASSERT_TRUE(readListBytes(list, bytes).whole());
+    EXPECT_EQ(std::string(list.entries[0].english), std::string(26, 'e'));
+    EXPECT_EQ(std::string(list.entries[0].foreign), std::string(26, 'f'));
+    // The rest of the long line is dropped, even past 79 characters.
+    EXPECT_STREQ(list.entries[0].plural, "plural");
+}
+
+TEST(ReadListFile, TitleTakesAtMost80Characters) {
+    // The 81st character of the title line takes part in reading the count.
+    const std::string title = std::string(80, 't');
+    WordList list = filledWordList();
+    ASSERT_TRUE(readListBytes(list, title + " \r\n1dog\r\nchien\r\nchiens\r\n").whole());
+    EXPECT_EQ(std::string(list.title), title);
+    EXPECT_STREQ(list.entries[0].english, "dog");
+
+    list = filledWordList();
+    EXPECT_EQ(readListBytes(list, title + "x\r\n1dog\r\nchien\r\nchiens\r\n").outcome,
+              ReadOutcome::noCount);
+}
