@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "activities/review.h"
@@ -58,6 +59,10 @@ struct PagingCase {
     int pauses;
     int lastPageFirst;
 };
+
+void PrintTo(const PagingCase& c, std::ostream* out) {
+    *out << c.words << " words, " << c.pauses << " pauses, last page from word " << c.lastPageFirst;
+}
 
 class ReviewPaging : public ::testing::TestWithParam<PagingCase> {};
 
