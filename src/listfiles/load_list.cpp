@@ -1,9 +1,49 @@
 #include "listfiles/load_list.h"
 
-namespace lexbrio {
+#include "activities/create_list.h"
+#include "activities/review.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/layout.h"
+#include "listfiles/list_file_chooser.h"
+#include "wordlist/list_file.h"
 
-// Stub: comes straight back to the menu until this action is built.
-int loadList(WordList&) {
+namespace lexbrio {
+namespace {
+
+// The reader leaves the word list alone on a file it cannot use; the user is told why.
+void showLoadFailure(const ListFileChoice& choice, const ReadResult& result) {
+    clearAllWindows();
+    mainWindow << setColour(kRed) << "Could not load " << choice.shownName << ": " << result.reason;
+    readKey();
+    // Back in the chooser's colours, for whatever the caller draws next.
+    mainWindow << setColour(kCyan);
+}
+
+}  // namespace
+
+int loadList(WordList& list) {
+    const ListFileChoice choice = chooseListFile();
+    switch (choice.outcome) {
+        case ChoiceOutcome::cancelled:
+            return 0;
+        case ChoiceOutcome::noListFiles:
+            createList(list);
+            mainWindow << setColour(kCyan);
+            break;
+        case ChoiceOutcome::chosen: {
+            const ReadResult result = readListFile(list, choice.fileName);
+            if (!result.whole()) {
+                showLoadFailure(choice, result);
+                return 0;
+            }
+            break;
+        }
+    }
+    mainWindow << cursorShape(CursorShape::normal);
+    if (list.loadNesting == 0) {
+        reviewWords(list);
+    }
     return 0;
 }
 

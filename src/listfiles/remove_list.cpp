@@ -1,9 +1,18 @@
 #include "listfiles/remove_list.h"
 
+#include <unistd.h>
+
+#include "listfiles/list_file_chooser.h"
+
 namespace lexbrio {
 
-// Stub: comes straight back to the menu until this action is built.
 int removeList(WordList&) {
+    const ListFileChoice choice = chooseListFile();
+    if (choice.outcome == ChoiceOutcome::chosen) {
+        // The bare real name, so the file chosen is the one deleted; unlink never takes a
+        // directory that has come to stand under the name. A refusal stays silent.
+        ::unlink(choice.fileName.c_str());
+    }
     return 0;
 }
 

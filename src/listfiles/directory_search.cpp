@@ -1,0 +1,88 @@
+#include "listfiles/directory_search.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "console/cp437.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr std::string_view kListFileEnding = ".dat";
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only an ordinary file can be read as a list; a link is judged by its target.
+bool isOrdinaryFile(DIR* dir, const dirent& entry) {
+    if (entry.d_type == DT_REG) {
+        return true;
+    }
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        return false;
+    }
+    struct stat status;
+    if (::fstatat(::dirfd(dir), entry.d_name, &status, 0) != 0) {
+        return false;  // a dangling link, or gone since it was listed
+    }
+    return S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+bool isListFileName(std::string_view name) {
+    if (name.size() <= kListFileEnding.size() || name.front() == '.') {
+        return false;
+    }
+    const std::string_view ending = name.substr(name.size() - kListFileEnding.size());
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        if (lowerAscii(ending[i]) != kListFileEnding[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string shownListFileName(std::string_view realName) {
+    // A control code in a name is no character to show.
+    std::string name(realName);
+    for (char& byte : name) {
+        if (static_cast<unsigned char>(byte) < 32) {
+            byte = '?';
+        }
+    }
+    std::string shown = utf8ToCp437(name, '?');
+    // The glyphs of these bytes exist, but writing the bytes rings or moves the cursor instead.
+    for (char& byte : shown) {
+        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
+            byte = '?';
+        }
+    }
+    return shown;
+}
+
+void findListFiles(ListFileTable& table, const char* directory) {
+    table.nameCount = 0;
+    table.overLimit = false;
+    DIR* dir = ::opendir(directory);
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isListFileName(entry->d_name) || !isOrdinaryFile(dir, *entry)) {
+            continue;
+        }
+        if (table.nameCount == kMaxListFiles) {
+            table.overLimit = true;
+            break;
+        }
+        ListFileName& slot = table.names[static_cast<std::size_t>(table.nameCount++)];
+        slot.realName.assign(entry->d_name);
+        slot.shownName = shownListFileName(slot.realName);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,37 @@
+// The list files of a directory: ordinary files whose names end in ".DAT" in any letter case.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lexbrio {
+
+// The most list files the chooser handles; one more brings up its file-limit message.
+inline constexpr int kMaxListFiles = 200;
+
+struct ListFileName {
+    std::string realName;   // the bytes the file system has: what is opened or deleted
+    std::string shownName;  // the same name in code page 437: what is drawn
+};
+
+struct ListFileTable {
+    std::array<ListFileName, kMaxListFiles> names;
+    int nameCount = 0;
+    // A list file was found while the table was already full; the search stopped there.
+    bool overLimit = false;
+};
+
+// A name the search lists: not hidden (no leading "."), ending in ".DAT" in any letter case.
+bool isListFileName(std::string_view name);
+
+// The name as the chooser draws it: UTF-8 converted to code page 437, '?' for bytes that are
+// not UTF-8, characters the code page lacks, control codes, and the characters whose bytes a
+// window takes as bell, backspace, line feed or carriage return.
+std::string shownListFileName(std::string_view realName);
+
+// Fills `table` with the list files of `directory` in the order the directory gives them.
+// Symbolic links count by what they point to. A directory that cannot be read has none.
+void findListFiles(ListFileTable& table, const char* directory = ".");
+
+}  // namespace lexbrio

@@ -1,0 +1,148 @@
+#include "listfiles/list_file_chooser.h"
+
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/layout.h"
+#include "listfiles/directory_search.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr int kNamesPerPage = 23;
+constexpr int kFirstNameRow = 2;
+constexpr int kNextPageRow = 25;
+
+constexpr int kNormalText = kCyan;
+constexpr int kNormalBackground = kBlack;
+constexpr int kHighlightText = kWhite;
+constexpr int kHighlightBackground = kBlue;
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kUp = 72;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kDown = 80;
+constexpr char kBell = 7;
+
+void showFileLimitMessage() {
+    clearAllWindows();
+    mainWindow << setColour(kRed) << "This program can't handle more than " << kMaxListFiles
+               << " files. Please delete some, or move them to another"
+               << "directory";
+    readKey();
+}
+
+class Pages {
+  public:
+    explicit Pages(const ListFileTable& table)
+        : table_(table),
+          pageCount_(table.nameCount / kNamesPerPage +
+                     (table.nameCount % kNamesPerPage != 0 ? 1 : 0)) {}
+
+    bool onLastPage() const { return page_ == pageCount_; }
+    void nextPage() { ++page_; }
+
+    int namesOnPage() const {
+        return onLastPage() ? table_.nameCount - kNamesPerPage * (pageCount_ - 1) : kNamesPerPage;
+    }
+    int bottomRow() const { return onLastPage() ? namesOnPage() + 1 : kNextPageRow; }
+
+    const ListFileName* nameOfRow(int row) const {
+        if (row == kNextPageRow && !onLastPage()) {
+            return nullptr;
+        }
+        return &table_.names[static_cast<std::size_t>((page_ - 1) * kNamesPerPage + row -
+                                                      kFirstNameRow)];
+    }
+    std::string_view entryOfRow(int row) const {
+        const ListFileName* name = nameOfRow(row);
+        return name == nullptr ? std::string_view("Next Page") : std::string_view(name->shownName);
+    }
+
+    void draw() const {
+        clearAllWindows();
+        printCentered("Choose a file name", 1);
+        for (int row = kFirstNameRow; row < kFirstNameRow + namesOnPage(); ++row) {
+            printCentered(entryOfRow(row), row);
+        }
+        if (!onLastPage()) {
+            printCentered("Next Page", kNextPageRow);
+        }
+        highlight(kFirstNameRow);
+    }
+
+    void highlight(int row) const {
+        mainWindow << setColour(kHighlightText) << setBackground(kHighlightBackground);
+        printCentered(entryOfRow(row), row);
+    }
+    void unhighlight(int row) const {
+        mainWindow << setColour(kNormalText) << setBackground(kNormalBackground);
+        printCentered(entryOfRow(row), row);
+    }
+
+  private:
+    const ListFileTable& table_;
+    int pageCount_;
+    int page_ = 1;
+};
+
+}  // namespace
+
+ListFileChoice chooseListFile() {
+    ListFileTable table;
+    findListFiles(table);
+    if (table.overLimit) {
+        showFileLimitMessage();
+        return {ChoiceOutcome::cancelled, {}, {}};
+    }
+    if (table.nameCount == 0) {
+        return {ChoiceOutcome::noListFiles, {}, {}};
+    }
+
+    mainWindow << setColour(kNormalText);
+    Pages pages(table);
+    mainWindow << cursorShape(CursorShape::none);
+    for (;;) {
+        pages.draw();
+        int row = kFirstNameRow;
+        bool nextPage = false;
+        while (!nextPage) {
+            switch (readKey()) {
+                case 0:
+                    break;
+                case kEnter:
+                    pages.unhighlight(row);
+                    if (const ListFileName* name = pages.nameOfRow(row)) {
+                        return {ChoiceOutcome::chosen, name->realName, name->shownName};
+                    }
+                    nextPage = true;
+                    break;
+                case kEscape:
+                    // Leave no blue background behind for the screens that follow.
+                    mainWindow << setColour(kNormalText) << setBackground(kNormalBackground);
+                    return {ChoiceOutcome::cancelled, {}, {}};
+                case kUp:
+                case kLeft:
+                    pages.unhighlight(row);
+                    row = row == kFirstNameRow ? pages.bottomRow() : row - 1;
+                    pages.highlight(row);
+                    break;
+                case kRight:
+                case kDown:
+                    pages.unhighlight(row);
+                    row = row == pages.bottomRow() ? kFirstNameRow : row + 1;
+                    pages.highlight(row);
+                    break;
+                default:
+                    mainWindow << kBell;
+                    break;
+            }
+        }
+        pages.nextPage();
+    }
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,353 @@
+#include "listfiles/list_file_chooser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "console/colours.h"
+#include "listfiles/directory_search.h"
+#include "support/list_files.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+constexpr std::string_view kHeading = "Choose a file name";
+constexpr std::string_view kNextPage = "Next Page";
+
+// The screen shows `page` (from 1) of `names`, 23 a page, highlighted on `highlightRow`.
+void expectPage(const std::vector<std::string>& names, int page, int highlightRow) {
+    const int pageCount = static_cast<int>((names.size() + 22) / 23);
+    const bool last = page == pageCount;
+    SCOPED_TRACE("page " + std::to_string(page) + dump());
+    EXPECT_TRUE(rowShowsCentred(1, kHeading));
+    EXPECT_TRUE(centredInColours(1, kHeading, kCyan, kBlack));
+    for (int row = 2; row <= 24; ++row) {
+        const std::size_t index = static_cast<std::size_t>((page - 1) * 23 + row - 2);
+        if (index >= names.size()) {
+            EXPECT_EQ(rowAt(row), "") << "row " << row;
+            continue;
+        }
+        EXPECT_TRUE(rowShowsCentred(row, names[index])) << "row " << row;
+        const bool lit = row == highlightRow;
+        EXPECT_TRUE(centredInColours(row, names[index], lit ? kWhite : kCyan, lit ? kBlue : kBlack))
+            << "row " << row;
+    }
+    if (last) {
+        EXPECT_EQ(rowAt(25), "");
+    } else {
+        EXPECT_TRUE(rowShowsCentred(25, kNextPage));
+        const bool lit = highlightRow == 25;
+        EXPECT_TRUE(centredInColours(25, kNextPage, lit ? kWhite : kCyan, lit ? kBlue : kBlack));
+    }
+}
+
+KeyScript toPage(int page) {
+    KeyScript keys;
+    for (int p = 1; p < page; ++p) {
+        keys.up().enter();  // up from the first name lands on "Next Page"
+    }
+    return keys;
+}
+
+struct DirectoryCase {
+    int files;
+    int pages;
+    int namesOnLastPage;
+};
+
+void PrintTo(const DirectoryCase& c, std::ostream* os) {
+    *os << c.files << " list files";
+}
+
+class ChooserPages : public ::testing::TestWithParam<DirectoryCase> {
+  protected:
+    void SetUp() override {
+        writeListFiles(dir, GetParam().files);
+        names = directoryOrder(dir);
+        ASSERT_EQ(static_cast<int>(names.size()), GetParam().files);
+    }
+    ListFileChoice run(KeyScript keys) {
+        attachHeadless(std::move(keys));
+        return chooseListFile();
+    }
+    int bottomRowOf(int page) const {
+        return page < GetParam().pages ? 25 : GetParam().namesOnLastPage + 1;
+    }
+
+    ScratchDirectory dir;
+    std::vector<std::string> names;
+};
+
+TEST_P(ChooserPages, FirstPageInDirectoryOrderWithHighlightOnRowTwo) {
+    const ListFileChoice choice = run(KeyScript().escape());
+    EXPECT_EQ(choice.outcome, ChoiceOutcome::cancelled);
+    expectPage(names, 1, 2);
+    // The cursor stands, in the normal shape, right after the highlighted name.
+    EXPECT_EQ(screen().cursorRow, 2);
+    EXPECT_EQ(screen().cursorColumn, centredColumn(names[0]) + static_cast<int>(names[0].size()));
+    EXPECT_EQ(screen().cursorShape, CursorShape::normal);
+}
+
+TEST_P(ChooserPages, UpFromTheFirstRowWrapsToTheBottomRowAndDownWrapsBack) {
+    for (int page = 1; page <= GetParam().pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        run(toPage(page) + KeyScript().up().escape());
+        expectPage(names, page, bottomRowOf(page));
+        run(toPage(page) + KeyScript().up().down().escape());
+        expectPage(names, page, 2);
+    }
+}
+
+TEST_P(ChooserPages, DownWalksEveryRowOfThePage) {
+    const int bottom = bottomRowOf(1);
+    for (int row = 2; row <= bottom; ++row) {
+        KeyScript keys;
+        for (int step = 2; step < row; ++step) {
+            keys.down();
+        }
+        run(keys.escape());
+        expectPage(names, 1, row);
+    }
+}
+
+TEST_P(ChooserPages, EnterOnTheLastNameOfTheLastPageChoosesIt) {
+    const int pages = GetParam().pages;
+    const ListFileChoice choice = run(toPage(pages) + KeyScript().up().enter());
+    ASSERT_EQ(choice.outcome, ChoiceOutcome::chosen);
+    EXPECT_EQ(choice.fileName, names.back());
+    EXPECT_EQ(choice.shownName, names.back());
+    // Enter draws the chosen name back in the normal colours and leaves them set.
+    expectPage(names, pages, 0);
+    EXPECT_EQ(mainWindow.foreground(), kCyan);
+    EXPECT_EQ(mainWindow.background(), kBlack);
+    EXPECT_EQ(headless().script.keys.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, ChooserPages,
+                         ::testing::Values(DirectoryCase{1, 1, 1}, DirectoryCase{23, 1, 23},
+                                           DirectoryCase{24, 2, 1}, DirectoryCase{46, 2, 23},
+                                           DirectoryCase{200, 9, 16}),
+                         [](const auto& info) { return std::to_string(info.param.files); });
+
+TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
+    ScratchDirectory dir;
+    dir.write("NOTES.TXT", "x");
+    attachHeadless(KeyScript().enter());
+    mainWindow << setColour(kRed);
+    const CursorShape shape = screen().cursorShape;
+
+    const ListFileChoice choice = chooseListFile();
+
+    EXPECT_EQ(choice.outcome, ChoiceOutcome::noListFiles);
+    EXPECT_EQ(headless().keysRead, 0);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(rowAt(row), "") << dump();
+    }
+    EXPECT_EQ(mainWindow.foreground(), kRed);
+    EXPECT_EQ(screen().cursorShape, shape);
+}
+
+TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneKey) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 201);
+    attachHeadless(KeyScript().enter().enter());
+
+    const ListFileChoice choice = chooseListFile();
+
+    EXPECT_EQ(choice.outcome, ChoiceOutcome::cancelled);
+    EXPECT_EQ(headless().keysRead, 1);
+    EXPECT_EQ(rowAt(1),
+              "This program can't handle more than 200 files. Please delete some, or move them");
+    EXPECT_EQ(textAt(1, 1, 80),
+              "This program can't handle more than 200 files. Please delete some, or move them ");
+    EXPECT_EQ(rowAt(2), "to anotherdirectory");
+    EXPECT_TRUE(colourAt(1, 1, 80, kRed));
+    EXPECT_TRUE(colourAt(1, 2, 19, kRed));
+    for (int row = 3; row <= 25; ++row) {
+        EXPECT_EQ(rowAt(row), "") << dump();
+    }
+}
+
+TEST(Chooser, EscOnALaterPageCancelsWithTheNormalColoursSet) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 30);
+    const auto names = directoryOrder(dir);
+    attachHeadless(toPage(2) + KeyScript().down().escape());
+
+    const ListFileChoice choice = chooseListFile();
+
+    EXPECT_EQ(choice.outcome, ChoiceOutcome::cancelled);
+    expectPage(names, 2, 3);  // nothing redrawn: the highlight stays where Esc found it
+    // The next screen must not inherit the highlight's blue background.
+    EXPECT_EQ(mainWindow.foreground(), kCyan);
+    EXPECT_EQ(mainWindow.background(), kBlack);
+    mainWindow << clearWindow;
+    EXPECT_EQ(screen().at(1, 1).bg, kBlack);
+}
+
+struct KeyCase {
+    const char* label;
+    KeyScript keys;
+    int highlightRow;  // on a page of five names
+    long bells;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ChooserKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ChooserKeys, MoveTheHighlightOrRing) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 5);
+    const auto names = directoryOrder(dir);
+    attachHeadless(GetParam().keys + KeyScript().escape());
+
+    EXPECT_EQ(chooseListFile().outcome, ChoiceOutcome::cancelled);
+
+    expectPage(names, 1, GetParam().highlightRow);
+    EXPECT_EQ(screen().bellCount, GetParam().bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ChooserKeys,
+                         ::testing::Values(KeyCase{"Down", KeyScript().down(), 3, 0},
+                                           KeyCase{"Right", KeyScript().right(), 3, 0},
+                                           KeyCase{"Up", KeyScript().up(), 6, 0},
+                                           KeyCase{"Left", KeyScript().left(), 6, 0},
+                                           KeyCase{"CapitalP", KeyScript().text("P"), 3, 0},
+                                           KeyCase{"CapitalM", KeyScript().text("M"), 3, 0},
+                                           KeyCase{"CapitalH", KeyScript().text("H"), 6, 0},
+                                           KeyCase{"CapitalK", KeyScript().text("K"), 6, 0},
+                                           KeyCase{"LowerP", KeyScript().text("p"), 2, 1},
+                                           KeyCase{"F1", KeyScript().extended(59), 2, 1},
+                                           KeyCase{"Zero", KeyScript().key(0), 2, 0},
+                                           KeyCase{"Digits", KeyScript().text("12"), 2, 2},
+                                           KeyCase{"DownRingDown",
+                                                   KeyScript().down().text("x").down(), 4, 1}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Chooser, ListsOrdinaryDatFilesInAnyCaseOnly) {
+    ScratchDirectory dir;
+    for (const char* name : {"A.DAT", "lower.dat", "Mixed.DaT", "NOTES.TXT", ".HIDDEN.DAT", ".DAT",
+                             "XDAT", "A.DATA"}) {
+        dir.write(name, "x");
+    }
+    std::filesystem::create_directory(dir.path() / "FOLDER.DAT");
+    std::filesystem::create_directory_symlink(dir.path() / "FOLDER.DAT",
+                                              dir.path() / "TOFOLDER.DAT");
+    std::filesystem::create_symlink(dir.path() / "A.DAT", dir.path() / "TOFILE.DAT");
+    std::filesystem::create_symlink(dir.path() / "MISSING", dir.path() / "DANGLING.DAT");
+
+    attachHeadless(KeyScript().escape());
+    chooseListFile();
+
+    std::set<std::string> shown;
+    for (int row = 2; row <= 25; ++row) {
+        std::string text = rowAt(row);
+        text.erase(0, text.find_first_not_of(' '));
+        if (!text.empty()) {
+            shown.insert(text);
+        }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"A.DAT", "lower.dat", "Mixed.DaT", "TOFILE.DAT"}))
+        << dump();
+}
+
+class ChooserLongNames : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
+    ScratchDirectory dir;
+    for (const char* name : {"ABCDEFGH.DAT", "spanish-animals1.DAT", "B.DAT", "CDEFGHIJ.DAT"}) {
+        dir.write(name, "x");
+    }
+    const auto names = directoryOrder(dir);
+    const int pick = GetParam();
+    KeyScript keys;
+    for (int i = 0; i < pick; ++i) {
+        keys.down();
+    }
+    attachHeadless(keys.enter());
+
+    const ListFileChoice choice = chooseListFile();
+
+    ASSERT_EQ(choice.outcome, ChoiceOutcome::chosen);
+    EXPECT_EQ(choice.fileName, names[static_cast<std::size_t>(pick)]);
+    expectPage(names, 1, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4));
+
+TEST(Chooser, ShowsANameInCodePage437AndReturnsItsRealBytes) {
+    ScratchDirectory dir;
+    dir.write("Espa\xC3\xB1ol.DAT", "x");
+    attachHeadless(KeyScript().enter());
+
+    const ListFileChoice choice = chooseListFile();
+
+    ASSERT_EQ(choice.outcome, ChoiceOutcome::chosen);
+    EXPECT_EQ(choice.fileName, "Espa\xC3\xB1ol.DAT");
+    EXPECT_EQ(choice.shownName, "Espa\xA4ol.DAT");
+    EXPECT_TRUE(rowShowsCentred(2, "Espa\xA4ol.DAT")) << dump();
+}
+
+struct ShownCase {
+    const char* real;
+    const char* shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.shown;
+}
+
+class ShownNames : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownNames, ConvertToCodePage437) {
+    EXPECT_EQ(shownListFileName(GetParam().real), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownNames,
+    ::testing::Values(ShownCase{"PLAIN.DAT", "PLAIN.DAT"},
+                      ShownCase{"caf\xC3\xA9.DAT", "caf\x82.DAT"},         // é
+                      ShownCase{"\xE2\x82\xAC.DAT", "?.DAT"},              // € is not in it
+                      ShownCase{"bad\xFF\xFE.DAT", "bad??.DAT"},           // not UTF-8
+                      ShownCase{"two\nlines\a.DAT", "two?lines?.DAT"},     // control codes
+                      ShownCase{"dot\xE2\x80\xA2.DAT", "dot?.DAT"},        // • is byte 7: a bell
+                      ShownCase{"smile\xE2\x98\xBA.DAT", "smile\x01.DAT"}  // ☺ shows as itself
+                      ));
+
+TEST(DirectorySearch, StopsAtTheFirstFilePastTheLimit) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 205);
+    ListFileTable table;
+    findListFiles(table);
+    EXPECT_TRUE(table.overLimit);
+    EXPECT_EQ(table.nameCount, kMaxListFiles);
+
+    std::filesystem::remove(dir.path() / "L000.DAT");
+    for (int i = 1; i <= 4; ++i) {
+        std::filesystem::remove(dir.path() / ("L00" + std::to_string(i) + ".DAT"));
+    }
+    findListFiles(table);
+    EXPECT_FALSE(table.overLimit);
+    EXPECT_EQ(table.nameCount, kMaxListFiles);
+}
+
+TEST(DirectorySearch, ADirectoryThatCannotBeReadHasNoListFiles) {
+    ScratchDirectory dir;
+    dir.write("A.DAT", "x");
+    ListFileTable table;
+    findListFiles(table, (dir.path() / "A.DAT").c_str());
+    EXPECT_EQ(table.nameCount, 0);
+    EXPECT_FALSE(table.overLimit);
+    findListFiles(table, (dir.path() / "missing").c_str());
+    EXPECT_EQ(table.nameCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "listfiles/load_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program.h"
+#include "console/colours.h"
+#include "support/list_files.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+constexpr std::string_view kAnimals =
+    "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
+
+struct LoadFromMenu : ::testing::Test {
+    void SetUp() override { resetWordList(wordList); }
+    void TearDown() override { resetWordList(wordList); }
+    // Runs the program on `keys` (the start-up notice's key first) until they run out.
+    void runProgram(KeyScript keys) {
+        attachHeadless(KeyScript().text(" ") + keys, 80, 25, false);
+        EXPECT_THROW(lexbrioMain(), InputEnded);
+    }
+    ScratchDirectory dir;
+};
+
+TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
+    dir.write("ANIMALS.DAT", kAnimals);
+    dir.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
+    const auto names = directoryOrder(dir);
+    const int animals = names[0] == "ANIMALS.DAT" ? 0 : 1;
+    KeyScript keys = KeyScript().text("3");
+    for (int i = 0; i < animals; ++i) {
+        keys.down();
+    }
+    runProgram(keys.enter());
+
+    EXPECT_STREQ(wordList.title, "Animals");
+    EXPECT_EQ(wordList.wordCount, 2);
+    EXPECT_STREQ(wordList.entries[1].english, "sheep");
+    EXPECT_STREQ(wordList.entries[1].foreign, "mouton");
+    EXPECT_STREQ(wordList.entries[1].plural, "");
+    EXPECT_EQ(wordList.loadNesting, 0);
+    // Back in the menu, which now has a list to speak of.
+    EXPECT_TRUE(rowShowsCentred(1, "Lexbrio Menu")) << dump();
+    EXPECT_EQ(rowAt(2), "") << dump();
+}
+
+TEST_F(LoadFromMenu, EscKeepsTheLoadedListAndItsTitle) {
+    dir.write("ANIMALS.DAT", kAnimals);
+    runProgram(KeyScript().text("3").enter());
+    const WordList loaded = wordList;
+    ASSERT_STREQ(loaded.title, "Animals");
+
+    dir.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
+    runProgram(KeyScript().text("3").escape());
+
+    EXPECT_TRUE(sameWordList(wordList, loaded));
+    EXPECT_TRUE(rowShowsCentred(1, "Lexbrio Menu")) << dump();
+    EXPECT_EQ(rowAt(2), "") << dump();
+    // The menu is not drawn on the chooser's highlight background.
+    EXPECT_EQ(screen().at(1, 1).bg, kBlack);
+}
+
+TEST(LoadList, WithoutListFilesRunsCreateAndReadsNothing) {
+    ScratchDirectory dir;
+    dir.write("NOTES.TXT", "Notes\r\n1a\r\nb\r\nc\r\n");
+    attachHeadless();
+    mainWindow << setColour(kRed) << cursorShape(CursorShape::none);
+    WordList list = filledWordList();
+    list.loadNesting = 1;
+    const WordList before = list;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    // No chooser page; the list is what Create left (its stub leaves it alone); the main
+    // window is back in cyan with the normal cursor.
+    EXPECT_EQ(rowAt(1), "") << dump();
+    EXPECT_TRUE(sameWordList(list, before));
+    EXPECT_EQ(mainWindow.foreground(), kCyan);
+    EXPECT_EQ(screen().cursorShape, CursorShape::normal);
+}
+
+TEST(LoadList, OverTheFileLimitReadsNothing) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 201, kAnimals);
+    attachHeadless(KeyScript().enter());
+    WordList list = filledWordList();
+    const WordList before = list;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    EXPECT_TRUE(sameWordList(list, before));
+    EXPECT_EQ(headless().keysRead, 1);
+}
+
+TEST(LoadList, LeavesTheRaisedNestingAloneAndEndsInTheNormalColours) {
+    ScratchDirectory dir;
+    dir.write("ANIMALS.DAT", kAnimals);
+    attachHeadless(KeyScript().enter());
+    WordList list;
+    list.loadNesting = 1;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    EXPECT_STREQ(list.title, "Animals");
+    EXPECT_EQ(list.loadNesting, 1);
+    EXPECT_EQ(mainWindow.foreground(), kCyan);
+    EXPECT_EQ(mainWindow.background(), kBlack);
+    EXPECT_EQ(screen().cursorShape, CursorShape::normal);
+}
+
+struct DamagedCase {
+    const char* fixture;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
+class LoadDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(LoadDamaged, ShowsWhyAndKeepsTheList) {
+    ScratchDirectory dir;
+    dir.write("Espa\xC3\xB1ol.DAT", fileBytes(listFixture(GetParam().fixture)));
+    attachHeadless(KeyScript().enter().text("x").text("y"));
+    WordList list = filledWordList();
+    list.loadNesting = 0;
+    const WordList before = list;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    EXPECT_TRUE(sameWordList(list, before));
+    const std::string message = "Could not load Espa\xA4ol.DAT: the file is damaged";
+    EXPECT_EQ(rowAt(1), message) << dump();
+    EXPECT_TRUE(colourAt(1, 1, static_cast<int>(message.size()), kRed));
+    for (int row = 2; row <= 25; ++row) {
+        EXPECT_EQ(rowAt(row), "") << dump();
+    }
+    EXPECT_EQ(headless().keysRead, 2) << "Enter, then one key for the message";
+    EXPECT_EQ(mainWindow.foreground(), kCyan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LoadDamaged,
+                         ::testing::Values(DamagedCase{"TRUNCATED.DAT"}, DamagedCase{"COUNT0.DAT"},
+                                           DamagedCase{"COUNT51.DAT"},
+                                           DamagedCase{"COUNTNEG.DAT"}));
+
+TEST(LoadList, AFileDeletedAfterListingShowsTheSystemsReason) {
+    ScratchDirectory dir;
+    dir.write("GONE.DAT", kAnimals);
+    HookedBackend& backend =
+        attachHeadlessWithHook(KeyScript().enter().text("x").text("y"), 1,
+                               [&] { std::filesystem::remove(dir.path() / "GONE.DAT"); });
+    WordList list = filledWordList();
+    const WordList before = list;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    EXPECT_TRUE(sameWordList(list, before));
+    EXPECT_EQ(rowAt(1), "Could not load GONE.DAT: No such file or directory") << dump();
+    EXPECT_TRUE(colourAt(1, 1, 24, kRed));
+    EXPECT_EQ(backend.keysRead, 2);
+}
+
+}  // namespace

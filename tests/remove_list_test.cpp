@@ -1,0 +1,108 @@
+#include "listfiles/remove_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/list_files.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+class RemoveList : public ::testing::TestWithParam<int> {};
+
+// Each of three files in turn: exactly that one goes, the others keep their bytes.
+TEST_P(RemoveList, DeletesTheChosenFileOnly) {
+    ScratchDirectory dir;
+    dir.write("ONE.DAT", "one\r\n");
+    dir.write("long-name-two.DAT", "two\r\n");
+    dir.write("three.dat", "three\r\n");
+    const auto names = directoryOrder(dir);
+    KeyScript keys;
+    for (int i = 0; i < GetParam(); ++i) {
+        keys.down();
+    }
+    attachHeadless(keys.enter());
+    WordList list;
+
+    EXPECT_EQ(removeList(list), 0);
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        EXPECT_EQ(std::filesystem::exists(dir.path() / name), i != GetParam()) << name;
+    }
+    for (const auto& [name, content] : {std::pair{"ONE.DAT", "one\r\n"},
+                                        {"long-name-two.DAT", "two\r\n"},
+                                        {"three.dat", "three\r\n"}}) {
+        if (std::filesystem::exists(dir.path() / name)) {
+            EXPECT_EQ(dir.read(name), content);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3));
+
+TEST(RemoveListEsc, DeletesNothing) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 30, "x");
+    attachHeadless(KeyScript().up().enter().escape());
+    WordList list;
+    removeList(list);
+    EXPECT_EQ(directoryOrder(dir).size(), 30u);
+}
+
+TEST(RemoveListNoFiles, ReturnsAtOnceDrawingNothing) {
+    ScratchDirectory dir;
+    dir.write("KEEP.TXT", "x");
+    attachHeadless(KeyScript().enter());
+    WordList list;
+    EXPECT_EQ(removeList(list), 0);
+    EXPECT_EQ(headless().keysRead, 0);
+    EXPECT_EQ(rowAt(1), "");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "KEEP.TXT"));
+}
+
+TEST(RemoveListOverLimit, DeletesNothing) {
+    ScratchDirectory dir;
+    writeListFiles(dir, 201, "x");
+    attachHeadless(KeyScript().enter().enter());
+    WordList list;
+    removeList(list);
+    EXPECT_EQ(directoryOrder(dir).size(), 201u);
+    EXPECT_EQ(headless().keysRead, 1);
+}
+
+TEST(RemoveListLoaded, KeepsTheListInMemory) {
+    ScratchDirectory dir;
+    dir.write("ANIMALS.DAT", "Animals\r\n1dog\r\nchien\r\nchiens\r\n");
+    WordList list = makeWordList("Animals", 3);
+    const WordList before = list;
+    attachHeadless(KeyScript().enter());
+
+    removeList(list);
+
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ANIMALS.DAT"));
+    EXPECT_TRUE(sameWordList(list, before));
+}
+
+// What stands under the chosen name by the time Enter is pressed is deleted only if it is
+// still a file: a directory put in its place stays, and nothing is said.
+TEST(RemoveListRefused, StaysSilent) {
+    ScratchDirectory dir;
+    dir.write("GONE.DAT", "x");
+    attachHeadlessWithHook(KeyScript().enter(), 1, [&] {
+        std::filesystem::remove(dir.path() / "GONE.DAT");
+        std::filesystem::create_directory(dir.path() / "GONE.DAT");
+    });
+    WordList list;
+
+    EXPECT_EQ(removeList(list), 0);
+
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "GONE.DAT"));
+    EXPECT_TRUE(rowShowsCentred(2, "GONE.DAT")) << dump();
+    EXPECT_EQ(rowAt(3), "");
+}
+
+}  // namespace
