@@ -36,7 +36,8 @@ TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
     for (int i = 0; i < animals; ++i) {
         keys.down();
     }
-    runProgram(keys.enter());
+    // Enter picks the file; Review shows it and a key ends Review.
+    runProgram(keys.enter().text(" "));
 
     EXPECT_STREQ(wordList.title, "Animals");
     EXPECT_EQ(wordList.wordCount, 2);
