@@ -18,6 +18,9 @@ struct SaveResult {
 // is replaced only once the new content is completely on disk.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
+// The bytes `writeListFile` puts on disk.
+std::string listFileBytes(const WordList& list);
+
 enum class ReadOutcome {
     whole,            // the word list now holds the file's list
     cannotOpen,       // the system's reason is in `reason`
