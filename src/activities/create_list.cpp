@@ -85,7 +85,7 @@ void redrawColumn(const WordList& list, int column, int k, int colour) {
 
 // Reads field `column` of entry k on its row, then rewrites the row with the text alone and
 // leaves the cursor at column 1 of the next row. Every column ends the entry on the same row.
-void readAndRewrite(WordList& list, int column, int k, int colour, char* field, int length) {
+void readAndRewrite(const WordList& list, int column, int k, int colour, char* field, int length) {
     Window& window = columnWindows[column];
     const int row = entryRow(k);
     const std::vector<Cell> around = cellsAround(window, row);

@@ -23,7 +23,7 @@ std::string listFileBytes(const WordList& list);
 
 enum class ReadOutcome {
     whole,            // the word list now holds the file's list
-    cannotOpen,       // the system's reason is in `reason`
+    cannotOpen,       // the file cannot be opened or read; the system's reason is in `reason`
     noCount,          // no count where the count stands
     countOutOfRange,  // a count outside 1 to 50
     endsEarly,        // the data ends before the last word's foreign text
