@@ -36,7 +36,8 @@ TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
     for (int i = 0; i < animals; ++i) {
         keys.down();
     }
-    runProgram(keys.enter());
+    // Enter picks the file; Review shows it and a key ends Review.
+    runProgram(keys.enter().text(" "));
 
     EXPECT_STREQ(wordList.title, "Animals");
     EXPECT_EQ(wordList.wordCount, 2);
@@ -68,18 +69,28 @@ TEST_F(LoadFromMenu, EscKeepsTheLoadedListAndItsTitle) {
 TEST(LoadList, WithoutListFilesRunsCreateAndReadsNothing) {
     ScratchDirectory dir;
     dir.write("NOTES.TXT", "Notes\r\n1a\r\nb\r\nc\r\n");
-    attachHeadless();
+    // One word typed into Create, an empty second English field, a title and a file name.
+    attachHeadless(KeyScript()
+                       .line("dog")
+                       .line("chien")
+                       .line("chiens")
+                       .enter()
+                       .line("Pets")
+                       .line("PETS"));
     mainWindow << setColour(kRed) << cursorShape(CursorShape::none);
     WordList list = filledWordList();
     list.loadNesting = 1;
-    const WordList before = list;
 
     EXPECT_EQ(loadList(list), 0);
 
-    // No chooser page; the list is what Create left (its stub leaves it alone); the main
-    // window is back in cyan with the normal cursor.
-    EXPECT_EQ(rowAt(1), "") << dump();
-    EXPECT_TRUE(sameWordList(list, before));
+    // The list is the one typed, saved by Create; nothing was read and, called with
+    // loadNesting raised, Load reviews nothing (a Review would wait for a key that never comes).
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_STREQ(list.entries[0].english, "dog");
+    EXPECT_STREQ(list.title, "Pets");
+    EXPECT_EQ(list.loadNesting, 1);
+    EXPECT_EQ(dir.read("PETS.DAT"), "Pets\r\n1dog\r\nchien\r\nchiens\r\n");
+    EXPECT_TRUE(headless().script.keys.empty());
     EXPECT_EQ(mainWindow.foreground(), kCyan);
     EXPECT_EQ(screen().cursorShape, CursorShape::normal);
 }

@@ -1,9 +1,187 @@
 #include "activities/create_list.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "activities/list_screen.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/layout.h"
+#include "wordlist/list_file.h"
+
 namespace lexbrio {
 
-// Stub: comes straight back to the menu until this action is built.
-int createList(WordList&) {
+namespace {
+
+// The English and Foreign fields stop one short of a text's room; the plural takes all of it.
+constexpr int kWordFieldLength = kMaxTextLength - 1;
+constexpr int kPluralFieldLength = kMaxTextLength;
+
+constexpr const char* kDefaultTitle = "Vocab List";
+constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
+constexpr const char* kListFileExtension = ".DAT";
+
+const char* fieldText(const WordEntry& entry, int column) {
+    switch (column) {
+        case kEnglish:
+            return entry.english;
+        case kForeign:
+            return entry.foreign;
+        default:
+            return entry.plural;
+    }
+}
+
+int columnHeight() {
+    return columnWindows[kEnglish].region().height();
+}
+
+// The row entry k is typed on: its own row, or the last one once the columns scroll.
+int entryRow(int k) {
+    return k + 1 < columnHeight() ? k + 1 : columnHeight();
+}
+
+// The cells of `column` outside `row`, to see whether typing on the row reached beyond it:
+// a field that fills the row runs on to the next one, and on the last row scrolls the column.
+std::vector<Cell> cellsAround(const Window& column, int row) {
+    const Screen& screen = console().screen();
+    const Rect& region = column.region();
+    std::vector<Cell> cells;
+    for (int r = region.top; r <= region.bottom; ++r) {
+        if (r == region.top + row - 1) {
+            continue;
+        }
+        for (int c = region.left; c <= region.right; ++c) {
+            cells.push_back(screen.at(c, r));
+        }
+    }
+    return cells;
+}
+
+// A new line after `text`, unless writing it filled the row so that the cursor already went on
+// to the next one (a bell character writes nothing, so it moves no cursor).
+void endRow(Window& window, std::string_view text) {
+    const bool wentOn =
+        window.cursorColumn() == 1 && text.find_first_not_of('\a') != std::string_view::npos;
+    if (!wentOn) {
+        window << newLine;
+    }
+}
+
+// Draws the column afresh from the list, as the rewrites of entries 0 to k leave it: entry k
+// on its row and the cursor at column 1 of the row below.
+void redrawColumn(const WordList& list, int column, int k, int colour) {
+    Window& window = columnWindows[column];
+    const int height = columnHeight();
+    const int lastRow = k + 1 < height ? k + 1 : height - 1;
+    window << clearWindow << setColour(colour);
+    for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
+        window << moveTo(1, row) << fieldText(list.entries[j], column);
+    }
+    window << moveTo(1, lastRow + 1);
+}
+
+// Reads field `column` of entry k on its row, then rewrites the row with the text alone and
+// leaves the cursor at column 1 of the next row. Every column ends the entry on the same row.
+void readAndRewrite(const WordList& list, int column, int k, int colour, char* field, int length) {
+    Window& window = columnWindows[column];
+    const int row = entryRow(k);
+    const std::vector<Cell> around = cellsAround(window, row);
+    readField(column, field, length);
+    if (columnHeight() > 1 && cellsAround(window, row) != around) {
+        redrawColumn(list, column, k, colour);
+        return;
+    }
+    window << moveTo(1, row) << clearToEol << setColour(colour) << field;
+    endRow(window, field);
+}
+
+// Writes a failure below the line just typed and asks for the file name again.
+void askAgain(const std::string& message) {
+    mainWindow << setColour(kRed) << message;
+    endRow(mainWindow, message);
+    mainWindow << setColour(kLightCyan) << newLine << kFileNamePrompt;
+}
+
+// Saves the list under a typed name; after a failure the name is asked again, and an empty
+// line at a repeated prompt leaves the list unsaved.
+void saveList(const WordList& list) {
+    mainWindow << setColour(kLightCyan) << newLine << newLine << kFileNamePrompt;
+    bool repeated = false;
+    for (;;) {
+        const std::string name = readLine();
+        if (name.empty() && repeated) {
+            mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
+                       << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
+            readKey();
+            return;
+        }
+        repeated = true;
+        if (name.empty()) {
+            askAgain("A file name is needed.");
+            continue;
+        }
+        // Typed names are code page 437 like every text; the file system's names are UTF-8.
+        const SaveResult result = writeListFile(list, cp437ToUtf8(name) + kListFileExtension);
+        if (result.saved) {
+            return;
+        }
+        askAgain("Could not save " + name + kListFileExtension + ": " + utf8ToCp437(result.reason));
+    }
+}
+
+}  // namespace
+
+int createList(WordList& list) {
+    // 1. The header still carries the title of the list being replaced.
+    drawListHeader(list);
+
+    // 2. The list held before is gone from here on.
+    list.wordCount = 0;
+
+    // 3. One entry a row until an empty English or Foreign field, or until the list is full.
+    while (list.wordCount < kMaxWords) {
+        const int k = list.wordCount;
+        WordEntry& entry = list.entries[k];
+
+        englishColumn << setColour(kGreen) << k + 1 << ".";
+        readAndRewrite(list, kEnglish, k, kGreen, entry.english, kWordFieldLength);
+        if (entry.english[0] == '\0') {
+            break;
+        }
+
+        foreignColumn << moveTo(0, 0);
+        readAndRewrite(list, kForeign, k, kLightBlue, entry.foreign, kWordFieldLength);
+        if (entry.foreign[0] == '\0') {
+            break;
+        }
+
+        pluralColumn << moveTo(0, 0);
+        readAndRewrite(list, kPlural, k, kMagenta, entry.plural, kPluralFieldLength);
+
+        list.wordCount = static_cast<std::int16_t>(k + 1);
+    }
+
+    // 4. Nothing typed: nothing to save.
+    if (list.wordCount == 0) {
+        return 0;
+    }
+
+    // 5. - 6.
+    clearAllWindows();
+    mainWindow << setColour(kLightBlue) << "You have entered " << list.wordCount << " words."
+               << newLine << newLine
+               << "Enter a title for this list, or enter if you don't want one." << newLine;
+
+    // 7. - 8.
+    mainWindow << setColour(kBlue);
+    const std::string title = readLine();
+    setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
+
+    // 9. - 11.
+    saveList(list);
     return 0;
 }
 

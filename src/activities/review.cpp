@@ -1,9 +1,43 @@
 #include "activities/review.h"
 
+#include "activities/column_text.h"
+#include "activities/list_screen.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/layout.h"
+#include "listfiles/load_list.h"
+
 namespace lexbrio {
 
-// Stub: comes straight back to the menu until this action is built.
-int reviewWords(WordList&) {
+int reviewWords(WordList& list) {
+    // 1. Nothing to show yet: let the user load a list, without Load reviewing it itself.
+    if (list.wordCount == 0) {
+        ++list.loadNesting;
+        loadList(list);
+        --list.loadNesting;
+    }
+
+    // 2. The title and the headings over three empty columns.
+    drawListHeader(list);
+
+    // 3. A page is as many words as a column has rows, so the whole page stays in view.
+    const int pageSize = screenHeight - 3;
+    for (int i = 0; i < list.wordCount; ++i) {
+        if (i != 0 && i % pageSize == 0) {
+            // The blank row between the title and the headings; the next header clears it.
+            mainWindow << moveTo(1, 2) << setColour(kRed) << "Paused. Hit a key"
+                       << setColour(kLightCyan);
+            readKey();
+            drawListHeader(list);
+        }
+        const WordEntry& word = list.entries[i];
+        writeColumnText(englishColumn, word.english);
+        writeColumnText(foreignColumn, word.foreign);
+        writeColumnText(pluralColumn, word.plural);
+    }
+
+    // 4. The last page stays until a key.
+    readKey();
     return 0;
 }
 

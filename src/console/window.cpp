@@ -163,6 +163,26 @@ void Window::write(std::string_view text) {
     }
 }
 
+void Window::writeWithoutScrolling(std::string_view text) {
+    activate();
+    if (text.empty()) {
+        return;
+    }
+    write(text.substr(0, text.size() - 1));
+    placeCursorInRegion();
+    Screen& screen = console().screen();
+    const auto last = static_cast<std::uint8_t>(text.back());
+    const bool inBottomRight =
+        screen.cursorColumn == region_.right && screen.cursorRow == region_.bottom;
+    if (!inBottomRight || last == 7 || last == 8 || last == 10 || last == 13) {
+        writeChar(last);
+        return;
+    }
+    Cell& cell = screen.at(screen.cursorColumn, screen.cursorRow);
+    cell = blank();
+    cell.ch = last;
+}
+
 void Window::writeInt(long value) {
     write(std::to_string(value));
 }

@@ -25,6 +25,9 @@ class Window {
     void setCursorShape(CursorShape shape);
 
     void write(std::string_view text);
+    // As write(), except that a last character landing in the region's bottom-right cell leaves
+    // the cursor on that cell instead of scrolling: a text can fill the window's last row.
+    void writeWithoutScrolling(std::string_view text);
     void writeChar(std::uint8_t byte);
     void writeInt(long value);
     void writeFloat(float value);

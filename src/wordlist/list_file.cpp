@@ -31,21 +31,6 @@ void appendText(std::string& out, const char* text, int limit) {
     out += kLineEnd;
 }
 
-std::string listFileBytes(const WordList& list) {
-    std::string out;
-    appendText(out, list.title, kMaxTitleLength);
-    out += std::to_string(list.wordCount);
-    const int count =
-        list.wordCount < 0 ? 0 : (list.wordCount > kMaxWords ? kMaxWords : list.wordCount);
-    for (int i = 0; i < count; ++i) {
-        const WordEntry& entry = list.entries[i];
-        appendText(out, entry.english, kMaxTextLength);
-        appendText(out, entry.foreign, kMaxTextLength);
-        appendText(out, entry.plural, kMaxTextLength);
-    }
-    return out;
-}
-
 std::string systemReason(int error) {
     return std::strerror(error);
 }
@@ -264,6 +249,21 @@ ReadResult damaged(ReadOutcome outcome) {
 }
 
 }  // namespace
+
+std::string listFileBytes(const WordList& list) {
+    std::string out;
+    appendText(out, list.title, kMaxTitleLength);
+    out += std::to_string(list.wordCount);
+    const int count =
+        list.wordCount < 0 ? 0 : (list.wordCount > kMaxWords ? kMaxWords : list.wordCount);
+    for (int i = 0; i < count; ++i) {
+        const WordEntry& entry = list.entries[i];
+        appendText(out, entry.english, kMaxTextLength);
+        appendText(out, entry.foreign, kMaxTextLength);
+        appendText(out, entry.plural, kMaxTextLength);
+    }
+    return out;
+}
 
 SaveResult writeListFile(const WordList& list, const std::string& path) {
     const std::string bytes = listFileBytes(list);

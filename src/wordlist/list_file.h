@@ -18,9 +18,12 @@ struct SaveResult {
 // is replaced only once the new content is completely on disk.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
+// The bytes `writeListFile` puts on disk.
+std::string listFileBytes(const WordList& list);
+
 enum class ReadOutcome {
     whole,            // the word list now holds the file's list
-    cannotOpen,       // the system's reason is in `reason`
+    cannotOpen,       // the file cannot be opened or read; the system's reason is in `reason`
     noCount,          // no count where the count stands
     countOutOfRange,  // a count outside 1 to 50
     endsEarly,        // the data ends before the last word's foreign text

@@ -1,0 +1,350 @@
+#include "activities/create_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/colours.h"
+#include "support/headless.h"
+#include "support/word_lists.h"
+#include "wordlist/list_file.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+struct Word {
+    std::string english;
+    std::string foreign;
+    std::string plural;
+};
+
+constexpr int kWordField = 25;
+constexpr int kPluralField = 26;
+const std::string kPrompt = "Filename to save (no extension): ";
+// The prompt as rowAt shows it when nothing is typed behind it: without its trailing blank.
+const std::string kBarePrompt = "Filename to save (no extension):";
+
+// A field as typed: its text, and Enter unless the text fills the field.
+void typeField(KeyScript& keys, const std::string& text, int limit) {
+    keys.text(text);
+    if (static_cast<int>(text.size()) < limit) {
+        keys.enter();
+    }
+}
+
+KeyScript typeWords(const std::vector<Word>& words, KeyScript keys = {}) {
+    for (const Word& word : words) {
+        typeField(keys, word.english, kWordField);
+        typeField(keys, word.foreign, kWordField);
+        typeField(keys, word.plural, kPluralField);
+    }
+    return keys;
+}
+
+std::vector<Word> numberedWords(int count) {
+    std::vector<Word> words;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        words.push_back({"en" + n, "fo" + n, "pl" + n});
+    }
+    return words;
+}
+
+const std::vector<Word> kAnimals = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
+
+WordList listTitled(const char* title) {
+    WordList list;
+    setText(list.title, title, kMaxTitleLength);
+    return list;
+}
+
+// Runs Create on the headless screen; false when the keys ran out before it returned.
+bool runCreate(WordList& list, const KeyScript& keys) {
+    attachHeadless(keys);
+    try {
+        EXPECT_EQ(createList(list), 0);
+        return true;
+    } catch (const InputEnded&) {
+        return false;
+    }
+}
+
+// The three texts of a word on screen row `row`, each at its column's left edge in its colour,
+// and nothing else on the row.
+void expectWordOnRow(int row, const Word& word) {
+    SCOPED_TRACE("screen row " + std::to_string(row));
+    const int lefts[] = {1, 28, 55};
+    const int widths[] = {27, 27, 26};
+    const int colours[] = {kGreen, kLightBlue, kMagenta};
+    const std::string texts[] = {word.english, word.foreign, word.plural};
+    for (int column = 0; column < kColumnCount; ++column) {
+        std::string expected = texts[column];
+        expected.resize(static_cast<std::size_t>(widths[column]), ' ');
+        EXPECT_EQ(textAt(lefts[column], row, widths[column]), expected) << dump();
+        EXPECT_TRUE(
+            colourAt(lefts[column], row, static_cast<int>(texts[column].size()), colours[column]));
+    }
+}
+
+}  // namespace
+
+TEST(CreateList, TypesAListAndSavesItAsAListFile) {
+    ScratchDirectory dir;
+    WordList list = listTitled("None");
+    list.loadNesting = 4;
+    KeyScript keys = typeWords(kAnimals);
+    keys.enter().line("Animals").line("ANIMALS");
+    ASSERT_TRUE(runCreate(list, keys));
+
+    EXPECT_EQ(dir.read("ANIMALS.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+    EXPECT_EQ(list.wordCount, 2);
+    EXPECT_STREQ(list.title, "Animals");
+    EXPECT_STREQ(list.entries[1].foreign, "mouton");
+    EXPECT_STREQ(list.entries[1].plural, "");
+    EXPECT_EQ(list.loadNesting, 4);
+    EXPECT_TRUE(headless().script.keys.empty());
+
+    EXPECT_EQ(rowAt(1), "You have entered 2 words.");
+    EXPECT_TRUE(colourAt(1, 1, 25, kLightBlue));
+    EXPECT_EQ(rowAt(2), "");
+    EXPECT_EQ(rowAt(3), "Enter a title for this list, or enter if you don't want one.");
+    EXPECT_TRUE(colourAt(1, 3, 60, kLightBlue));
+    EXPECT_EQ(rowAt(4), "Animals");
+    EXPECT_EQ(rowAt(5), "");
+    EXPECT_EQ(rowAt(6), "");
+    EXPECT_EQ(rowAt(7), kPrompt + "ANIMALS");
+    EXPECT_TRUE(colourAt(1, 7, 33, kLightCyan));
+    EXPECT_EQ(rowAt(8), "");
+}
+
+TEST(CreateList, PromptsAndRewritesEachRowInTheColumns) {
+    WordList list = listTitled("Old title");
+    KeyScript keys = typeWords({{"dog", "chien", "chiens"}});
+    keys.text("sh");
+    ASSERT_FALSE(runCreate(list, keys));
+
+    // The header carries the title of the list being replaced.
+    EXPECT_EQ(rowAt(1), std::string(35, ' ') + "Old title");
+    EXPECT_EQ(rowAt(3).substr(0, 7), "English");
+    expectWordOnRow(4, {"dog", "chien", "chiens"});
+    // The next prompt, with the field being typed behind it.
+    EXPECT_EQ(rowAt(5), "2.sh");
+    EXPECT_TRUE(colourAt(1, 5, 4, kGreen));
+    EXPECT_EQ(screen().cursorColumn, 5);
+    EXPECT_EQ(screen().cursorRow, 5);
+    EXPECT_EQ(list.wordCount, 1);
+
+    // While the foreign text is typed, the English one already stands alone at column 1.
+    list = listTitled("Old title");
+    ASSERT_FALSE(runCreate(list, KeyScript().line("dog").text("ch")));
+    EXPECT_EQ(textAt(1, 4, 27), "dog" + std::string(24, ' '));
+    EXPECT_EQ(textAt(28, 4, 3), "ch ");
+    EXPECT_TRUE(colourAt(28, 4, 2, kLightBlue));
+    EXPECT_EQ(screen().cursorColumn, 30);
+}
+
+TEST(CreateList, ScrollsTheColumnsFromTheLastRowOn) {
+    WordList list = listTitled("None");
+    const std::vector<Word> words = numberedWords(23);
+    ASSERT_FALSE(runCreate(list, typeWords(words)));
+    // Entry j stands on row j + 2 once 23 entries are done; the first two have scrolled away.
+    for (int j = 2; j < 23; ++j) {
+        expectWordOnRow(j + 2, words[j]);
+    }
+    EXPECT_EQ(rowAt(25), "24.");
+    EXPECT_EQ(rowAt(3).substr(0, 7), "English");
+}
+
+TEST(CreateList, FieldsThatFillTheirRowKeepTheColumnsInLine) {
+    const Word full{std::string(25, 'E'), std::string(25, 'F'), std::string(26, 'P')};
+    struct Case {
+        const char* name;
+        std::vector<int> fullEntries;  // entries whose texts fill their fields
+        int entries;                   // entries typed before the keys run out at the next prompt
+    };
+    const std::vector<Case> cases = {
+        {"first row, prompt of two characters", {0}, 2},
+        {"middle row, prompt of three characters", {9}, 11},
+        {"two rows running", {4, 5}, 7},
+        {"row 22, where the new lines start to scroll", {21}, 23},
+        {"last row, after the columns scrolled", {22}, 23},
+        {"last row, several times running", {23, 24, 25}, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Word> words = numberedWords(c.entries);
+        for (const int entry : c.fullEntries) {
+            words[static_cast<std::size_t>(entry)] = full;
+        }
+        WordList list = listTitled("None");
+        ASSERT_FALSE(runCreate(list, typeWords(words)));
+        ASSERT_EQ(list.wordCount, c.entries);
+
+        const int scrolled = c.entries > 21 ? c.entries - 21 : 0;
+        for (int j = scrolled; j < c.entries; ++j) {
+            expectWordOnRow(j + 4 - scrolled, words[static_cast<std::size_t>(j)]);
+        }
+        const int promptRow = c.entries + 4 - scrolled;
+        EXPECT_EQ(rowAt(promptRow), std::to_string(c.entries + 1) + ".") << dump();
+        for (int row = promptRow + 1; row <= 25; ++row) {
+            EXPECT_EQ(rowAt(row), "") << "row " << row << dump();
+        }
+    }
+}
+
+TEST(CreateList, AnEmptyForeignFieldDropsTheEntry) {
+    ScratchDirectory dir;
+    WordList list = listTitled("None");
+    KeyScript keys = typeWords({kAnimals[0]});
+    keys.line("cat").enter().line("Pets").line("PETS");
+    ASSERT_TRUE(runCreate(list, keys));
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_EQ(rowAt(1), "You have entered 1 words.");
+    EXPECT_EQ(dir.read("PETS.DAT"), "Pets\r\n1dog\r\nchien\r\nchiens\r\n");
+}
+
+TEST(CreateList, NothingTypedReturnsAtOnce) {
+    ScratchDirectory dir;
+    WordList list = filledWordList();
+    ASSERT_TRUE(runCreate(list, KeyScript().enter().text("x")));
+    EXPECT_EQ(list.wordCount, 0);
+    EXPECT_STREQ(list.title, "Before");
+    EXPECT_EQ(headless().script.keys.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {
+    ScratchDirectory dir;
+    WordList list = listTitled("None");
+    const std::vector<Word> words = numberedWords(kMaxWords);
+    KeyScript keys = typeWords(words);
+    keys.line("Fifty").line("FIFTY");
+    ASSERT_TRUE(runCreate(list, keys));
+    EXPECT_EQ(list.wordCount, 50);
+    EXPECT_STREQ(list.title, "Fifty");
+    EXPECT_EQ(rowAt(1), "You have entered 50 words.");
+
+    WordList read = filledWordList();
+    ASSERT_TRUE(readListFile(read, "FIFTY.DAT").whole());
+    EXPECT_TRUE(sameWordList(read, [&] {
+        WordList expected = list;
+        expected.loadNesting = read.loadNesting;
+        return expected;
+    }()));
+}
+
+TEST(CreateList, TakesTheTitleAsTyped) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"empty line", "", "Vocab List"},
+        {"only spaces", "   ", "   "},
+        {"80 characters", std::string(80, 't'), std::string(80, 't')},
+        {"81 characters", std::string(80, 't') + "u", std::string(80, 't')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        WordList list = listTitled("None");
+        KeyScript keys = typeWords({kAnimals[0]});
+        keys.enter().line(c.typed).line("LIST");
+        ASSERT_TRUE(runCreate(list, keys));
+        EXPECT_EQ(std::string(list.title), c.title);
+        EXPECT_EQ(dir.read("LIST.DAT"), c.title + "\r\n1dog\r\nchien\r\nchiens\r\n");
+    }
+}
+
+TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
+    struct Case {
+        const char* name;
+        std::string typed;  // code page 437
+        std::string path;   // UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"code page 437 letters", "caf\x82 \x94l", "caf\xc3\xa9 \xc3\xb6l.DAT"},
+        {"a name that ends in .DAT", "LIST.DAT", "LIST.DAT.DAT"},
+        {"a directory part", "lists/ANIMALS", "lists/ANIMALS.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        std::filesystem::create_directory("lists");
+        WordList list = listTitled("None");
+        KeyScript keys = typeWords(kAnimals);
+        keys.enter().line("Animals").line(c.typed);
+        ASSERT_TRUE(runCreate(list, keys));
+        EXPECT_EQ(dir.read(c.path), fileBytes(listFixture("ANIMALS.DAT")));
+    }
+}
+
+TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a directory that does not exist", "nowhere/LIST",
+         std::string("Could not save nowhere/LIST.DAT: ") + std::strerror(ENOENT)},
+        {"an empty line", "", "A file name is needed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        WordList list = listTitled("None");
+        KeyScript keys = typeWords(kAnimals);
+        keys.enter().line("Animals").line(c.first).line("LIST");
+        ASSERT_TRUE(runCreate(list, keys));
+
+        EXPECT_EQ(rowAt(7), c.first.empty() ? kBarePrompt : kPrompt + c.first);
+        EXPECT_EQ(rowAt(8), c.message);
+        EXPECT_TRUE(colourAt(1, 8, static_cast<int>(c.message.size()), kRed));
+        EXPECT_EQ(rowAt(9), "");
+        EXPECT_EQ(rowAt(10), kPrompt + "LIST");
+        EXPECT_TRUE(colourAt(1, 10, 33, kLightCyan));
+        EXPECT_EQ(rowAt(11), "");
+
+        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+        EXPECT_TRUE(headless().script.keys.empty());
+    }
+}
+
+TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
+    ScratchDirectory dir;
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    dir.write("LIST.DAT", old);
+    WordList list = listTitled("None");
+    KeyScript keys = typeWords(kAnimals);
+    keys.enter().line("Animals").line("LIST").enter().text("x");
+    bool returned = false;
+    {
+        const FileSizeLimit limit(10);
+        returned = runCreate(list, keys);
+    }
+    ASSERT_TRUE(returned);
+
+    EXPECT_EQ(dir.read("LIST.DAT"), old);
+    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    EXPECT_EQ(list.wordCount, 2);
+    EXPECT_STREQ(list.title, "Animals");
+
+    const std::string message = std::string("Could not save LIST.DAT: ") + std::strerror(EFBIG);
+    EXPECT_EQ(rowAt(8), message);
+    EXPECT_TRUE(colourAt(1, 8, static_cast<int>(message.size()), kRed));
+    EXPECT_EQ(rowAt(10), kBarePrompt);
+    EXPECT_EQ(rowAt(11), "The list was not saved; it stays in memory.");
+    EXPECT_TRUE(colourAt(1, 11, 43, kRed));
+    EXPECT_EQ(rowAt(12), "Hit a key to return to menu.");
+    EXPECT_TRUE(colourAt(1, 12, 28, kLightCyan));
+    // The key wait took the last key.
+    EXPECT_TRUE(headless().script.keys.empty());
+}

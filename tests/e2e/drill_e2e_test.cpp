@@ -1,0 +1,185 @@
+// The built program in a real terminal: Test on a list file picked in the chooser, then Review.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tmux_terminal.h"
+
+namespace lexbrio::e2e {
+namespace {
+
+// PC colours, as the program sets them.
+constexpr int kGreen = 2;
+constexpr int kCyan = 3;
+constexpr int kRed = 4;
+constexpr int kMagenta = 5;
+constexpr int kLightBlue = 9;
+constexpr int kLightCyan = 11;
+
+// A temporary directory holding the given list files, removed afterwards.
+class ListDirectory {
+  public:
+    ListDirectory() {
+        char pattern[] = "/tmp/lexbrio-drill-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            throw std::runtime_error("cannot make a scratch directory");
+        }
+        path_ = pattern;
+    }
+    ~ListDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ListDirectory(const ListDirectory&) = delete;
+    ListDirectory& operator=(const ListDirectory&) = delete;
+
+    void copyFixture(const std::string& name) const {
+        std::filesystem::copy_file(std::filesystem::path(LEXBRIO_FIXTURES) / "list_files" / name,
+                                   path_ / name);
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string path() const { return path_.string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Every cell of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
+// as the terminal's bright form or as bold on its base colour.
+void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, int row,
+                    int pcColour) {
+    static constexpr int kAnsiOfPc[8] = {ansi::kBlack, ansi::kBlue,    ansi::kGreen,  ansi::kCyan,
+                                         ansi::kRed,   ansi::kMagenta, ansi::kYellow, ansi::kWhite};
+    const int base = kAnsiOfPc[pcColour & 7];
+    const bool bright = pcColour >= 8;
+    const int glyphs = glyphCount(text);
+    ASSERT_EQ(pane.textAt(col, row, glyphs), text) << pane.dump();
+    for (int i = 0; i < glyphs; ++i) {
+        const TerminalCell& cell = pane.cellAt(col + i, row);
+        const bool shown = bright
+                               ? cell.fg == base + ansi::kBright || (cell.fg == base && cell.bold)
+                               : cell.fg == base && !cell.bold;
+        EXPECT_TRUE(shown) << "column " << col + i << " row " << row << " of " << text << ": fg "
+                           << cell.fg << (cell.bold ? " bold" : "") << pane.dump();
+    }
+}
+
+// Waits until `text` stands at (col, row).
+bool waitForAt(TmuxTerminal& terminal, std::string_view text, int col, int row) {
+    return terminal.waitUntil([&](const std::vector<std::string>&) {
+        return terminal.textAt(col, row, glyphCount(text)) == text;
+    });
+}
+
+// Start-up notice and the menu.
+void reachMenu(TmuxTerminal& terminal) {
+    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
+    terminal.type("x");
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+}
+
+// The typical road: Test with no list loaded, the chooser, one word right and one wrong, the
+// score; then Review of the list Test loaded.
+TEST(DrillRoad, TestAFileFromTheChooserThenReviewIt) {
+    ListDirectory directory;
+    directory.copyFixture("ANIMALS.DAT");
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path()));
+    reachMenu(terminal);
+
+    terminal.type("2");
+    ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();
+    const PaneSnapshot chooser = terminal.snapshot();
+    ASSERT_EQ(chooser.textAt(35, 2, 11), "ANIMALS.DAT") << chooser.dump();
+    EXPECT_EQ(chooser.cellAt(35, 2).bg, ansi::kBlue);
+    terminal.enter();
+
+    // Word 1, "dog": both forms right, the first in another letter case.
+    ASSERT_TRUE(waitForAt(terminal, "1.", 28, 4)) << terminal.dump();
+    terminal.type("CHIEN");
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 55, 4)) << terminal.dump();
+    terminal.type("chiens");
+    terminal.enter();
+    // Word 2, "sheep": the foreign form wrong, the empty plural right.
+    ASSERT_TRUE(waitForAt(terminal, "2.", 28, 5)) << terminal.dump();
+    const PaneSnapshot firstWord = terminal.snapshot();
+    expectColoured(firstWord, "Correct!  ", 1, 1, kGreen);
+    expectColoured(firstWord, "Animals", 37, 1, kCyan);
+    expectColoured(firstWord, "dog", 1, 4, kGreen);
+    expectColoured(firstWord, "chien", 28, 4, kLightBlue);
+    EXPECT_EQ(firstWord.textAt(33, 4, 2), "  ");  // the prompt and the answer are gone
+    expectColoured(firstWord, "chiens", 55, 4, kMagenta);
+    expectColoured(firstWord, "sheep", 1, 5, kGreen);
+
+    terminal.type("mutton");
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "2.", 55, 5)) << terminal.dump();
+    const PaneSnapshot wrong = terminal.snapshot();
+    expectColoured(wrong, "Incorrect!", 1, 1, kRed);
+    expectColoured(wrong, "mouton", 28, 5, kRed);
+    EXPECT_EQ(wrong.textAt(34, 5, 2), "  ");
+    terminal.enter();
+
+    ASSERT_TRUE(terminal.waitForText("Hit a key to return to menu.")) << terminal.dump();
+    const PaneSnapshot score = terminal.snapshot();
+    expectColoured(score, "You got 1.5 out of 2, which is 75%.", 1, 1, kLightBlue);
+    expectColoured(score, "Hit a key to return to menu.", 1, 2, kLightCyan);
+    for (int row = 3; row <= 25; ++row) {
+        EXPECT_EQ(score.row(row).find_first_not_of(' '), std::string::npos) << score.dump();
+    }
+
+    terminal.type(" ");
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+    terminal.type("1");
+    ASSERT_TRUE(waitForAt(terminal, "sheep", 1, 5)) << terminal.dump();
+    const PaneSnapshot review = terminal.snapshot();
+    expectColoured(review, "English", 1, 3, kLightCyan);
+    expectColoured(review, "dog", 1, 4, kGreen);
+    expectColoured(review, "chien", 28, 4, kLightBlue);
+    expectColoured(review, "chiens", 55, 4, kMagenta);
+    expectColoured(review, "mouton", 28, 5, kLightBlue);
+    EXPECT_EQ(review.row(6).find_first_not_of(' '), std::string::npos) << review.dump();
+
+    terminal.type(" ");
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
+// An accented answer typed on a UTF-8 terminal matches the list file's code page 437 bytes.
+TEST(DrillRoad, AccentedAnswerTypedInUtf8MatchesTheStoredText) {
+    ListDirectory directory;
+    directory.write("SEASONS.DAT", "Seasons\r\n1summer\r\n\x82t\x82\r\n\x82t\x82s\r\n");
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path()));
+    reachMenu(terminal);
+
+    terminal.type("2");
+    ASSERT_TRUE(terminal.waitForText("SEASONS.DAT")) << terminal.dump();
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 28, 4)) << terminal.dump();
+    terminal.type("\u00e9t\u00e9");
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 55, 4)) << terminal.dump();
+    const PaneSnapshot marked = terminal.snapshot();
+    expectColoured(marked, "Correct!  ", 1, 1, kGreen);
+    expectColoured(marked, "\u00e9t\u00e9", 28, 4, kLightBlue);
+    EXPECT_EQ(marked.textAt(31, 4, 2), "  ");
+    terminal.type("\u00c9T\u00c9S");  // capital accented letters are other codes: wrong
+    terminal.enter();
+
+    ASSERT_TRUE(terminal.waitForText("Hit a key to return to menu.")) << terminal.dump();
+    EXPECT_EQ(terminal.textAt(1, 1, 37), "You got 0.5 out of 1, which is 50%.  ")
+        << terminal.dump();
+    terminal.type(" ");
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
+}  // namespace
+}  // namespace lexbrio::e2e

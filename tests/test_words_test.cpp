@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/test_words.h"
+#include "console/colours.h"
+#include "support/headless.h"
+#include "support/numbered_lists.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+constexpr int kPageSize = 21;  // words a page of Test holds on a 25-row screen
+constexpr int kFirstColumnRow = 4;
+constexpr int kForeignLeft = 28;
+constexpr int kPluralLeft = 55;
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// The typed lines, two per word (foreign, plural), with a key at each page break.
+KeyScript answering(const std::vector<std::string>& answers) {
+    KeyScript script;
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        const std::size_t word = k / 2;
+        if (k % 2 == 0 && word != 0 && word % kPageSize == 0) {
+            script.key(' ');
+        }
+        script.line(answers[k]);
+    }
+    return script;
+}
+
+// The right answers to words 1..`count` of a numbered list.
+std::vector<std::string> rightAnswers(int count) {
+    std::vector<std::string> answers;
+    for (int n = 1; n <= count; ++n) {
+        answers.push_back(foreignOf(n));
+        answers.push_back(pluralOf(n));
+    }
+    return answers;
+}
+
+// Row `row` of the columns holds word `n` with both answers marked right.
+void expectMarkedRight(int n, int row) {
+    const int screenRow = kFirstColumnRow + row - 1;
+    EXPECT_EQ(rowAt(screenRow), padded(englishOf(n), 27) + padded(foreignOf(n), 27) + pluralOf(n))
+        << "word " << n << dump();
+    EXPECT_TRUE(colourAt(1, screenRow, 2, kGreen));
+    EXPECT_TRUE(colourAt(kForeignLeft, screenRow, 2, kLightBlue));
+    EXPECT_TRUE(colourAt(kPluralLeft, screenRow, 2, kMagenta));
+}
+
+}  // namespace
+
+// The score line for every row of the float format's examples, and for a list without words.
+TEST(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
+    const struct {
+        int words;
+        int wrong;
+        const char* line;
+    } cases[] = {
+        {3, 0, "You got 3 out of 3, which is 100%."},
+        {3, 1, "You got 2.5 out of 3, which is 83.333336%."},
+        {3, 2, "You got 2 out of 3, which is 66.666664%."},
+        {3, 6, "You got 0 out of 3, which is 0%."},
+        {6, 1, "You got 5.5 out of 6, which is 91.666664%."},
+        {7, 1, "You got 6.5 out of 7, which is 92.85714%."},
+        {11, 2, "You got 10 out of 11, which is 90.909088%."},
+        {50, 1, "You got 49.5 out of 50, which is 99%."},
+        {50, 99, "You got 0.5 out of 50, which is 1%."},
+        {0, 0, "You got 0 out of 0, which is 0%."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.words << " words, " << c.wrong << " wrong");
+        // An empty list first runs Load: a list file for its chooser to offer, and Esc.
+        ScratchDirectory directory;
+        directory.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
+        WordList list = numberedList(c.words);
+        std::vector<std::string> answers = rightAnswers(c.words);
+        for (int k = 0; k < c.wrong; ++k) {
+            answers[static_cast<std::size_t>(k)] = "wrong";
+        }
+        KeyScript script = c.words == 0 ? KeyScript{}.escape() : answering(answers);
+        attachHeadless(script.key(' ').key(' '));
+
+        EXPECT_EQ(testWords(list), 0);
+
+        EXPECT_EQ(rowAt(1), c.line) << dump();
+        EXPECT_TRUE(colourAt(1, 1, static_cast<int>(std::string(c.line).size()), kLightBlue));
+        EXPECT_EQ(rowAt(2), "Hit a key to return to menu.");
+        EXPECT_TRUE(colourAt(1, 2, 28, kLightCyan));
+        for (int row = 3; row <= 25; ++row) {
+            EXPECT_EQ(rowAt(row), "") << dump();
+        }
+        EXPECT_EQ(screen().bellCount, 2 * c.wrong);
+        EXPECT_EQ(list.loadNesting, 0);
+    }
+}
+
+enum class Prompt { foreign, plural };
+enum class Outcome { right, wrong, quit };
+
+// One word; the answer under test goes to one prompt, the other prompt is answered right.
+TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
+    const std::string word26 = "abcdefghijklmnopqrstuvwxyz";
+    const struct {
+        const char* name;
+        Prompt prompt;
+        std::string stored;
+        std::string answer;
+        Outcome outcome;
+    } cases[] = {
+        {"same text", Prompt::foreign, "Haus", "Haus", Outcome::right},
+        {"case of a-z", Prompt::foreign, "Haus", "hAUS", Outcome::right},
+        {"case of a-z, plural", Prompt::plural, "Hauser", "HAUSER", Outcome::right},
+        {"space before", Prompt::foreign, "Haus", " Haus", Outcome::wrong},
+        {"space after", Prompt::plural, "Hauser", "Hauser ", Outcome::wrong},
+        {"shorter", Prompt::foreign, "Haus", "Hau", Outcome::wrong},
+        {"accent, equal code", Prompt::foreign, "\x82t\x82", "\x82t\x82", Outcome::right},
+        {"accent, other case", Prompt::foreign, "\x82t\x82", "\x90t\x82", Outcome::wrong},
+        {"accent, unaccented", Prompt::plural, "\x82t\x82s", "etes", Outcome::wrong},
+        {"first 26 of a longer answer", Prompt::foreign, word26, word26 + "xyz", Outcome::right},
+        {"longer answer, shorter text", Prompt::plural, "abc", "abc" + word26, Outcome::wrong},
+        {"empty against empty", Prompt::plural, "", "", Outcome::right},
+        {"empty against text", Prompt::plural, "Hauser", "", Outcome::wrong},
+        {"empty foreign answer", Prompt::foreign, "Haus", "", Outcome::wrong},
+        {"quit at foreign", Prompt::foreign, "Haus", "quit", Outcome::quit},
+        {"QUIT at foreign", Prompt::foreign, "Haus", "QUIT", Outcome::quit},
+        {"Quit at foreign", Prompt::foreign, "Haus", "Quit", Outcome::quit},
+        {"quit at plural", Prompt::plural, "Hauser", "quit", Outcome::quit},
+        {"QUIT at plural", Prompt::plural, "Hauser", "QUIT", Outcome::quit},
+        {"qUIt at plural", Prompt::plural, "Hauser", "qUIt", Outcome::quit},
+        {"quit with a space", Prompt::foreign, "Haus", "quit ", Outcome::wrong},
+        {"stored quit", Prompt::foreign, "quit", "quit", Outcome::right},
+        {"stored QUIT answered quit", Prompt::plural, "QUIT", "quit", Outcome::right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list;
+        const bool foreign = c.prompt == Prompt::foreign;
+        addWord(list, "house", foreign ? c.stored : "Haus", foreign ? "Hauser" : c.stored);
+        KeyScript script;
+        script.line(foreign ? c.answer : "Haus");
+        if (!(foreign && c.outcome == Outcome::quit)) {
+            script.line(foreign ? "Hauser" : c.answer);
+        }
+        if (c.outcome != Outcome::quit) {
+            script.key(' ');
+        }
+        // A quit that did not end the test would run out of keys and throw.
+        attachHeadless(script);
+
+        EXPECT_EQ(testWords(list), 0);
+
+        switch (c.outcome) {
+            case Outcome::right:
+                EXPECT_EQ(rowAt(1), "You got 1 out of 1, which is 100%.");
+                EXPECT_EQ(screen().bellCount, 0);
+                break;
+            case Outcome::wrong:
+                EXPECT_EQ(rowAt(1), "You got 0.5 out of 1, which is 50%.");
+                EXPECT_EQ(screen().bellCount, 2);
+                break;
+            case Outcome::quit:
+                EXPECT_EQ(rowAt(4).substr(0, 5), "house") << "no score screen" << dump();
+                EXPECT_EQ(headless().script.keys.size(), 0U);
+                break;
+        }
+    }
+}
+
+// Word 1: foreign right, plural wrong. Word 2: foreign wrong, plural right. Word 3: quit.
+TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
+    WordList list;
+    addWord(list, "dog", "Hund", "Hunde");
+    addWord(list, "cat", "Katze", "Katzen");
+    addWord(list, "cow", "Kuh", "Kuehe");
+    attachHeadless(answering({"hund", "Hundes", "Katz", "KATZEN", "Quit"}));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    EXPECT_EQ(rowAt(4), padded("dog", 27) + padded("Hund", 27) + "Hunde") << dump();
+    EXPECT_TRUE(colourAt(1, 4, 3, kGreen));
+    EXPECT_TRUE(colourAt(kForeignLeft, 4, 4, kLightBlue));
+    EXPECT_TRUE(colourAt(kPluralLeft, 4, 5, kRed));
+    EXPECT_EQ(rowAt(5), padded("cat", 27) + padded("Katze", 27) + "Katzen");
+    EXPECT_TRUE(colourAt(kForeignLeft, 5, 5, kRed));
+    EXPECT_TRUE(colourAt(kPluralLeft, 5, 6, kMagenta));
+    // The third word's prompt in the column's colour, the typed answer after it.
+    EXPECT_EQ(rowAt(6), padded("cow", 27) + "3.Quit");
+    EXPECT_TRUE(colourAt(kForeignLeft, 6, 2, kLightBlue));
+    // The latest verdict, right after a wrong one, covers "Incorrect!" completely.
+    EXPECT_EQ(textAt(1, 1, 10), "Correct!  ");
+    EXPECT_TRUE(colourAt(1, 1, 10, kGreen));
+    EXPECT_EQ(screen().bellCount, 4);
+    EXPECT_EQ(foreignColumn.foreground(), kBlue);
+    EXPECT_EQ(mainWindow.foreground(), kGreen);
+}
+
+TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
+    WordList list;
+    addWord(list, "dog", "Hund", "Hunde");
+    addWord(list, "cat", "Katze", "Katzen");
+    const struct {
+        std::vector<std::string> answers;
+        long bells;
+        const char* corner;
+        int colour;
+    } cases[] = {
+        {{"Hund"}, 0, "Correct!  ", kGreen},
+        {{"Hunt"}, 2, "Incorrect!", kRed},
+        {{"Hund", "Hunde", "Katze"}, 0, "Correct!  ", kGreen},
+        {{"Hund", "Hunde", "Kater"}, 2, "Incorrect!", kRed},
+        {{"Hunt", "Hunde"}, 2, "Correct!  ", kGreen},
+        {{"Hunt", "x", "Kater"}, 6, "Incorrect!", kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.answers.size() << " answers, " << c.bells << " bells");
+        attachHeadless(answering(c.answers));
+        // The script runs out at the next prompt: the screen shows the marks so far.
+        EXPECT_THROW(testWords(list), InputEnded);
+        EXPECT_EQ(screen().bellCount, c.bells);
+        EXPECT_EQ(textAt(1, 1, 10), c.corner) << dump();
+        EXPECT_TRUE(colourAt(1, 1, 10, c.colour));
+    }
+}
+
+// Quit at the plural prompt: the foreign answer stays marked, no score and no key wait.
+TEST(TestMarks, QuitAtThePluralPromptAfterTheForeignFormWasMarked) {
+    WordList list;
+    addWord(list, "dog", "Hund", "Hunde");
+    addWord(list, "cat", "Katze", "Katzen");
+    attachHeadless(answering({"Hunt", "QUIT"}));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    EXPECT_EQ(rowAt(4), padded("dog", 27) + padded("Hund", 27) + "1.QUIT") << dump();
+    EXPECT_TRUE(colourAt(kForeignLeft, 4, 4, kRed));
+    EXPECT_TRUE(colourAt(kPluralLeft, 4, 2, kMagenta));
+    EXPECT_EQ(textAt(1, 1, 10), "Incorrect!");
+    EXPECT_EQ(rowAt(5), "");
+    EXPECT_EQ(screen().bellCount, 2);
+    EXPECT_EQ(pluralColumn.foreground(), kBlue);
+    EXPECT_EQ(mainWindow.foreground(), kLightCyan);
+}
+
+// A full page of 21 words, quitting at the last plural prompt, leaves the whole page in view.
+TEST(TestPaging, TwentyOneWordsStandOnRowsOneToTwentyOne) {
+    WordList list = numberedList(21);
+    std::vector<std::string> answers = rightAnswers(21);
+    answers.back() = "quit";
+    attachHeadless(answering(answers));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    for (int n = 1; n <= 20; ++n) {
+        expectMarkedRight(n, n);
+    }
+    EXPECT_EQ(rowAt(24), padded(englishOf(21), 27) + padded(foreignOf(21), 27) + "21.quit");
+    EXPECT_EQ(rowAt(25), "");
+    EXPECT_EQ(textAt(37, 1, 7), "Numbers") << dump();
+    EXPECT_EQ(rowAt(3), padded("English", 27) + padded("Foreign", 27) + "Plural");
+}
+
+// Fifty words: pages of 21, 21 and 8, each word with its number on its own row.
+TEST(TestPaging, FiftyWordsPageWithEveryWordOnItsOwnRow) {
+    const struct {
+        int first;
+        int last;
+        bool atPause;
+    } pages[] = {{1, 21, true}, {22, 42, true}, {43, 50, false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(::testing::Message() << "page from word " << page.first);
+        WordList list = numberedList(50);
+        std::vector<std::string> answers = rightAnswers(page.last);
+        if (!page.atPause) {
+            answers.back() = "quit";  // ends with the last page still on the screen
+        }
+        attachHeadless(answering(answers));
+
+        if (page.atPause) {
+            EXPECT_THROW(testWords(list), InputEnded);
+            EXPECT_EQ(rowAt(2), "Next page. Hit a key");
+            EXPECT_TRUE(colourAt(1, 2, 20, kRed));
+        } else {
+            EXPECT_EQ(testWords(list), 0);
+            EXPECT_EQ(rowAt(2), "");
+        }
+
+        const int lastMarked = page.atPause ? page.last : page.last - 1;
+        for (int n = page.first; n <= lastMarked; ++n) {
+            expectMarkedRight(n, n - page.first + 1);
+        }
+        if (!page.atPause) {
+            EXPECT_EQ(rowAt(kFirstColumnRow + page.last - page.first),
+                      padded(englishOf(50), 27) + padded(foreignOf(50), 27) + "50.quit");
+        }
+        for (int row = page.last - page.first + 2; row <= 22; ++row) {
+            EXPECT_EQ(rowAt(kFirstColumnRow + row - 1), "") << "row " << row << dump();
+        }
+        EXPECT_EQ(textAt(37, 1, 7), "Numbers");
+        // Not in the red of the page break message.
+        EXPECT_TRUE(colourAt(37, 1, 7, kLightCyan));
+    }
+}
+
+// A 26-character plural fills the Plural column: the next word's prompts stay on its row.
+TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
+    const std::string wide(26, 'w');
+    WordList list;
+    addWord(list, "one", "un", wide);
+    addWord(list, "two", "deux", wide);
+    addWord(list, "three", "trois", "trois");
+    attachHeadless(answering({"un", wide, "deux", "x", "trois", "quit"}));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    EXPECT_EQ(rowAt(4), padded("one", 27) + padded("un", 27) + wide) << dump();
+    EXPECT_EQ(rowAt(5), padded("two", 27) + padded("deux", 27) + wide);
+    EXPECT_TRUE(colourAt(kPluralLeft, 5, 26, kRed));
+    EXPECT_EQ(rowAt(6), padded("three", 27) + padded("trois", 27) + "3.quit");
+}
