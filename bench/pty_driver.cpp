@@ -1005,11 +1005,52 @@ void reviewPage(const Options& options, Report& report) {
     }
 }
 
+// Reads utime + stime (clock ticks) and the voluntary context switches of a process.
+struct ProcessTimes {
+    long ticks = -1;
+    long wakeups = -1;
+    double cpuMillis = -1;
+};
+ProcessTimes processTimes(pid_t pid) {
+    ProcessTimes times;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::vector<std::string> f;
+        std::string field;
+        while (fields >> field) {
+            f.push_back(field);
+        }
+        // Fields 14 and 15 of the file; the list starts at field 3.
+        if (f.size() > 13) {
+            times.ticks = std::stol(f[11]) + std::stol(f[12]);
+        }
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            times.wakeups = std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    clockid_t clock;
+    timespec spent{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &spent) == 0) {
+        times.cpuMillis =
+            static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
+    }
+    return times;
+}
+
 // Loads the 50-word list for Test and answers the first words, right and wrong in turn.
 void testAnswers(const Options& options, Report& report) {
     Figure& marked = report.figure("bytes: one answer marked in Test", "B", "-");
     Figure& typed = report.figure("bytes: one character typed into a Test answer", "B", "<= 16 B",
                                   [](double v) { return v <= 16; });
+    Figure& idle = report.figure("CPU ticks over a 2 s wait in a Test answer (line input)", "ticks",
+                                 "0", [](double v) { return v == 0; });
     Fixture fixture("test");
     writeListFile(fixture.directory / "BENCH50.DAT", "Bench fifty", 50);
     for (int run = 0; run < options.runs; ++run) {
@@ -1028,7 +1069,14 @@ void testAnswers(const Options& options, Report& report) {
                 "Test showed no first word and prompt:\n" + session.terminal().dump();
             report.notMeasured(marked.name, why);
             report.notMeasured(typed.name, why);
+            report.notMeasured(idle.name, why);
             return;
+        }
+        if (run < options.slowRuns) {
+            const ProcessTimes before = processTimes(session.pid());
+            session.soak(Millis(2000));
+            const ProcessTimes after = processTimes(session.pid());
+            idle.samples.push_back(static_cast<double>(after.ticks - before.ticks));
         }
         for (int n = 1; n <= 4; ++n) {
             const int row = 3 + n;
@@ -1068,45 +1116,6 @@ void testAnswers(const Options& options, Report& report) {
             }
         }
     }
-}
-
-// Reads utime + stime (clock ticks) and the voluntary context switches of a process.
-struct ProcessTimes {
-    long ticks = -1;
-    long wakeups = -1;
-    double cpuMillis = -1;
-};
-ProcessTimes processTimes(pid_t pid) {
-    ProcessTimes times;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(text.substr(close + 2));
-        std::vector<std::string> f;
-        std::string field;
-        while (fields >> field) {
-            f.push_back(field);
-        }
-        // Fields 14 and 15 of the file; the list starts at field 3.
-        if (f.size() > 13) {
-            times.ticks = std::stol(f[11]) + std::stol(f[12]);
-        }
-    }
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-            times.wakeups = std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    clockid_t clock;
-    timespec spent{};
-    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &spent) == 0) {
-        times.cpuMillis =
-            static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
-    }
-    return times;
 }
 
 long peakResidentKiB(pid_t pid) {
