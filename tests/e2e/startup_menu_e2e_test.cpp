@@ -19,15 +19,25 @@ void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, in
     }
 }
 
-class StartupMenu : public testing::TestWithParam<const char*> {};
+struct TerminalKind {
+    const char* term;
+    bool sixteenColours;
+};
+
+class StartupMenu : public testing::TestWithParam<TerminalKind> {};
 
 TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
-    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam().term));
     ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
     PaneSnapshot notice = terminal.snapshot();
-    EXPECT_EQ(notice.row(1).substr(0, 55),
-              "Lexbrio, a vocabulary drill for the colour text screen.");
-    EXPECT_EQ(notice.row(2).substr(0, 21), "Please send a note to");
+    // Light cyan: bright cyan where the terminal has sixteen colours, bold cyan where it has
+    // eight.
+    const int lightCyan = GetParam().sixteenColours ? ansi::kCyan + ansi::kBright : ansi::kCyan;
+    expectColoured(notice, "Lexbrio, a vocabulary drill for the colour text screen.", 1, 1,
+                   lightCyan);
+    expectColoured(notice, "Please send a note to", 1, 2, lightCyan);
+    EXPECT_EQ(notice.cellAt(1, 1).bold, !GetParam().sixteenColours);
+    EXPECT_FALSE(notice.cellAt(1, 6).bold) << "red is not a bright colour";
     EXPECT_NE(notice.row(3).find(" if you use this program."), std::string::npos) << notice.dump();
     expectColoured(notice, "Hit a key to continue.....", 1, 6, ansi::kRed);
 
@@ -52,7 +62,12 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu, testing::Values("tmux-256color", "screen"));
+INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,
+                         testing::Values(TerminalKind{"tmux-256color", true},
+                                         TerminalKind{"screen", false}),
+                         [](const testing::TestParamInfo<TerminalKind>& info) {
+                             return info.param.sixteenColours ? "SixteenColours" : "EightColours";
+                         });
 
 }  // namespace
 }  // namespace lexbrio::e2e

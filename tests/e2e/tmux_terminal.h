@@ -116,13 +116,24 @@ class TmuxTerminal {
     // killed by signal N); nullopt if it is still running after `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
     bool running() const;
-    // The output of `stty -a` on the pane's tty, taken right after the command ended
-    // (waitForExit first).
+    // The output of `stty -a` on the pane's tty, taken right before the command started and
+    // right after it ended (waitForExit first).
+    std::string ttyModesBeforeStart() const;
     std::string ttyModesAfterExit() const;
 
-    // The command's pid (waits for it to be known); sends it a signal.
+    // The command's pid (waits for it to be known); sends it a signal. CPU time it has used
+    // (user + system, in clock ticks), from /proc.
     int pid() const;
     void signal(int signalNumber) const;
+    long cpuTicks() const;
+
+    // The bytes the command writes to the terminal, from the moment recordOutput() is called
+    // (tmux pipe-pane). outputBytes() is the count so far; settledOutputBytes() first waits
+    // until nothing more has come for 150 ms (at most `timeout`).
+    void recordOutput();
+    std::size_t outputBytes() const;
+    std::size_t settledOutputBytes(std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    std::string output() const;
 
     // Resizes the pane's window.
     void resize(int width, int height);
