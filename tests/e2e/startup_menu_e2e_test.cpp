@@ -8,14 +8,18 @@
 namespace lexbrio::e2e {
 namespace {
 
-// Every cell of `text` (UTF-8) at (col, row) has foreground `fg` on a black background.
+// `text` (UTF-8) is at (col, row), every glyph of it in foreground `fg` on a black background
+// (a space shows its background only, whatever its foreground).
 void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, int row, int fg) {
     const int glyphs = glyphCount(text);
     ASSERT_EQ(pane.textAt(col, row, glyphs), text) << pane.dump();
     for (int i = 0; i < glyphs; ++i) {
         const TerminalCell& cell = pane.cellAt(col + i, row);
-        EXPECT_EQ(cell.fg, fg) << "column " << col + i << " row " << row << " of " << text;
         EXPECT_EQ(cell.bg, ansi::kBlack) << "column " << col + i << " row " << row;
+        if (cell.glyph == " ") {
+            continue;
+        }
+        EXPECT_EQ(cell.fg, fg) << "column " << col + i << " row " << row << " of " << text;
     }
 }
 

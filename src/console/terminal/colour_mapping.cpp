@@ -4,48 +4,72 @@ namespace lexbrio {
 namespace {
 
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kBackgrounds = 8;
+constexpr int kLightGrey = 7;
 
-int pairOf(int ansiFg, int ansiBg) {
-    return 1 + ansiFg * kBackgrounds + ansiBg;
+bool showsNoGlyph(std::uint8_t ch) {
+    return ch == ' ' || ch == 0;
 }
 
 }  // namespace
+
+ColourDepth depthForColours(int colours) {
+    if (colours >= 16) {
+        return ColourDepth::sixteen;
+    }
+    return colours >= 8 ? ColourDepth::eight : ColourDepth::none;
+}
 
 int ansiColour(int pc) {
     return kAnsiOfPc[pc & 7] + (pc & 8);
 }
 
-int pairsNeeded(ColourDepth depth) {
-    switch (depth) {
-        case ColourDepth::sixteen:
-            return 16 * kBackgrounds;
-        case ColourDepth::eight:
-            return 8 * kBackgrounds;
-        case ColourDepth::none:
-            return 0;
-    }
-    return 0;
-}
-
-PairColours pairColours(int pair, ColourDepth /*depth*/) {
-    return {(pair - 1) / kBackgrounds, (pair - 1) % kBackgrounds};
-}
-
-CellLook cellLook(const Cell& cell, ColourDepth depth, int pairsAvailable) {
-    const int bg = ansiColour(cell.bg & 7);
+CellLook blankLook(int bg, ColourDepth depth) {
     if (depth == ColourDepth::none) {
-        return {0, cell.fg >= 8, false};
+        return {CellLook::kNoColour, CellLook::kNoColour, false, true};
     }
+    const int ansiBg = ansiColour(bg & 7);
+    return {ansiBg == kLightGrey ? 0 : kLightGrey, ansiBg, false, true};
+}
+
+CellLook cellLook(const Cell& cell, ColourDepth depth) {
     const bool bright = cell.fg >= 8;
-    const int fg = depth == ColourDepth::sixteen ? ansiColour(cell.fg) : ansiColour(cell.fg & 7);
-    const bool invisible = fg == bg && (depth == ColourDepth::sixteen || !bright);
-    const int pair = pairOf(fg, bg);
-    if (invisible || pair >= pairsAvailable) {
-        // Any foreground does for a space; pick one whose pair always exists.
-        return {pairOf(bg == 0 ? 7 : 0, bg), false, true};
+    if (depth == ColourDepth::none) {
+        return {CellLook::kNoColour, CellLook::kNoColour, bright, false};
     }
-    return {pair, depth == ColourDepth::eight && bright, false};
+    const int bg = ansiColour(cell.bg & 7);
+    const int fg = depth == ColourDepth::sixteen ? ansiColour(cell.fg) : ansiColour(cell.fg & 7);
+    // Bold may brighten the glyph on an eight-colour terminal, so it still shows there.
+    const bool invisible = fg == bg && (depth == ColourDepth::sixteen || !bright);
+    if (invisible) {
+        return blankLook(cell.bg, depth);
+    }
+    return {fg, bg, depth == ColourDepth::eight && bright, false};
+}
+
+std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
+    std::vector<CellLook> looks;
+    looks.reserve(row.size());
+    for (const Cell& cell : row) {
+        looks.push_back(cellLook(cell, depth));
+    }
+    std::size_t start = 0;
+    while (start < row.size()) {
+        if (!showsNoGlyph(row[start].ch)) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < row.size() && showsNoGlyph(row[end].ch)) {
+            ++end;
+        }
+        if (end == row.size() || end - start >= kLongBlankRun) {
+            for (std::size_t i = start; i < end; ++i) {
+                looks[i] = blankLook(row[i].bg, depth);
+            }
+        }
+        start = end;
+    }
+    return looks;
 }
 
 }  // namespace lexbrio

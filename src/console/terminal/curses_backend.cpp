@@ -56,7 +56,7 @@ Key CursesBackend::waitKey() {
             woken = false;
             const DecodedKey decoded = decodeKey(value, kind == KEY_CODE_YES);
             if (decoded.bell) {
-                beep();
+                painter_.bell();
             }
             if (decoded.key) {
                 return *decoded.key;

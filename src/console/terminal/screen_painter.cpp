@@ -10,56 +10,65 @@
 namespace lexbrio {
 namespace {
 
-constexpr int kPairsFor16 = 129;  // pairs 1-128 plus the unusable pair 0
-constexpr int kPairsFor8 = 58;    // up to pair 57 (light grey on black), used for blank cells
+// Marks a painted cell whose content the terminal does not know, so that it differs from any.
+constexpr wchar_t kUnknownGlyph = static_cast<wchar_t>(0xFFFF);
+
+// Changed blank cells up to the end of a row that make a clear-to-end-of-line worth its bytes.
+constexpr int kClearWorthIt = 3;
 
 }  // namespace
-
-ScreenPainter::ScreenPainter() {
-    if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS >= kPairsFor16) {
-            depth_ = ColourDepth::sixteen;
-        } else if (COLORS >= 8 && COLOR_PAIRS >= kPairsFor8) {
-            depth_ = ColourDepth::eight;
-        }
-    }
-    pairsAvailable_ = COLOR_PAIRS;
-    const int pairs = std::min(pairsNeeded(depth_), COLOR_PAIRS - 1);
-    for (int pair = 1; pair <= pairs; ++pair) {
-        const PairColours colours = pairColours(pair, depth_);
-        init_pair(static_cast<short>(pair), static_cast<short>(colours.fg),
-                  static_cast<short>(colours.bg));
-    }
-    // What curses clears with: light grey on black, not the terminal's default colours.
-    const CellLook blank = cellLook(Cell{}, depth_, pairsAvailable_);
-    bkgdset(static_cast<chtype>(' ') | static_cast<chtype>(COLOR_PAIR(blank.pair)));
-}
 
 void ScreenPainter::show(const Screen& screen) {
     width_ = screen.width();
     height_ = screen.height();
+    const ColourDepth depth = output_.depth();
     wanted_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    for (int row = 1; row <= height_; ++row) {
+    std::vector<Cell> row(static_cast<std::size_t>(width_));
+    for (int r = 1; r <= height_; ++r) {
         for (int col = 1; col <= width_; ++col) {
-            wanted_[static_cast<std::size_t>((row - 1) * width_ + col - 1)] = screen.at(col, row);
+            row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
+        }
+        const std::vector<CellLook> looks = rowLooks(row, depth);
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            Drawn& drawn = wanted_[static_cast<std::size_t>(r - 1) * row.size() + col];
+            drawn.look = looks[col];
+            drawn.glyph = looks[col].blank || row[col].ch == 0
+                              ? L' '
+                              : static_cast<wchar_t>(cp437ToUnicode(row[col].ch));
         }
     }
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
     cursorRow_ = std::clamp(screen.cursorRow, 1, height_);
     cursorWanted_ = screen.cursorShape == CursorShape::normal;
-    paint(false);
     if (screen.bellCount > bellsRung_) {
-        beep();
+        output_.ringBell();
     }
     bellsRung_ = screen.bellCount;
+    paint(false);
 }
 
 void ScreenPainter::repaintAll() {
-    if (wanted_.empty()) {
-        return;
+    output_.forget();
+    output_.setWidth(COLS);
+    paintedValid_ = false;
+    if (!wanted_.empty()) {
+        paint(true);
     }
-    clearok(curscr, TRUE);
-    paint(true);
+}
+
+void ScreenPainter::bell() {
+    output_.ringBell();
+    output_.flush();
+}
+
+void ScreenPainter::clearAll() {
+    const Drawn blank{L' ', blankLook(0, output_.depth())};
+    output_.setLook(blank.look);
+    output_.clearScreen();
+    // Without background colour erase the cleared cells have the terminal's default colours,
+    // which no cell of the screen has: each must be drawn.
+    painted_.assign(wanted_.size(),
+                    output_.clearsWithBackground() ? blank : Drawn{kUnknownGlyph, {}});
 }
 
 void ScreenPainter::paint(bool everything) {
@@ -67,54 +76,85 @@ void ScreenPainter::paint(bool everything) {
         showTooSmall();
         return;
     }
-    if (tooSmallShown_ || !paintedValid_ || everything) {
-        erase();
-        everything = true;
+    if (everything || tooSmallShown_ || !paintedValid_) {
+        clearAll();
         tooSmallShown_ = false;
     }
-    for (int row = 1; row <= height_; ++row) {
-        for (int col = 1; col <= width_; ++col) {
-            const std::size_t i = static_cast<std::size_t>((row - 1) * width_ + col - 1);
-            if (everything || wanted_[i] != painted_[i]) {
-                drawCell(col, row, wanted_[i]);
-            }
-        }
+    for (int row = 0; row < height_; ++row) {
+        paintRow(row);
     }
-    painted_ = wanted_;
     paintedValid_ = true;
-    move(cursorRow_ - 1, cursorColumn_ - 1);
-    setCursorVisible(cursorWanted_);
-    refresh();
+    output_.moveTo(cursorRow_ - 1, cursorColumn_ - 1);
+    output_.showCursor(cursorWanted_);
+    output_.flush();
 }
 
-void ScreenPainter::drawCell(int col, int row, const Cell& cell) {
-    const CellLook look = cellLook(cell, depth_, pairsAvailable_);
-    const wchar_t glyph[2] = {look.blank ? L' ' : static_cast<wchar_t>(cp437ToUnicode(cell.ch)),
-                              L'\0'};
-    cchar_t shown;
-    setcchar(&shown, glyph, look.bold ? A_BOLD : A_NORMAL, static_cast<short>(look.pair), nullptr);
-    // The bottom right cell reports an error (the cursor cannot move past it) but is drawn.
-    mvadd_wch(row - 1, col - 1, &shown);
+void ScreenPainter::paintRow(int row) {
+    const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
+    const Drawn* want = &wanted_[base];
+    Drawn* have = &painted_[base];
+    const Drawn blank{L' ', blankLook(0, output_.depth())};
+    // The cells from `clearFrom` to the end of the row are all blank in the wanted screen.
+    int clearFrom = width_;
+    while (clearFrom > 0 && want[clearFrom - 1] == blank) {
+        --clearFrom;
+    }
+    const bool lastRow = row == height_ - 1;
+    for (int col = 0; col < width_; ++col) {
+        if (want[col] == have[col]) {
+            continue;
+        }
+        if (col >= clearFrom && output_.clearsWithBackground()) {
+            int changed = 0;
+            for (int c = col; c < width_; ++c) {
+                changed += want[c] == have[c] ? 0 : 1;
+            }
+            if (changed >= kClearWorthIt) {
+                output_.moveTo(row, col);
+                output_.setLook(blank.look);
+                if (output_.clearToEndOfLine()) {
+                    std::fill(have + col, have + width_, blank);
+                    return;
+                }
+            }
+        }
+        if (lastRow && col == width_ - 1 && !output_.canWriteLastCell()) {
+            return;  // writing it would scroll the whole screen up
+        }
+        // Writing the unchanged cells in between may be cheaper than moving over them.
+        const int from = output_.row() == row ? output_.col() : -1;
+        if (from >= 0 && from < col) {
+            bool through = col - from <= 4;
+            for (int c = from; c < col && through; ++c) {
+                through = output_.lookIs(want[c].look) && want[c].glyph < 0x80;
+            }
+            if (through && static_cast<std::size_t>(col - from) < output_.moveCost(row, col)) {
+                for (int c = from; c < col; ++c) {
+                    output_.put(want[c].glyph);
+                }
+            }
+        }
+        output_.moveTo(row, col);
+        output_.setLook(want[col].look);
+        output_.put(want[col].glyph);
+        have[col] = want[col];
+    }
 }
 
 void ScreenPainter::showTooSmall() {
-    erase();
+    output_.forget();
+    output_.setWidth(COLS);
     const std::string text = "Please make this window at least " + std::to_string(width_) + "x" +
                              std::to_string(height_) + ".";
     const int length = std::min(static_cast<int>(text.size()), COLS);
-    mvaddnstr(LINES / 2, std::max(0, (COLS - length) / 2), text.c_str(), length);
-    setCursorVisible(false);
-    refresh();
+    output_.setLook(blankLook(0, output_.depth()));
+    output_.clearScreen();
+    output_.moveTo(LINES / 2, std::max(0, (COLS - length) / 2));
+    output_.putText(text.substr(0, static_cast<std::size_t>(length)));
+    output_.showCursor(false);
+    output_.flush();
     tooSmallShown_ = true;
     paintedValid_ = false;
-}
-
-void ScreenPainter::setCursorVisible(bool visible) {
-    const int state = visible ? 1 : 0;
-    if (state != cursorShown_) {
-        curs_set(state);
-        cursorShown_ = state;
-    }
 }
 
 }  // namespace lexbrio

@@ -44,6 +44,9 @@ bool TerminalSession::open() {
     open_ = true;
     setModes();
     followTerminalSize();
+    // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
+    // refresh; the screen's cells go out through TerminalOutput.
+    refresh();
     return true;
 }
 
@@ -81,23 +84,30 @@ TerminalSize TerminalSession::size() const {
     return {COLS, LINES};
 }
 
+void TerminalSession::giveBack() {
+    // The cells went out past curses, which therefore may not know to show the cursor again.
+    putp(tigetstr("sgr0"));
+    putp(tigetstr("cnorm"));
+    endwin();
+}
+
 void TerminalSession::close() {
     if (!open_) {
         return;
     }
-    endwin();
+    giveBack();
     delscreen(static_cast<SCREEN*>(screen_));
     screen_ = nullptr;
     open_ = false;
 }
 
 void TerminalSession::suspend(SignalPipe& signals) {
-    endwin();
+    giveBack();
     signals.restoreDefault(SIGTSTP);
     raise(SIGTSTP);
     // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
     signals.reinstall(SIGTSTP);
-    reset_prog_mode();
+    refresh();  // the program's modes and curses' start-up sequences again
     followTerminalSize();
 }
 

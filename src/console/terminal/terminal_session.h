@@ -41,6 +41,7 @@ class TerminalSession {
 
   private:
     void setModes();
+    void giveBack();
 
     bool open_ = false;
     void* screen_ = nullptr;  // curses' SCREEN
