@@ -64,8 +64,8 @@ TEST_P(Keys, ArriveAsThePcsCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Keys, testing::Values("tmux-256color", "screen"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.index == 0 ? "Tmux256" : "Screen");
+                         [](const testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.index == 0 ? "Tmux256" : "Screen");
                          });
 
 TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
@@ -77,6 +77,26 @@ TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
     ASSERT_TRUE(terminal.waitForText("1: [122]")) << terminal.dump();
     terminal.settledOutputBytes();
     EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "no bell rang";
+}
+
+TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
+    TmuxTerminal terminal(keyEcho("tmux-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.type("a");
+    ASSERT_TRUE(terminal.waitForText("1: [97]")) << terminal.dump();
+    EXPECT_EQ(terminal.cursor(), std::make_pair(8, 1));
+
+    // Two changed cells: a few bytes, not a redraw of the row, nor a reset of the colours.
+    terminal.recordOutput();
+    terminal.type("b");
+    ASSERT_TRUE(terminal.waitForText("2: [98]")) << terminal.dump();
+    EXPECT_LE(terminal.settledOutputBytes(), 16u) << terminal.output();
+    EXPECT_EQ(terminal.output().find('\a'), std::string::npos);
+
+    terminal.type("!");
+    ASSERT_TRUE(terminal.waitForText("3: [33]")) << terminal.dump();
+    terminal.settledOutputBytes();
+    EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "the screen's bell did not ring";
 }
 
 TEST(EscapeKey, ArrivesWithinFiftyMilliseconds) {

@@ -69,8 +69,9 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
 INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,
                          testing::Values(TerminalKind{"tmux-256color", true},
                                          TerminalKind{"screen", false}),
-                         [](const testing::TestParamInfo<TerminalKind>& info) {
-                             return info.param.sixteenColours ? "SixteenColours" : "EightColours";
+                         [](const testing::TestParamInfo<TerminalKind>& testInfo) {
+                             return testInfo.param.sixteenColours ? "SixteenColours"
+                                                                  : "EightColours";
                          });
 
 }  // namespace

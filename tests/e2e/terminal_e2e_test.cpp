@@ -85,8 +85,8 @@ TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          testing::Values(EndCase{"CtrlC", 0, 130}, EndCase{"SIGTERM", SIGTERM, 143},
                                          EndCase{"SIGHUP", SIGHUP, 129}),
-                         [](const testing::TestParamInfo<EndCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<EndCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 // The pane closes under a program that ignores SIGHUP (as under nohup): the end of input alone

@@ -219,10 +219,12 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
     const std::string sttyFile = scratch_ + "/stty";
     std::string program = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 TERM=" + shellQuote(command.term);
     for (const auto& [name, value] : command.environment) {
-        program += " " + shellQuote(name + "=" + value);
+        program += ' ';
+        program += shellQuote(name + "=" + value);
     }
     for (const std::string& arg : command.argv) {
-        program += " " + shellQuote(arg);
+        program += ' ';
+        program += shellQuote(arg);
     }
     // The wrapper survives the signals sent to the pane's foreground (its trap is not
     // inherited), so that it can record how the command ended and the tty modes it left.

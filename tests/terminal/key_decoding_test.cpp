@@ -85,9 +85,9 @@ TEST_P(KeyDecoding, GivesThePcKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, KeyDecoding, testing::ValuesIn(kKeyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
+                         [](const testing::TestParamInfo<KeyCase>& testInfo) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             for (const char* p = testInfo.param.name; *p != '\0'; ++p) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;

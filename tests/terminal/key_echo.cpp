@@ -1,6 +1,6 @@
 // A tiny program on the terminal backend for the end-to-end key tests. After each key it
 // shows "n: [code]" (n counts the keys; an extended key shows "[0][scan code]"), and it ends
-// with status 0 on "q".
+// with status 0 on "q". "!" also rings the console's bell.
 #include "console/console.h"
 #include "console/layout.h"
 #include "console/terminal/terminal.h"
@@ -14,6 +14,9 @@ int echoKeys() {
         const int code = readKey();
         if (code == 'q') {
             return 0;
+        }
+        if (code == '!') {
+            console().bell();
         }
         mainWindow << clearWindow << count << ": [" << code << "]";
         if (code == 0) {
