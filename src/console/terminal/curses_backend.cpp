@@ -51,7 +51,7 @@ Key CursesBackend::waitKey() {
         handleSignals();
         // Curses may hold bytes it has read already, so ask it before waiting.
         wint_t value = 0;
-        const int kind = get_wch(&value);
+        const int kind = session_.readKey(value);
         if (kind != ERR) {
             woken = false;
             const DecodedKey decoded = decodeKey(value, kind == KEY_CODE_YES);

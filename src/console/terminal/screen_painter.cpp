@@ -51,6 +51,7 @@ void ScreenPainter::repaintAll() {
     output_.forget();
     output_.setWidth(COLS);
     paintedValid_ = false;
+    tooSmallShown_ = false;
     if (!wanted_.empty()) {
         paint(true);
     }
@@ -142,6 +143,10 @@ void ScreenPainter::paintRow(int row) {
 }
 
 void ScreenPainter::showTooSmall() {
+    if (tooSmallShown_) {
+        output_.flush();  // a bell, perhaps; the request stands as it is
+        return;
+    }
     output_.forget();
     output_.setWidth(COLS);
     const std::string text = "Please make this window at least " + std::to_string(width_) + "x" +

@@ -54,9 +54,13 @@ void TerminalSession::setModes() {
     cbreak();  // keys at once, Ctrl+C still a signal
     noecho();
     nonl();  // Enter arrives as CR, as the PC's 13
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);  // the wait for a key happens in poll(), never inside curses
-    intrflush(stdscr, FALSE);
+    // Keys are read through a pad: reading from a window would let curses refresh it, drawing
+    // over the cells TerminalOutput sent.
+    WINDOW* input = newpad(1, 1);
+    input_ = input;
+    keypad(input, TRUE);
+    nodelay(input, TRUE);  // the wait for a key happens in poll(), never inside curses
+    intrflush(input, FALSE);
     if (std::getenv("ESCDELAY") == nullptr) {
         set_escdelay(kEscapeDelayMs);
     }
@@ -80,6 +84,10 @@ bool TerminalSession::followTerminalSize() {
     return true;
 }
 
+int TerminalSession::readKey(wint_t& value) {
+    return wget_wch(static_cast<WINDOW*>(input_), &value);
+}
+
 TerminalSize TerminalSession::size() const {
     return {COLS, LINES};
 }
@@ -96,6 +104,8 @@ void TerminalSession::close() {
         return;
     }
     giveBack();
+    delwin(static_cast<WINDOW*>(input_));
+    input_ = nullptr;
     delscreen(static_cast<SCREEN*>(screen_));
     screen_ = nullptr;
     open_ = false;

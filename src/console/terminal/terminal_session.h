@@ -1,6 +1,7 @@
 // Taking the terminal over through curses, and giving it back as it was.
 #pragma once
 
+#include <cwchar>
 #include <string>
 
 #include "console/terminal/signal_pipe.h"
@@ -32,6 +33,9 @@ class TerminalSession {
     // changed.
     bool followTerminalSize();
 
+    // The next key curses has, without waiting: OK or KEY_CODE_YES with `value` set, or ERR.
+    int readKey(wint_t& value);
+
     // The size curses works with.
     TerminalSize size() const;
 
@@ -45,6 +49,7 @@ class TerminalSession {
 
     bool open_ = false;
     void* screen_ = nullptr;  // curses' SCREEN
+    void* input_ = nullptr;   // curses' WINDOW (a pad) that keys are read through
     std::string error_;
     std::string warning_;
 };
