@@ -29,6 +29,7 @@ void expectRestored(const TmuxTerminal& terminal) {
     EXPECT_EQ(terminal.ttyModesAfterExit(), terminal.ttyModesBeforeStart());
     EXPECT_FALSE(terminal.alternateScreen());
     EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_FALSE(terminal.snapshot().contains("Sanitizer")) << terminal.dump();
 }
 
 void startAtMenu(TmuxTerminal& terminal) {
@@ -193,6 +194,15 @@ TEST(UnknownTerm, FallsBackToXtermAndSaysSoAfterExit) {
                   .find("lexbrio: the terminal database has no \"lexbrio-no-such-terminal\"; "
                         "used xterm's description instead."),
               std::string::npos)
+        << terminal.dump();
+    expectRestored(terminal);
+}
+
+TEST(TermWithoutCursorAddressing, IsRefusedWithStatusOne) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", "dumb"));
+    EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
+    EXPECT_TRUE(terminal.waitForText(
+        "lexbrio needs a terminal that can place its cursor; TERM=dumb cannot."))
         << terminal.dump();
     expectRestored(terminal);
 }

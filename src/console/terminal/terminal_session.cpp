@@ -42,6 +42,13 @@ bool TerminalSession::open() {
     set_term(screen);
     screen_ = screen;
     open_ = true;
+    const char* cursorAddress = tigetstr("cup");
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+        error_ = std::string("lexbrio needs a terminal that can place its cursor; TERM=") +
+                 (term != nullptr ? term : "") + " cannot.";
+        close();
+        return false;
+    }
     setModes();
     followTerminalSize();
     // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
