@@ -1,6 +1,7 @@
 // The built program in a real terminal: start-up notice, main menu and Quit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "tmux_terminal.h"
@@ -66,12 +67,18 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
+// tmux-256color and screen lack background colour erase, so every blank is written; on
+// xterm-256color blanks go out as clear-to-end-of-line and erase-characters.
 INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,
                          testing::Values(TerminalKind{"tmux-256color", true},
-                                         TerminalKind{"screen", false}),
+                                         TerminalKind{"screen", false},
+                                         TerminalKind{"xterm-256color", true}),
                          [](const testing::TestParamInfo<TerminalKind>& testInfo) {
-                             return testInfo.param.sixteenColours ? "SixteenColours"
-                                                                  : "EightColours";
+                             std::string name;
+                             for (const char* p = testInfo.param.term; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
                          });
 
 }  // namespace

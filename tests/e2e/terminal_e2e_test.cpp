@@ -32,6 +32,21 @@ void expectRestored(const TmuxTerminal& terminal) {
     EXPECT_FALSE(terminal.snapshot().contains("Sanitizer")) << terminal.dump();
 }
 
+// Same glyph on the same background, and for a visible glyph the same foreground (a blank's
+// foreground cannot be seen, and terminals record it differently after a clear). tmux does
+// not report cells cleared at the end of a row (they come back with the default background):
+// with `clearedRowEnds` such a blank matches any blank.
+bool looksTheSame(const TerminalCell& a, const TerminalCell& b, bool clearedRowEnds) {
+    if (a.glyph != b.glyph) {
+        return false;
+    }
+    if (a.glyph == " ") {
+        return a.bg == b.bg ||
+               (clearedRowEnds && (a.bg == ansi::kDefault || b.bg == ansi::kDefault));
+    }
+    return a.bg == b.bg && a.fg == b.fg && a.bold == b.bold;
+}
+
 void startAtMenu(TmuxTerminal& terminal) {
     ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
     terminal.type("x");
@@ -110,8 +125,13 @@ TEST(Waiting, UsesNoCpu) {
     EXPECT_LE(terminal.cpuTicks() - before, 1);
 }
 
-TEST(Resize, AsksForALargerWindowAndComesBackWhole) {
-    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+class Resize : public testing::TestWithParam<const char*> {};
+
+// A full repaint clears the terminal: with the background colour where the terminal can
+// (xterm-256color), else (tmux-256color) every cell is written.
+TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
+    const bool clearsWithBackground = std::string(GetParam()) == "xterm-256color";
     startAtMenu(terminal);
     const PaneSnapshot menu = terminal.snapshot();
 
@@ -131,8 +151,7 @@ TEST(Resize, AsksForALargerWindowAndComesBackWhole) {
         for (int col = 1; col <= 80; ++col) {
             const TerminalCell& was = menu.cellAt(col, row);
             const TerminalCell& is = back.cellAt(col, row);
-            ASSERT_TRUE(was.glyph == is.glyph && was.fg == is.fg && was.bg == is.bg &&
-                        was.bold == is.bold)
+            ASSERT_TRUE(looksTheSame(was, is, clearsWithBackground))
                 << "cell " << col << "," << row << " differs:\n"
                 << back.dump();
         }
@@ -151,6 +170,8 @@ TEST(Resize, AsksForALargerWindowAndComesBackWhole) {
     terminal.type("6");
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Resize, testing::Values("tmux-256color", "xterm-256color"));
 
 // Ctrl+Z under a shell with job control: the program stops with the terminal given back, and
 // when the shell continues it, the screen comes back whole and keys work again.

@@ -162,9 +162,11 @@ class TmuxTerminal {
 // The number of glyphs (code points) in UTF-8 `text`.
 int glyphCount(std::string_view text);
 
-// Parses `capture-pane -p -e -N` output into cells: UTF-8 glyphs and SGR colour sequences
-// (30-37, 90-97, 38;5;n, 39, 40-47, 100-107, 48;5;n, 49, 1, 22, 7, 27, 0). The state carries
-// across lines, as tmux writes it. Every row is padded to `width` cells.
+// Parses `capture-pane -p -e -N` output into cells. tmux leaves out the cells cleared at the
+// end of a row (by a clear-to-end-of-line, say), whatever their background: they come back as
+// blanks with default colours. Glyphs are UTF-8; the SGR colour sequences understood are 30-37,
+// 90-97, 38;5;n, 39, 40-47, 100-107, 48;5;n, 49, 1, 22, 7, 27 and 0. The state carries across
+// lines, as tmux writes it. Every row is padded to `width` cells.
 std::vector<std::vector<TerminalCell>> parseCapture(std::string_view capture, int width);
 
 }  // namespace lexbrio::e2e

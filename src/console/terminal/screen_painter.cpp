@@ -15,6 +15,8 @@ constexpr wchar_t kUnknownGlyph = static_cast<wchar_t>(0xFFFF);
 
 // Changed blank cells up to the end of a row that make a clear-to-end-of-line worth its bytes.
 constexpr int kClearWorthIt = 3;
+// A run of blanks inside a row worth erasing (and moving past) rather than writing.
+constexpr int kEraseWorthIt = 10;
 
 }  // namespace
 
@@ -94,28 +96,43 @@ void ScreenPainter::paintRow(int row) {
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     const Drawn* want = &wanted_[base];
     Drawn* have = &painted_[base];
-    const Drawn blank{L' ', blankLook(0, output_.depth())};
-    // The cells from `clearFrom` to the end of the row are all blank in the wanted screen.
+    // From `clearFrom` to the end, the wanted row is one blank look throughout.
     int clearFrom = width_;
-    while (clearFrom > 0 && want[clearFrom - 1] == blank) {
-        --clearFrom;
+    const Drawn& last = want[width_ - 1];
+    if (last.look.blank) {
+        while (clearFrom > 0 && want[clearFrom - 1] == last) {
+            --clearFrom;
+        }
     }
     const bool lastRow = row == height_ - 1;
     for (int col = 0; col < width_; ++col) {
         if (want[col] == have[col]) {
             continue;
         }
-        if (col >= clearFrom && output_.clearsWithBackground()) {
+        if (want[col].look.blank && output_.clearsWithBackground()) {
             int changed = 0;
-            for (int c = col; c < width_; ++c) {
+            for (int c = col; c < width_ && col >= clearFrom; ++c) {
                 changed += want[c] == have[c] ? 0 : 1;
             }
             if (changed >= kClearWorthIt) {
                 output_.moveTo(row, col);
-                output_.setLook(blank.look);
+                output_.setLook(want[col].look);
                 if (output_.clearToEndOfLine()) {
-                    std::fill(have + col, have + width_, blank);
+                    std::fill(have + col, have + width_, last);
                     return;
+                }
+            }
+            int end = col;
+            while (end < width_ && want[end] == want[col]) {
+                ++end;
+            }
+            if (end - col >= kEraseWorthIt) {
+                output_.moveTo(row, col);
+                output_.setLook(want[col].look);
+                if (output_.eraseCharacters(end - col)) {
+                    std::copy(want + col, want + end, have + col);
+                    col = end - 1;
+                    continue;
                 }
             }
         }

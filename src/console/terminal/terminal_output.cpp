@@ -26,6 +26,7 @@ struct Capabilities {
     const char* ringBell = nullptr;
     const char* clearScreen = nullptr;
     const char* clearToEol = nullptr;
+    const char* eraseChars = nullptr;  // parameterised
 };
 
 Capabilities caps;
@@ -66,6 +67,7 @@ TerminalOutput::TerminalOutput() {
     caps.ringBell = capability("bel");
     caps.clearScreen = capability("clear");
     caps.clearToEol = capability("el");
+    caps.eraseChars = capability("ech");
     backColourErase_ = flag("bce");
     autoMargins_ = flag("am");
     newlineGlitch_ = flag("xenl");
@@ -190,6 +192,15 @@ bool TerminalOutput::clearToEndOfLine() {
         return false;
     }
     emit(caps.clearToEol);
+    return true;
+}
+
+bool TerminalOutput::eraseCharacters(int count) {
+    const bool clearsRight = backColourErase_ || depth_ == ColourDepth::none;
+    if (caps.eraseChars == nullptr || row_ < 0 || !lookKnown_ || !clearsRight) {
+        return false;
+    }
+    emit(expand(caps.eraseChars, count).c_str());
     return true;
 }
 

@@ -49,6 +49,10 @@ class TerminalOutput {
     // clear with its default colours instead of the current background).
     bool clearToEndOfLine();
 
+    // Blanks `count` cells from the cursor on in the current look's background, leaving the
+    // cursor where it is; false when the terminal cannot.
+    bool eraseCharacters(int count);
+
     void showCursor(bool visible);
     void ringBell();
     // Sends what has been written.
