@@ -87,7 +87,9 @@ void ScreenPainter::paint(bool everything) {
         paintRow(row);
     }
     paintedValid_ = true;
-    output_.moveTo(cursorRow_ - 1, cursorColumn_ - 1);
+    if (cursorWanted_) {
+        output_.moveTo(cursorRow_ - 1, cursorColumn_ - 1);
+    }  // a hidden cursor's place does not matter, and moving it costs bytes
     output_.showCursor(cursorWanted_);
     output_.flush();
 }
