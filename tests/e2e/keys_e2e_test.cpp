@@ -99,7 +99,7 @@ TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
     EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "the screen's bell did not ring";
 }
 
-TEST(EscapeKey, ArrivesWithinFiftyMilliseconds) {
+TEST(EscapeKey, ArrivesAtOnceNotAfterTheLibrarysSecond) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
     const auto sent = TmuxTerminal::Clock::now();

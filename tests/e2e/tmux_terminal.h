@@ -24,6 +24,13 @@ inline constexpr int kMagenta = 5;
 inline constexpr int kCyan = 6;
 inline constexpr int kWhite = 7;
 inline constexpr int kBright = 8;  // add to one of the eight for its bright form
+
+// The terminal colour that PC colour `pc` (0-15, console/colours.h) shows as on a terminal of
+// sixteen colours; on one of eight, use `fromPc(pc & 7)` and expect bold for pc >= 8.
+constexpr int fromPc(int pc) {
+    constexpr int kOfPc[8] = {kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite};
+    return kOfPc[pc & 7] + (pc & 8);
+}
 }  // namespace ansi
 
 // One cell of the captured pane.

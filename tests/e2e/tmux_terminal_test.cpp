@@ -41,5 +41,13 @@ TEST(ParseCapture, ReadsIndexedColoursResetsAndUtf8) {
     EXPECT_EQ(glyphCount("a\u2588\u00e9"), 3);
 }
 
+TEST(AnsiFromPc, FollowsThePcColourOrder) {
+    EXPECT_EQ(ansi::fromPc(1), ansi::kBlue);
+    EXPECT_EQ(ansi::fromPc(4), ansi::kRed);
+    EXPECT_EQ(ansi::fromPc(6), ansi::kYellow);  // brown
+    EXPECT_EQ(ansi::fromPc(11), ansi::kCyan + ansi::kBright);
+    EXPECT_EQ(ansi::fromPc(15), ansi::kWhite + ansi::kBright);
+}
+
 }  // namespace
 }  // namespace lexbrio::e2e
