@@ -17,12 +17,6 @@ using namespace lexbrio::testing;
 
 namespace {
 
-struct Word {
-    std::string english;
-    std::string foreign;
-    std::string plural;
-};
-
 constexpr int kWordField = 25;
 constexpr int kPluralField = 26;
 const std::string kPrompt = "Filename to save (no extension): ";
@@ -53,14 +47,6 @@ std::vector<Word> numberedWords(int count) {
         words.push_back({"en" + n, "fo" + n, "pl" + n});
     }
     return words;
-}
-
-const std::vector<Word> kAnimals = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
-
-WordList listTitled(const char* title) {
-    WordList list;
-    setText(list.title, title, kMaxTitleLength);
-    return list;
 }
 
 // Runs Create on the headless screen; false when the keys ran out before it returned.
@@ -95,9 +81,9 @@ void expectWordOnRow(int row, const Word& word) {
 
 TEST(CreateList, TypesAListAndSavesItAsAListFile) {
     ScratchDirectory dir;
-    WordList list = listTitled("None");
+    WordList list = makeList("None");
     list.loadNesting = 4;
-    KeyScript keys = typeWords(kAnimals);
+    KeyScript keys = typeWords(kAnimalWords);
     keys.enter().line("Animals").line("ANIMALS");
     ASSERT_TRUE(runCreate(list, keys));
 
@@ -123,7 +109,7 @@ TEST(CreateList, TypesAListAndSavesItAsAListFile) {
 }
 
 TEST(CreateList, PromptsAndRewritesEachRowInTheColumns) {
-    WordList list = listTitled("Old title");
+    WordList list = makeList("Old title");
     KeyScript keys = typeWords({{"dog", "chien", "chiens"}});
     keys.text("sh");
     ASSERT_FALSE(runCreate(list, keys));
@@ -140,7 +126,7 @@ TEST(CreateList, PromptsAndRewritesEachRowInTheColumns) {
     EXPECT_EQ(list.wordCount, 1);
 
     // While the foreign text is typed, the English one already stands alone at column 1.
-    list = listTitled("Old title");
+    list = makeList("Old title");
     ASSERT_FALSE(runCreate(list, KeyScript().line("dog").text("ch")));
     EXPECT_EQ(textAt(1, 4, 27), "dog" + std::string(24, ' '));
     EXPECT_EQ(textAt(28, 4, 3), "ch ");
@@ -149,7 +135,7 @@ TEST(CreateList, PromptsAndRewritesEachRowInTheColumns) {
 }
 
 TEST(CreateList, ScrollsTheColumnsFromTheLastRowOn) {
-    WordList list = listTitled("None");
+    WordList list = makeList("None");
     const std::vector<Word> words = numberedWords(23);
     ASSERT_FALSE(runCreate(list, typeWords(words)));
     // Entry j stands on row j + 2 once 23 entries are done; the first two have scrolled away.
@@ -181,7 +167,7 @@ TEST(CreateList, FieldsThatFillTheirRowKeepTheColumnsInLine) {
         for (const int entry : c.fullEntries) {
             words[static_cast<std::size_t>(entry)] = full;
         }
-        WordList list = listTitled("None");
+        WordList list = makeList("None");
         ASSERT_FALSE(runCreate(list, typeWords(words)));
         ASSERT_EQ(list.wordCount, c.entries);
 
@@ -199,8 +185,8 @@ TEST(CreateList, FieldsThatFillTheirRowKeepTheColumnsInLine) {
 
 TEST(CreateList, AnEmptyForeignFieldDropsTheEntry) {
     ScratchDirectory dir;
-    WordList list = listTitled("None");
-    KeyScript keys = typeWords({kAnimals[0]});
+    WordList list = makeList("None");
+    KeyScript keys = typeWords({kAnimalWords[0]});
     keys.line("cat").enter().line("Pets").line("PETS");
     ASSERT_TRUE(runCreate(list, keys));
     EXPECT_EQ(list.wordCount, 1);
@@ -220,7 +206,7 @@ TEST(CreateList, NothingTypedReturnsAtOnce) {
 
 TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {
     ScratchDirectory dir;
-    WordList list = listTitled("None");
+    WordList list = makeList("None");
     const std::vector<Word> words = numberedWords(kMaxWords);
     KeyScript keys = typeWords(words);
     keys.line("Fifty").line("FIFTY");
@@ -253,8 +239,8 @@ TEST(CreateList, TakesTheTitleAsTyped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory dir;
-        WordList list = listTitled("None");
-        KeyScript keys = typeWords({kAnimals[0]});
+        WordList list = makeList("None");
+        KeyScript keys = typeWords({kAnimalWords[0]});
         keys.enter().line(c.typed).line("LIST");
         ASSERT_TRUE(runCreate(list, keys));
         EXPECT_EQ(std::string(list.title), c.title);
@@ -277,8 +263,8 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
         SCOPED_TRACE(c.name);
         ScratchDirectory dir;
         std::filesystem::create_directory("lists");
-        WordList list = listTitled("None");
-        KeyScript keys = typeWords(kAnimals);
+        WordList list = makeList("None");
+        KeyScript keys = typeWords(kAnimalWords);
         keys.enter().line("Animals").line(c.typed);
         ASSERT_TRUE(runCreate(list, keys));
         EXPECT_EQ(dir.read(c.path), fileBytes(listFixture("ANIMALS.DAT")));
@@ -299,8 +285,8 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory dir;
-        WordList list = listTitled("None");
-        KeyScript keys = typeWords(kAnimals);
+        WordList list = makeList("None");
+        KeyScript keys = typeWords(kAnimalWords);
         keys.enter().line("Animals").line(c.first).line("LIST");
         ASSERT_TRUE(runCreate(list, keys));
 
@@ -322,8 +308,8 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     ScratchDirectory dir;
     const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
     dir.write("LIST.DAT", old);
-    WordList list = listTitled("None");
-    KeyScript keys = typeWords(kAnimals);
+    WordList list = makeList("None");
+    KeyScript keys = typeWords(kAnimalWords);
     keys.enter().line("Animals").line("LIST").enter().text("x");
     bool returned = false;
     {

@@ -15,27 +15,6 @@ using namespace lexbrio::testing;
 
 namespace {
 
-struct Word {
-    std::string english;
-    std::string foreign;
-    std::string plural;
-};
-
-WordList makeList(const std::string& title, const std::vector<Word>& words) {
-    WordList list;
-    setText(list.title, title.c_str(), kMaxTitleLength);
-    list.wordCount = static_cast<std::int16_t>(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        setText(list.entries[i].english, words[i].english.c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, words[i].foreign.c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, words[i].plural.c_str(), kMaxTextLength);
-    }
-    return list;
-}
-
-const std::vector<Word> kAnimals = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
-const std::string kAnimalsBytes = "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
-
 std::vector<Word> numberedWords(int count) {
     std::vector<Word> words;
     for (int i = 0; i < count; ++i) {
@@ -69,11 +48,11 @@ void expectReadsAs(const WordList& read, const WordList& written) {
 
 TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
     ScratchDirectory dir;
-    const SaveResult result = writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT");
+    const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT");
     EXPECT_TRUE(result.saved) << result.reason;
     const std::string bytes = dir.read("ANIMALS.DAT");
     EXPECT_EQ(bytes.size(), 47u);
-    EXPECT_EQ(bytes, kAnimalsBytes);
+    EXPECT_EQ(bytes, kAnimalsFile);
     EXPECT_EQ(bytes, fileBytes(listFixture("ANIMALS.DAT")));
     // Only the list file is left behind: no temporary.
     EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
@@ -82,23 +61,23 @@ TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
 TEST(WriteListFile, ReplacesAnExistingFile) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", "Old list\r\n1cat\r\nchat\r\nchats\r\n" + std::string(200, 'x'));
-    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT").saved);
-    EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsBytes);
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT").saved);
+    EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsFile);
     EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, WritesIntoTheDirectoryOfThePath) {
     ScratchDirectory dir;
     std::filesystem::create_directory("lists");
-    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimals), "lists/ANIMALS.DAT").saved);
-    EXPECT_EQ(dir.read("lists/ANIMALS.DAT"), kAnimalsBytes);
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "lists/ANIMALS.DAT").saved);
+    EXPECT_EQ(dir.read("lists/ANIMALS.DAT"), kAnimalsFile);
     EXPECT_EQ(directoryNames(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
     ScratchDirectory dir;
     std::filesystem::create_directory("TAKEN.DAT");
-    const WordList list = makeList("Animals", kAnimals);
+    const WordList list = makeList("Animals", kAnimalWords);
 
     const SaveResult missing = writeListFile(list, "nowhere/ANIMALS.DAT");
     EXPECT_FALSE(missing.saved);
@@ -120,7 +99,7 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     SaveResult result;
     {
         const FileSizeLimit limit(10);
-        result = writeListFile(makeList("Animals", kAnimals), "ANIMALS.DAT");
+        result = writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT");
     }
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
@@ -139,13 +118,13 @@ TEST(ListFile, ReadsBackWhatWasWritten) {
     const std::string title80 = std::string(79, 'T') + "!";
     const std::string full(26, 'z');
     const std::vector<RoundTripCase> cases = {
-        {"the Animals example with an empty plural", "Animals", kAnimals},
+        {"the Animals example with an empty plural", "Animals", kAnimalWords},
         {"empty plural in the middle", "Mixed", {{"a", "b", ""}, {"c", "d", "e"}}},
         {"leading space in the first English text", "Spaces", {{" dog", "chien", "chiens"}}},
         {"leading tab in the first English text", "Tabs", {{"\tdog", "chien", "chiens"}}},
-        {"79-character title", title79, kAnimals},
-        {"80-character title", title80, kAnimals},
-        {"80-character title ending in a digit", std::string(79, 'T') + "7", kAnimals},
+        {"79-character title", title79, kAnimalWords},
+        {"80-character title", title80, kAnimalWords},
+        {"80-character title ending in a digit", std::string(79, 'T') + "7", kAnimalWords},
         {"first English text 4x4", "Grid", {{"4x4", "quatre", ""}, {"b", "c", ""}, {"d", "e", ""}}},
         {"first English text of digits", "Digits", {{"2024", "an", "ans"}}},
         {"first English text of digits after a count of 12", "Dozen",
@@ -180,7 +159,7 @@ TEST(ReadListFile, ReadsTheFixtures) {
         std::string title;
         std::vector<Word> firstWords;
     };
-    const std::vector<Word> animals = kAnimals;
+    const std::vector<Word> animals = kAnimalWords;
     const std::vector<Case> cases = {
         {"ANIMALS.DAT", 2, "Animals", animals},
         {"LFONLY.DAT", 2, "Animals", animals},

@@ -13,9 +13,6 @@ using namespace lexbrio::testing;
 
 namespace {
 
-constexpr std::string_view kAnimals =
-    "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
-
 struct LoadFromMenu : ::testing::Test {
     void SetUp() override { resetWordList(wordList); }
     void TearDown() override { resetWordList(wordList); }
@@ -28,7 +25,7 @@ struct LoadFromMenu : ::testing::Test {
 };
 
 TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
-    dir.write("ANIMALS.DAT", kAnimals);
+    dir.write("ANIMALS.DAT", kAnimalsFile);
     dir.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
     const auto names = directoryOrder(dir);
     const int animals = names[0] == "ANIMALS.DAT" ? 0 : 1;
@@ -51,7 +48,7 @@ TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
 }
 
 TEST_F(LoadFromMenu, EscKeepsTheLoadedListAndItsTitle) {
-    dir.write("ANIMALS.DAT", kAnimals);
+    dir.write("ANIMALS.DAT", kAnimalsFile);
     runProgram(KeyScript().text("3").enter());
     const WordList loaded = wordList;
     ASSERT_STREQ(loaded.title, "Animals");
@@ -70,13 +67,8 @@ TEST(LoadList, WithoutListFilesRunsCreateAndReadsNothing) {
     ScratchDirectory dir;
     dir.write("NOTES.TXT", "Notes\r\n1a\r\nb\r\nc\r\n");
     // One word typed into Create, an empty second English field, a title and a file name.
-    attachHeadless(KeyScript()
-                       .line("dog")
-                       .line("chien")
-                       .line("chiens")
-                       .enter()
-                       .line("Pets")
-                       .line("PETS"));
+    attachHeadless(
+        KeyScript().line("dog").line("chien").line("chiens").enter().line("Pets").line("PETS"));
     mainWindow << setColour(kRed) << cursorShape(CursorShape::none);
     WordList list = filledWordList();
     list.loadNesting = 1;
@@ -97,7 +89,7 @@ TEST(LoadList, WithoutListFilesRunsCreateAndReadsNothing) {
 
 TEST(LoadList, OverTheFileLimitReadsNothing) {
     ScratchDirectory dir;
-    writeListFiles(dir, 201, kAnimals);
+    writeListFiles(dir, 201, kAnimalsFile);
     attachHeadless(KeyScript().enter());
     WordList list = filledWordList();
     const WordList before = list;
@@ -110,7 +102,7 @@ TEST(LoadList, OverTheFileLimitReadsNothing) {
 
 TEST(LoadList, LeavesTheRaisedNestingAloneAndEndsInTheNormalColours) {
     ScratchDirectory dir;
-    dir.write("ANIMALS.DAT", kAnimals);
+    dir.write("ANIMALS.DAT", kAnimalsFile);
     attachHeadless(KeyScript().enter());
     WordList list;
     list.loadNesting = 1;
@@ -162,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LoadDamaged,
 
 TEST(LoadList, AFileDeletedAfterListingShowsTheSystemsReason) {
     ScratchDirectory dir;
-    dir.write("GONE.DAT", kAnimals);
+    dir.write("GONE.DAT", kAnimalsFile);
     HookedBackend& backend =
         attachHeadlessWithHook(KeyScript().enter().text("x").text("y"), 1,
                                [&] { std::filesystem::remove(dir.path() / "GONE.DAT"); });

@@ -49,18 +49,20 @@ class ListDirectory {
     std::filesystem::path path_;
 };
 
-// Every cell of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
-// as the terminal's bright form or as bold on its base colour.
+// Every glyph of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
+// as the terminal's bright form or as bold on its base colour. A blank has no colour of its own
+// to show, so blanks are not judged.
 void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, int row,
                     int pcColour) {
-    static constexpr int kAnsiOfPc[8] = {ansi::kBlack, ansi::kBlue,    ansi::kGreen,  ansi::kCyan,
-                                         ansi::kRed,   ansi::kMagenta, ansi::kYellow, ansi::kWhite};
-    const int base = kAnsiOfPc[pcColour & 7];
+    const int base = ansi::fromPc(pcColour & 7);
     const bool bright = pcColour >= 8;
     const int glyphs = glyphCount(text);
     ASSERT_EQ(pane.textAt(col, row, glyphs), text) << pane.dump();
     for (int i = 0; i < glyphs; ++i) {
         const TerminalCell& cell = pane.cellAt(col + i, row);
+        if (cell.glyph == " ") {
+            continue;
+        }
         const bool shown = bright
                                ? cell.fg == base + ansi::kBright || (cell.fg == base && cell.bold)
                                : cell.fg == base && !cell.bold;

@@ -1,6 +1,7 @@
 // The built program in a real terminal: start-up notice, main menu and Quit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "tmux_terminal.h"
@@ -8,26 +9,40 @@
 namespace lexbrio::e2e {
 namespace {
 
-// Every cell of `text` (UTF-8) at (col, row) has foreground `fg` on a black background.
+// `text` (UTF-8) is at (col, row), every glyph of it in foreground `fg` on a black background
+// (a space shows its background only, whatever its foreground).
 void expectColoured(const PaneSnapshot& pane, std::string_view text, int col, int row, int fg) {
     const int glyphs = glyphCount(text);
     ASSERT_EQ(pane.textAt(col, row, glyphs), text) << pane.dump();
     for (int i = 0; i < glyphs; ++i) {
         const TerminalCell& cell = pane.cellAt(col + i, row);
-        EXPECT_EQ(cell.fg, fg) << "column " << col + i << " row " << row << " of " << text;
         EXPECT_EQ(cell.bg, ansi::kBlack) << "column " << col + i << " row " << row;
+        if (cell.glyph == " ") {
+            continue;
+        }
+        EXPECT_EQ(cell.fg, fg) << "column " << col + i << " row " << row << " of " << text;
     }
 }
 
-class StartupMenu : public testing::TestWithParam<const char*> {};
+struct TerminalKind {
+    const char* term;
+    bool sixteenColours;
+};
+
+class StartupMenu : public testing::TestWithParam<TerminalKind> {};
 
 TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
-    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam().term));
     ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
     PaneSnapshot notice = terminal.snapshot();
-    EXPECT_EQ(notice.row(1).substr(0, 55),
-              "Lexbrio, a vocabulary drill for the colour text screen.");
-    EXPECT_EQ(notice.row(2).substr(0, 21), "Please send a note to");
+    // Light cyan: bright cyan where the terminal has sixteen colours, bold cyan where it has
+    // eight.
+    const int lightCyan = GetParam().sixteenColours ? ansi::kCyan + ansi::kBright : ansi::kCyan;
+    expectColoured(notice, "Lexbrio, a vocabulary drill for the colour text screen.", 1, 1,
+                   lightCyan);
+    expectColoured(notice, "Please send a note to", 1, 2, lightCyan);
+    EXPECT_EQ(notice.cellAt(1, 1).bold, !GetParam().sixteenColours);
+    EXPECT_FALSE(notice.cellAt(1, 6).bold) << "red is not a bright colour";
     EXPECT_NE(notice.row(3).find(" if you use this program."), std::string::npos) << notice.dump();
     expectColoured(notice, "Hit a key to continue.....", 1, 6, ansi::kRed);
 
@@ -52,7 +67,19 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu, testing::Values("tmux-256color", "screen"));
+// tmux-256color and screen lack background colour erase, so every blank is written; on
+// xterm-256color blanks go out as clear-to-end-of-line and erase-characters.
+INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,
+                         testing::Values(TerminalKind{"tmux-256color", true},
+                                         TerminalKind{"screen", false},
+                                         TerminalKind{"xterm-256color", true}),
+                         [](const testing::TestParamInfo<TerminalKind>& testInfo) {
+                             std::string name;
+                             for (const char* p = testInfo.param.term; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace lexbrio::e2e

@@ -203,8 +203,6 @@ TerminalCommand TmuxTerminal::lexbrio(std::string directory, std::string term) {
     command.argv = {LEXBRIO_BINARY};
     command.directory = std::move(directory);
     command.term = std::move(term);
-    // LeakSanitizer counts the terminal library's own never-freed tables as leaks at exit.
-    command.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     return command;
 }
 
@@ -221,32 +219,30 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
     const std::string sttyFile = scratch_ + "/stty";
     std::string program = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 TERM=" + shellQuote(command.term);
     for (const auto& [name, value] : command.environment) {
-        program += " " + shellQuote(name + "=" + value);
+        program += ' ';
+        program += shellQuote(name + "=" + value);
     }
     for (const std::string& arg : command.argv) {
-        program += " " + shellQuote(arg);
+        program += ' ';
+        program += shellQuote(arg);
     }
     // The wrapper survives the signals sent to the pane's foreground (its trap is not
     // inherited), so that it can record how the command ended and the tty modes it left.
-    const std::string script =
-        "trap : INT TERM HUP QUIT\n"
-        "cd " +
-        shellQuote(command.directory) +
-        " || exit 1\n"
-        "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " +
-        shellQuote(pidFile) + " " + program +
-        "\n"
-        "status=$?\n"
-        "stty -a > " +
-        shellQuote(sttyFile) +
-        " 2>&1\n"
-        "echo $status > " +
-        shellQuote(statusFile + ".new") +
-        "\n"
-        "mv " +
-        shellQuote(statusFile + ".new") + " " + shellQuote(statusFile) +
-        "\n"
-        "exec sleep 86400\n";
+    const std::string lines[] = {
+        "trap : INT TERM HUP QUIT",
+        "cd " + shellQuote(command.directory) + " || exit 1",
+        "stty -a > " + shellQuote(scratch_ + "/stty-before") + " 2>&1",
+        "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + shellQuote(pidFile) + " " + program,
+        "status=$?",
+        "stty -a > " + shellQuote(sttyFile) + " 2>&1",
+        "echo $status > " + shellQuote(statusFile + ".new"),
+        "mv " + shellQuote(statusFile + ".new") + " " + shellQuote(statusFile),
+        "exec sleep 86400",
+    };
+    std::string script;
+    for (const std::string& line : lines) {
+        script += line + "\n";
+    }
     const auto [status, out] =
         tmux({"-f", "/dev/null", "new-session", "-d", "-s", kSession, "-x", std::to_string(width),
               "-y", std::to_string(height), "/bin/sh", "-c", script});
@@ -440,6 +436,10 @@ std::optional<int> TmuxTerminal::waitForExit(std::chrono::milliseconds timeout) 
     return std::atoi(readFile("status").c_str());
 }
 
+std::string TmuxTerminal::ttyModesBeforeStart() const {
+    return readFile("stty-before");
+}
+
 std::string TmuxTerminal::ttyModesAfterExit() const {
     return readFile("stty");
 }
@@ -460,6 +460,54 @@ int TmuxTerminal::pid() const {
 
 void TmuxTerminal::signal(int signalNumber) const {
     ::kill(pid(), signalNumber);
+}
+
+void TmuxTerminal::recordOutput() {
+    const std::string file = scratch_ + "/output";
+    std::ofstream{file};
+    tmux({"pipe-pane", "-o", "-t", kSession, "cat >> " + shellQuote(file)});
+}
+
+std::size_t TmuxTerminal::outputBytes() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(scratch_ + "/output", error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
+
+std::size_t TmuxTerminal::settledOutputBytes(std::chrono::milliseconds timeout) const {
+    constexpr auto kQuiet = std::chrono::milliseconds(150);
+    const auto deadline = Clock::now() + timeout;
+    std::size_t size = outputBytes();
+    auto lastChange = Clock::now();
+    while (Clock::now() - lastChange < kQuiet && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollInterval);
+        const std::size_t now = outputBytes();
+        if (now != size) {
+            size = now;
+            lastChange = Clock::now();
+        }
+    }
+    return size;
+}
+
+std::string TmuxTerminal::output() const {
+    return readFile("output");
+}
+
+long TmuxTerminal::cpuTicks() const {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // Fields 14 and 15 (utime, stime) follow the command name, which ends with the last ')'.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14 || number == 15) {
+            ticks += std::atol(field.c_str());
+        }
+    }
+    return ticks;
 }
 
 void TmuxTerminal::resize(int width, int height) {

@@ -24,6 +24,13 @@ inline constexpr int kMagenta = 5;
 inline constexpr int kCyan = 6;
 inline constexpr int kWhite = 7;
 inline constexpr int kBright = 8;  // add to one of the eight for its bright form
+
+// The terminal colour that PC colour `pc` (0-15, console/colours.h) shows as on a terminal of
+// sixteen colours; on one of eight, use `fromPc(pc & 7)` and expect bold for pc >= 8.
+constexpr int fromPc(int pc) {
+    constexpr int kOfPc[8] = {kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite};
+    return kOfPc[pc & 7] + (pc & 8);
+}
 }  // namespace ansi
 
 // One cell of the captured pane.
@@ -116,13 +123,24 @@ class TmuxTerminal {
     // killed by signal N); nullopt if it is still running after `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = kDefaultTimeout);
     bool running() const;
-    // The output of `stty -a` on the pane's tty, taken right after the command ended
-    // (waitForExit first).
+    // The output of `stty -a` on the pane's tty, taken right before the command started and
+    // right after it ended (waitForExit first).
+    std::string ttyModesBeforeStart() const;
     std::string ttyModesAfterExit() const;
 
-    // The command's pid (waits for it to be known); sends it a signal.
+    // The command's pid (waits for it to be known); sends it a signal. CPU time it has used
+    // (user + system, in clock ticks), from /proc.
     int pid() const;
     void signal(int signalNumber) const;
+    long cpuTicks() const;
+
+    // The bytes the command writes to the terminal, from the moment recordOutput() is called
+    // (tmux pipe-pane). outputBytes() is the count so far; settledOutputBytes() first waits
+    // until nothing more has come for 150 ms (at most `timeout`).
+    void recordOutput();
+    std::size_t outputBytes() const;
+    std::size_t settledOutputBytes(std::chrono::milliseconds timeout = kDefaultTimeout) const;
+    std::string output() const;
 
     // Resizes the pane's window.
     void resize(int width, int height);
@@ -151,9 +169,11 @@ class TmuxTerminal {
 // The number of glyphs (code points) in UTF-8 `text`.
 int glyphCount(std::string_view text);
 
-// Parses `capture-pane -p -e -N` output into cells: UTF-8 glyphs and SGR colour sequences
-// (30-37, 90-97, 38;5;n, 39, 40-47, 100-107, 48;5;n, 49, 1, 22, 7, 27, 0). The state carries
-// across lines, as tmux writes it. Every row is padded to `width` cells.
+// Parses `capture-pane -p -e -N` output into cells. tmux leaves out the cells cleared at the
+// end of a row (by a clear-to-end-of-line, say), whatever their background: they come back as
+// blanks with default colours. Glyphs are UTF-8; the SGR colour sequences understood are 30-37,
+// 90-97, 38;5;n, 39, 40-47, 100-107, 48;5;n, 49, 1, 22, 7, 27 and 0. The state carries across
+// lines, as tmux writes it. Every row is padded to `width` cells.
 std::vector<std::vector<TerminalCell>> parseCapture(std::string_view capture, int width);
 
 }  // namespace lexbrio::e2e

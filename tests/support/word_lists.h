@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wordlist/word_list.h"
@@ -35,6 +36,32 @@ inline std::vector<std::string> directoryNames(const std::filesystem::path& dire
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// One word's three texts, for building lists and key scripts in tests.
+struct Word {
+    std::string english;
+    std::string foreign;
+    std::string plural;
+};
+
+// The two words of the Animals list: dog, chien, chiens and sheep, mouton with no plural.
+inline const std::vector<Word> kAnimalWords = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
+
+// The Animals list as its list file holds it: seven CR LF lines, 47 bytes.
+inline constexpr std::string_view kAnimalsFile =
+    "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
+
+inline WordList makeList(const std::string& title, const std::vector<Word>& words = {}) {
+    WordList list;
+    setText(list.title, title.c_str(), kMaxTitleLength);
+    list.wordCount = static_cast<std::int16_t>(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        setText(list.entries[i].english, words[i].english.c_str(), kMaxTextLength);
+        setText(list.entries[i].foreign, words[i].foreign.c_str(), kMaxTextLength);
+        setText(list.entries[i].plural, words[i].plural.c_str(), kMaxTextLength);
+    }
+    return list;
 }
 
 // Every field of every slot, the title and both counters.

@@ -1,0 +1,46 @@
+// The PC's sixteen text colours on a terminal's palette.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace lexbrio {
+
+// What the terminal can show: no colour, the eight ANSI colours (bright ones as bold), or the
+// sixteen (bright ones as ANSI 8-15).
+enum class ColourDepth { none, eight, sixteen };
+
+ColourDepth depthForColours(int colours);
+
+// The terminal's (ANSI) number of PC colour `pc` (0-15). The PC counts blue, green, cyan, red;
+// ANSI counts red, green, yellow, blue.
+int ansiColour(int pc);
+
+// How one cell is drawn: ANSI colours (kNoColour on terminals without colour) and bold.
+struct CellLook {
+    static constexpr int kNoColour = -1;
+    int fg = kNoColour;
+    int bg = kNoColour;
+    bool bold = false;
+    // Drawn as a space: the glyph would not show against the background, or the cell is part
+    // of a run of blanks (see rowLooks).
+    bool blank = false;
+    bool operator==(const CellLook&) const = default;
+};
+CellLook cellLook(const Cell& cell, ColourDepth depth);
+
+// The look of a blank cell on PC background `bg`: light grey on it (dark grey on light grey).
+CellLook blankLook(int bg, ColourDepth depth);
+
+// How each cell of a screen row is drawn. A space's foreground cannot be seen, so runs of
+// spaces (and 0s) that reach the end of the row or are kLongBlankRun long are drawn in their
+// background's blank look: runs of them can then go out as one clear-to-end-of-line, and the
+// colour changes once. Shorter runs, as between words, keep their own colours, so that a line
+// of text needs no colour change at each space.
+inline constexpr std::size_t kLongBlankRun = 5;
+std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth);
+
+}  // namespace lexbrio

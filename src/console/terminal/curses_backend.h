@@ -1,0 +1,34 @@
+// The console's backend on a real terminal: curses output and the wait for keys and signals.
+#pragma once
+
+#include "console/backend.h"
+#include "console/terminal/screen_painter.h"
+#include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_session.h"
+
+namespace lexbrio {
+
+class CursesBackend : public Backend {
+  public:
+    // `session` must be open; both must outlive every call.
+    CursesBackend(TerminalSession& session, SignalPipe& signals);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void show(const Screen& screen) override { painter_.show(screen); }
+    // Blocks in poll() on the terminal and the signal pipe. Throws InputEnded(128 + N) after
+    // Ctrl+C, SIGTERM or SIGHUP, InputEnded(1) when the terminal is gone.
+    Key waitKey() override;
+
+  private:
+    void handleSignals();
+    bool inputAtEnd() const;
+
+    TerminalSession& session_;
+    SignalPipe& signals_;
+    ScreenPainter painter_;
+    int width_;
+    int height_;
+};
+
+}  // namespace lexbrio

@@ -1,0 +1,131 @@
+#include "console/terminal/terminal_session.h"
+
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lexbrio {
+namespace {
+
+constexpr int kEscapeDelayMs = 50;
+constexpr const char* kFallbackTerm = "xterm";
+
+}  // namespace
+
+TerminalSession::~TerminalSession() {
+    close();
+}
+
+bool TerminalSession::open() {
+    const char* term = std::getenv("TERM");
+    SCREEN* screen = nullptr;
+    if (term != nullptr && *term != '\0') {
+        screen = newterm(term, stdout, stdin);
+    }
+    if (screen == nullptr) {
+        screen = newterm(kFallbackTerm, stdout, stdin);
+        if (screen == nullptr) {
+            error_ = std::string("lexbrio cannot use this terminal: neither TERM=") +
+                     (term != nullptr ? term : "") + " nor " + kFallbackTerm +
+                     " is in the terminal database.";
+            return false;
+        }
+        warning_ = term != nullptr && *term != '\0'
+                       ? std::string("lexbrio: the terminal database has no \"") + term +
+                             "\"; used " + kFallbackTerm + "'s description instead."
+                       : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
+                             "'s description.";
+    }
+    set_term(screen);
+    screen_ = screen;
+    open_ = true;
+    const char* cursorAddress = tigetstr("cup");
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+        error_ = std::string("lexbrio needs a terminal that can place its cursor; TERM=") +
+                 (term != nullptr ? term : "") + " cannot.";
+        close();
+        return false;
+    }
+    setModes();
+    followTerminalSize();
+    // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
+    // refresh; the screen's cells go out through TerminalOutput.
+    refresh();
+    return true;
+}
+
+void TerminalSession::setModes() {
+    cbreak();  // keys at once, Ctrl+C still a signal
+    noecho();
+    nonl();  // Enter arrives as CR, as the PC's 13
+    // Keys are read through a pad: reading from a window would let curses refresh it, drawing
+    // over the cells TerminalOutput sent.
+    WINDOW* input = newpad(1, 1);
+    input_ = input;
+    keypad(input, TRUE);
+    nodelay(input, TRUE);  // the wait for a key happens in poll(), never inside curses
+    intrflush(input, FALSE);
+    if (std::getenv("ESCDELAY") == nullptr) {
+        set_escdelay(kEscapeDelayMs);
+    }
+    // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys of their own here, not flow control or
+    // quoting; curses keeps the user's modes to restore at the end.
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        def_prog_mode();
+    }
+}
+
+bool TerminalSession::followTerminalSize() {
+    const auto size = terminalSize(STDOUT_FILENO);
+    if (!size || (size->columns == COLS && size->rows == LINES)) {
+        return false;
+    }
+    resize_term(size->rows, size->columns);
+    return true;
+}
+
+int TerminalSession::readKey(wint_t& value) {
+    return wget_wch(static_cast<WINDOW*>(input_), &value);
+}
+
+TerminalSize TerminalSession::size() const {
+    return {COLS, LINES};
+}
+
+void TerminalSession::giveBack() {
+    // The cells went out past curses, which therefore may not know to show the cursor again.
+    putp(tigetstr("sgr0"));
+    putp(tigetstr("cnorm"));
+    endwin();
+}
+
+void TerminalSession::close() {
+    if (!open_) {
+        return;
+    }
+    giveBack();
+    delwin(static_cast<WINDOW*>(input_));
+    input_ = nullptr;
+    delscreen(static_cast<SCREEN*>(screen_));
+    screen_ = nullptr;
+    open_ = false;
+}
+
+void TerminalSession::suspend(SignalPipe& signals) {
+    giveBack();
+    signals.restoreDefault(SIGTSTP);
+    raise(SIGTSTP);
+    // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
+    signals.reinstall(SIGTSTP);
+    refresh();  // the program's modes and curses' start-up sequences again
+    followTerminalSize();
+}
+
+}  // namespace lexbrio

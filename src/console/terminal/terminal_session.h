@@ -1,0 +1,57 @@
+// Taking the terminal over through curses, and giving it back as it was.
+#pragma once
+
+#include <cwchar>
+#include <string>
+
+#include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_checks.h"
+
+namespace lexbrio {
+
+class TerminalSession {
+  public:
+    TerminalSession() = default;
+    // Restores the terminal if close() was not called.
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Starts curses on standard input and output in the modes the program reads keys in.
+    // A TERM missing from the terminal database falls back to xterm's description. On failure
+    // returns false with `error()` set.
+    bool open();
+    // Modes, cursor, colours and screen back as before open().
+    void close();
+    bool isOpen() const { return open_; }
+
+    // Ctrl+Z: gives the terminal back, stops the process, and takes the terminal again when it
+    // continues (the caller repaints).
+    void suspend(SignalPipe& signals);
+
+    // Brings curses to the terminal's present size, if the kernel reports one; true when it
+    // changed.
+    bool followTerminalSize();
+
+    // The next key curses has, without waiting: OK or KEY_CODE_YES with `value` set, or ERR.
+    int readKey(wint_t& value);
+
+    // The size curses works with.
+    TerminalSize size() const;
+
+    const std::string& error() const { return error_; }
+    // The warning for after exit when TERM had to be replaced, or empty.
+    const std::string& warning() const { return warning_; }
+
+  private:
+    void setModes();
+    void giveBack();
+
+    bool open_ = false;
+    void* screen_ = nullptr;  // curses' SCREEN
+    void* input_ = nullptr;   // curses' WINDOW (a pad) that keys are read through
+    std::string error_;
+    std::string warning_;
+};
+
+}  // namespace lexbrio

@@ -1,0 +1,123 @@
+// The keys of a real terminal as the program reads them (through a small program that shows
+// each key's codes: "n: [code]" or "n: [0][scan code]").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tmux_terminal.h"
+
+namespace lexbrio::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+TerminalCommand keyEcho(const char* term) {
+    TerminalCommand command;
+    command.argv = {LEXBRIO_KEY_ECHO};
+    command.term = term;
+    return command;
+}
+
+struct KeyCase {
+    std::string sent;  // a tmux key name, or text typed literally when `literal`
+    bool literal;
+    std::string codes;
+};
+
+const std::vector<KeyCase> kKeys = {
+    {"Up", false, "[0][72]"},    {"Down", false, "[0][80]"},  {"Left", false, "[0][75]"},
+    {"Right", false, "[0][77]"}, {"Home", false, "[0][71]"},  {"End", false, "[0][79]"},
+    {"PPage", false, "[0][73]"}, {"NPage", false, "[0][81]"}, {"IC", false, "[0][82]"},
+    {"DC", false, "[0][83]"},    {"F1", false, "[0][59]"},    {"F2", false, "[0][60]"},
+    {"F10", false, "[0][68]"},   {"F11", false, "[0][133]"},  {"F12", false, "[0][134]"},
+    {"Enter", false, "[13]"},    {"C-j", false, "[13]"},      {"BSpace", false, "[8]"},
+    {"C-h", false, "[8]"},       {"Tab", false, "[9]"},       {"C-a", false, "[1]"},
+    {"C-s", false, "[19]"},      {"C-q", false, "[17]"},      {"C-v", false, "[22]"},
+    {"a", true, "[97]"},         {"\u00E9", true, "[130]"},   {"\u00DF", true, "[225]"},
+    {"\u2591", true, "[176]"},   {"Escape", false, "[27]"},   {"~", true, "[126]"},
+};
+
+class Keys : public testing::TestWithParam<const char*> {};
+
+TEST_P(Keys, ArriveAsThePcsCodes) {
+    TmuxTerminal terminal(keyEcho(GetParam()));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    int count = 0;
+    for (const KeyCase& key : kKeys) {
+        if (key.literal) {
+            terminal.type(key.sent);
+        } else {
+            terminal.key(key.sent);
+        }
+        ++count;
+        const std::string expected = std::to_string(count) + ": " + key.codes;
+        ASSERT_TRUE(terminal.waitForText(expected))
+            << key.sent << " should give " << key.codes << "\n"
+            << terminal.dump();
+        EXPECT_EQ(terminal.row(1).find_first_of(' ', expected.size()), expected.size())
+            << key.sent << " gave more:\n"
+            << terminal.dump();
+    }
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Keys, testing::Values("tmux-256color", "screen"),
+                         [](const testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.index == 0 ? "Tmux256" : "Screen");
+                         });
+
+TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
+    TmuxTerminal terminal(keyEcho("tmux-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.recordOutput();
+    terminal.type("\u20AC");  // the euro sign
+    terminal.type("z");
+    ASSERT_TRUE(terminal.waitForText("1: [122]")) << terminal.dump();
+    terminal.settledOutputBytes();
+    EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "no bell rang";
+}
+
+TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
+    TmuxTerminal terminal(keyEcho("tmux-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.type("a");
+    ASSERT_TRUE(terminal.waitForText("1: [97]")) << terminal.dump();
+    EXPECT_EQ(terminal.cursor(), std::make_pair(8, 1));
+
+    // Two changed cells: a few bytes, not a redraw of the row, nor a reset of the colours.
+    terminal.recordOutput();
+    terminal.type("b");
+    ASSERT_TRUE(terminal.waitForText("2: [98]")) << terminal.dump();
+    EXPECT_LE(terminal.settledOutputBytes(), 16u) << terminal.output();
+    EXPECT_EQ(terminal.output().find('\a'), std::string::npos);
+
+    terminal.type("!");
+    ASSERT_TRUE(terminal.waitForText("3: [33]")) << terminal.dump();
+    terminal.settledOutputBytes();
+    EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "the screen's bell did not ring";
+}
+
+TEST(EscapeKey, ArrivesAtOnceNotAfterTheLibrarysSecond) {
+    TmuxTerminal terminal(keyEcho("tmux-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    const auto sent = TmuxTerminal::Clock::now();
+    terminal.escape();
+    // Generous for a loaded machine, and far below the terminal library's default second.
+    ASSERT_TRUE(terminal.waitForText("1: [27]", 400ms)) << terminal.dump();
+    EXPECT_LT(TmuxTerminal::Clock::now() - sent, 400ms);
+}
+
+TEST(EscapeKey, HonoursEscdelayFromTheEnvironment) {
+    TerminalCommand command = keyEcho("tmux-256color");
+    command.environment.emplace_back("ESCDELAY", "1500");
+    TmuxTerminal terminal(command);
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.escape();
+    EXPECT_FALSE(terminal.waitForText("1: [27]", 700ms)) << "ESCDELAY was not honoured";
+    EXPECT_TRUE(terminal.waitForText("1: [27]", 3s)) << terminal.dump();
+}
+
+}  // namespace
+}  // namespace lexbrio::e2e

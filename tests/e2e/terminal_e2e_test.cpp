@@ -1,0 +1,249 @@
+// How the built program treats a real terminal: too small, signals, the terminal going away,
+// resizes, Ctrl+Z, an unknown TERM, and what it sends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "tmux_terminal.h"
+
+namespace lexbrio::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kTooSmall = "Please make this window at least 80x25.";
+
+std::string joined(const PaneSnapshot& pane) {
+    std::string all;
+    for (const std::string& row : pane.rows()) {
+        all += row;
+    }
+    return all;
+}
+
+// The terminal is as the program found it: same tty modes, normal screen, visible cursor.
+void expectRestored(const TmuxTerminal& terminal) {
+    EXPECT_FALSE(terminal.ttyModesBeforeStart().empty());
+    EXPECT_EQ(terminal.ttyModesAfterExit(), terminal.ttyModesBeforeStart());
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_FALSE(terminal.snapshot().contains("Sanitizer")) << terminal.dump();
+}
+
+// Same glyph on the same background, and for a visible glyph the same foreground (a blank's
+// foreground cannot be seen, and terminals record it differently after a clear). tmux does
+// not report cells cleared at the end of a row (they come back with the default background):
+// with `clearedRowEnds` such a blank matches any blank.
+bool looksTheSame(const TerminalCell& a, const TerminalCell& b, bool clearedRowEnds) {
+    if (a.glyph != b.glyph) {
+        return false;
+    }
+    if (a.glyph == " ") {
+        return a.bg == b.bg ||
+               (clearedRowEnds && (a.bg == ansi::kDefault || b.bg == ansi::kDefault));
+    }
+    return a.bg == b.bg && a.fg == b.fg && a.bold == b.bold;
+}
+
+void startAtMenu(TmuxTerminal& terminal) {
+    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
+    terminal.type("x");
+    ASSERT_TRUE(terminal.waitForText("6. Quit")) << terminal.dump();
+}
+
+struct SizeCase {
+    int width;
+    int height;
+};
+
+class TooSmallTerminal : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
+    const SizeCase size = GetParam();
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(), size.width, size.height);
+    EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
+    const std::string message =
+        "lexbrio needs a terminal of at least 80 columns and 25 rows; "
+        "this one has " +
+        std::to_string(size.width) + "x" + std::to_string(size.height) + ".";
+    const PaneSnapshot pane = terminal.snapshot();
+    EXPECT_NE(joined(pane).find(message), std::string::npos) << pane.dump();
+    EXPECT_EQ(joined(pane).find("Hit a key"), std::string::npos) << pane.dump();
+    expectRestored(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
+                         testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}));
+
+struct EndCase {
+    const char* name;
+    int signalNumber;  // sent with kill(), or 0 to type Ctrl+C
+    int status;
+};
+
+class EndedBySignal : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    startAtMenu(terminal);
+    if (GetParam().signalNumber == 0) {
+        terminal.key("C-c");
+    } else {
+        terminal.signal(GetParam().signalNumber);
+    }
+    EXPECT_EQ(terminal.waitForExit(), GetParam().status) << terminal.dump();
+    EXPECT_TRUE(terminal.waitForTextGone("6. Quit")) << terminal.dump();
+    expectRestored(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(EndCase{"CtrlC", 0, 130}, EndCase{"SIGTERM", SIGTERM, 143},
+                                         EndCase{"SIGHUP", SIGHUP, 129}),
+                         [](const testing::TestParamInfo<EndCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
+// The pane closes under a program that ignores SIGHUP (as under nohup): the end of input alone
+// ends it, with status 1, instead of a loop reading nothing.
+TEST(TerminalGone, EndsTheProgramWithStatusOne) {
+    TerminalCommand command = TmuxTerminal::lexbrio();
+    command.argv = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", LEXBRIO_BINARY};
+    TmuxTerminal terminal(command);
+    startAtMenu(terminal);
+    terminal.tmux({"kill-pane", "-t", "lexbrio"});
+    EXPECT_EQ(terminal.waitForExit(), 1);
+}
+
+TEST(Waiting, UsesNoCpu) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    startAtMenu(terminal);
+    const long before = terminal.cpuTicks();
+    std::this_thread::sleep_for(1s);
+    // One clock tick (10 ms) of slack for the last bit of drawing.
+    EXPECT_LE(terminal.cpuTicks() - before, 1);
+}
+
+class Resize : public testing::TestWithParam<const char*> {};
+
+// A full repaint clears the terminal: with the background colour where the terminal can
+// (xterm-256color), else (tmux-256color) every cell is written.
+TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
+    const bool clearsWithBackground = std::string(GetParam()) == "xterm-256color";
+    startAtMenu(terminal);
+    const PaneSnapshot menu = terminal.snapshot();
+
+    terminal.resize(60, 20);
+    ASSERT_TRUE(terminal.waitForText(kTooSmall)) << terminal.dump();
+    const PaneSnapshot small = terminal.snapshot();
+    // Centred: row 20 / 2 + 1, column (60 - 39) / 2 + 1.
+    EXPECT_EQ(small.textAt(11, 11, static_cast<int>(kTooSmall.size())), kTooSmall) << small.dump();
+    EXPECT_EQ(joined(small).find("Quit"), std::string::npos) << small.dump();
+    EXPECT_FALSE(terminal.cursorVisible());
+
+    terminal.resize(80, 25);
+    ASSERT_TRUE(terminal.waitForText("6. Quit")) << terminal.dump();
+    const PaneSnapshot back = terminal.snapshot();
+    ASSERT_EQ(back.cells().size(), menu.cells().size());
+    for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            const TerminalCell& was = menu.cellAt(col, row);
+            const TerminalCell& is = back.cellAt(col, row);
+            ASSERT_TRUE(looksTheSame(was, is, clearsWithBackground))
+                << "cell " << col << "," << row << " differs:\n"
+                << back.dump();
+        }
+    }
+
+    // Larger than the screen: the screen at the top left, the rest blank.
+    terminal.resize(100, 30);
+    ASSERT_TRUE(terminal.waitUntil([&](const std::vector<std::string>& rows) {
+        return rows.size() == 30 && rows[17].find("6. Quit") != std::string::npos;
+    })) << terminal.dump();
+    const PaneSnapshot large = terminal.snapshot();
+    EXPECT_EQ(large.textAt(37, 18, 7), "6. Quit");
+    EXPECT_EQ(large.cellAt(37, 18).fg, ansi::kRed);
+    EXPECT_EQ(large.textAt(81, 18, 20), std::string(20, ' '));
+
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Resize, testing::Values("tmux-256color", "xterm-256color"));
+
+// Ctrl+Z under a shell with job control: the program stops with the terminal given back, and
+// when the shell continues it, the screen comes back whole and keys work again.
+TEST(Suspend, GivesTheTerminalBackAndRepaintsOnReturn) {
+    TerminalCommand command = TmuxTerminal::lexbrio();
+    command.argv = {"/bin/sh", "-c", "set -m; \"$0\"; echo suspended; read line; fg",
+                    LEXBRIO_BINARY};
+    TmuxTerminal terminal(command);
+    startAtMenu(terminal);
+    const PaneSnapshot menu = terminal.snapshot();
+
+    terminal.key("C-z");
+    ASSERT_TRUE(terminal.waitForText("suspended")) << terminal.dump();
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_EQ(joined(terminal.snapshot()).find("6. Quit"), std::string::npos) << terminal.dump();
+
+    terminal.enter();
+    ASSERT_TRUE(terminal.waitForText("6. Quit")) << terminal.dump();
+    const PaneSnapshot back = terminal.snapshot();
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(back.row(row), menu.row(row)) << back.dump();
+    }
+    EXPECT_EQ(back.cellAt(37, 18).fg, ansi::kRed);
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+    expectRestored(terminal);
+}
+
+TEST(UnknownTerm, FallsBackToXtermAndSaysSoAfterExit) {
+    TerminalCommand command = TmuxTerminal::lexbrio(".", "lexbrio-no-such-terminal");
+    // The terminal library keeps what it allocated for the failed look-up.
+    command.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+    TmuxTerminal terminal(command);
+    startAtMenu(terminal);
+    EXPECT_EQ(terminal.cellAt(37, 18).fg, ansi::kRed);
+    EXPECT_FALSE(terminal.snapshot().contains("lexbrio:")) << "the warning waits for the exit";
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+    EXPECT_NE(joined(terminal.snapshot())
+                  .find("lexbrio: the terminal database has no \"lexbrio-no-such-terminal\"; "
+                        "used xterm's description instead."),
+              std::string::npos)
+        << terminal.dump();
+    expectRestored(terminal);
+}
+
+TEST(TermWithoutCursorAddressing, IsRefusedWithStatusOne) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", "dumb"));
+    EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
+    EXPECT_TRUE(terminal.waitForText(
+        "lexbrio needs a terminal that can place its cursor; TERM=dumb cannot."))
+        << terminal.dump();
+    expectRestored(terminal);
+}
+
+// Only what changed goes to the terminal.
+TEST(Output, SendsOnlyTheChanges) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
+    terminal.recordOutput();
+    terminal.type("x");
+    ASSERT_TRUE(terminal.waitForText("6. Quit")) << terminal.dump();
+    const std::size_t menuBytes = terminal.settledOutputBytes();
+    EXPECT_GT(menuBytes, 100u);
+    EXPECT_LE(menuBytes, 700u) << terminal.output();
+
+    // A key the menu ignores changes no cell: nothing is sent.
+    terminal.type("x");
+    terminal.type("9");
+    EXPECT_EQ(terminal.settledOutputBytes(), menuBytes) << terminal.output().substr(menuBytes);
+}
+
+}  // namespace
+}  // namespace lexbrio::e2e

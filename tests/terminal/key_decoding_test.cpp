@@ -1,0 +1,104 @@
+// What the terminal's key events become as PC keys.
+#include "console/terminal/key_decoding.h"
+
+#include <gtest/gtest.h>
+
+namespace lexbrio {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    wint_t value;
+    bool isKeyCode;
+    DecodedKey expected;
+};
+
+DecodedKey extendedKey(std::uint8_t scanCode) {
+    return {Key{true, scanCode}, false};
+}
+DecodedKey characterKey(std::uint8_t code) {
+    return {Key{false, code}, false};
+}
+const DecodedKey kNothing{};
+const DecodedKey kBellOnly{std::nullopt, true};
+
+const KeyCase kKeyCases[] = {
+    {"up", KEY_UP, true, extendedKey(72)},
+    {"down", KEY_DOWN, true, extendedKey(80)},
+    {"left", KEY_LEFT, true, extendedKey(75)},
+    {"right", KEY_RIGHT, true, extendedKey(77)},
+    {"home", KEY_HOME, true, extendedKey(71)},
+    {"end", KEY_END, true, extendedKey(79)},
+    {"page up", KEY_PPAGE, true, extendedKey(73)},
+    {"page down", KEY_NPAGE, true, extendedKey(81)},
+    {"insert", KEY_IC, true, extendedKey(82)},
+    {"delete", KEY_DC, true, extendedKey(83)},
+    {"keypad home", KEY_A1, true, extendedKey(71)},
+    {"keypad page down", KEY_C3, true, extendedKey(81)},
+    {"keypad centre", KEY_B2, true, extendedKey(76)},
+    {"F1", static_cast<wint_t>(KEY_F(1)), true, extendedKey(59)},
+    {"F5", static_cast<wint_t>(KEY_F(5)), true, extendedKey(63)},
+    {"F10", static_cast<wint_t>(KEY_F(10)), true, extendedKey(68)},
+    {"F11", static_cast<wint_t>(KEY_F(11)), true, extendedKey(133)},
+    {"F12", static_cast<wint_t>(KEY_F(12)), true, extendedKey(134)},
+    {"F13 has no PC key", static_cast<wint_t>(KEY_F(13)), true, kNothing},
+    {"keypad enter", KEY_ENTER, true, characterKey(13)},
+    {"backspace key code", KEY_BACKSPACE, true, characterKey(8)},
+    {"resize is no key", KEY_RESIZE, true, kNothing},
+    {"mouse is no key", KEY_MOUSE, true, kNothing},
+    {"carriage return", 13, false, characterKey(13)},
+    {"line feed is Enter too", 10, false, characterKey(13)},
+    {"backspace as 8", 8, false, characterKey(8)},
+    {"backspace as 127", 127, false, characterKey(8)},
+    {"tab", 9, false, characterKey(9)},
+    {"escape", 27, false, characterKey(27)},
+    {"Ctrl+A", 1, false, characterKey(1)},
+    {"Ctrl+S", 19, false, characterKey(19)},
+    {"Ctrl+Z as a byte", 26, false, characterKey(26)},
+    {"Ctrl+2 types NUL", 0, false, extendedKey(3)},
+    {"space", ' ', false, characterKey(32)},
+    {"letter", 'a', false, characterKey('a')},
+    {"tilde", '~', false, characterKey('~')},
+    {"e acute", U'\u00E9', false, characterKey(130)},
+    {"capital C cedilla", U'\u00C7', false, characterKey(128)},
+    {"sharp s", U'\u00DF', false, characterKey(225)},
+    {"pound sign", U'\u00A3', false, characterKey(156)},
+    {"full block", U'\u2588', false, characterKey(219)},
+    {"no-break space", U'\u00A0', false, characterKey(255)},
+    {"euro sign is not in the code page", U'\u20AC', false, kBellOnly},
+    {"a with ogonek is not either", U'\u0105', false, kBellOnly},
+    {"C1 control", 0x85, false, kBellOnly},
+    {"beyond Unicode", 0x110000, false, kBellOnly},
+};
+
+class KeyDecoding : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyDecoding, GivesThePcKey) {
+    const KeyCase& c = GetParam();
+    const DecodedKey decoded = decodeKey(c.value, c.isKeyCode);
+    ASSERT_EQ(decoded.key.has_value(), c.expected.key.has_value()) << c.name;
+    if (decoded.key) {
+        EXPECT_EQ(decoded.key->extended, c.expected.key->extended) << c.name;
+        EXPECT_EQ(decoded.key->code, c.expected.key->code) << c.name;
+    }
+    EXPECT_EQ(decoded.bell, c.expected.bell) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, KeyDecoding, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& testInfo) {
+                             std::string name;
+                             for (const char* p = testInfo.param.name; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+// A key code and a typed character with the same number are different keys: KEY_UP is 259,
+// which as a character would be a code point the code page lacks.
+TEST(KeyDecodingKinds, KeyCodesAndCharactersDoNotMix) {
+    EXPECT_EQ(decodeKey(KEY_UP, false), kBellOnly);
+    EXPECT_EQ(decodeKey('A', true), kNothing);
+}
+
+}  // namespace
+}  // namespace lexbrio
