@@ -9,7 +9,7 @@
 #include "app/program.h"
 #include "console/colours.h"
 #include "listfiles/load_list.h"
-#include "support/headless.h"
+#include "support/program.h"
 #include "support/word_lists.h"
 
 using namespace lexbrio;
@@ -23,12 +23,11 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 // The chooser finds exactly this one list file, highlighted first: Enter picks it.
-struct DrillWithLoad : ::testing::Test {
+struct DrillWithLoad : ProgramTest {
     void SetUp() override {
-        resetWordList(wordList);
+        ProgramTest::SetUp();
         directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
     }
-    void TearDown() override { resetWordList(wordList); }
     ScratchDirectory directory;
 };
 

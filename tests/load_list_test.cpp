@@ -7,15 +7,14 @@
 #include "app/program.h"
 #include "console/colours.h"
 #include "support/list_files.h"
+#include "support/program.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
 
-struct LoadFromMenu : ::testing::Test {
-    void SetUp() override { resetWordList(wordList); }
-    void TearDown() override { resetWordList(wordList); }
+struct LoadFromMenu : ProgramTest {
     // Runs the program on `keys` (the start-up notice's key first) until they run out.
     void runProgram(KeyScript keys) {
         attachHeadless(KeyScript().text(" ") + keys, 80, 25, false);

@@ -6,17 +6,14 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "console/colours.h"
-#include "support/headless.h"
+#include "support/program.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
 
-struct Menu : ::testing::Test {
-    void SetUp() override { resetWordList(wordList); }
-    void TearDown() override { resetWordList(wordList); }
-};
+struct Menu : ProgramTest {};
 
 }  // namespace
 

@@ -5,16 +5,14 @@
 
 #include "app/program.h"
 #include "console/colours.h"
-#include "support/headless.h"
+#include "support/program.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
 
-struct Program : ::testing::Test {
-    void SetUp() override { resetWordList(wordList); }
-    void TearDown() override { resetWordList(wordList); }
+struct Program : ProgramTest {
     ScratchDirectory directory;
 };
 

@@ -11,11 +11,7 @@ namespace lexbrio {
 
 int reviewWords(WordList& list) {
     // 1. Nothing to show yet: let the user load a list, without Load reviewing it itself.
-    if (list.wordCount == 0) {
-        ++list.loadNesting;
-        loadList(list);
-        --list.loadNesting;
-    }
+    loadListIfEmpty(list);
 
     // 2. The title and the headings over three empty columns.
     drawListHeader(list);

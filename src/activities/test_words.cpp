@@ -51,11 +51,7 @@ void markAnswer(Window& column, int row, int colour, const char* rightAnswer) {
 
 int testWords(WordList& list) {
     // 1. Nothing to test yet: let the user load a list, without Load reviewing it itself.
-    if (list.wordCount == 0) {
-        ++list.loadNesting;
-        loadList(list);
-        --list.loadNesting;
-    }
+    loadListIfEmpty(list);
 
     // 2. The title and the headings over three empty columns.
     drawListHeader(list);

@@ -22,6 +22,14 @@ void showLoadFailure(const ListFileChoice& choice, const ReadResult& result) {
 
 }  // namespace
 
+void loadListIfEmpty(WordList& list) {
+    if (list.wordCount == 0) {
+        ++list.loadNesting;
+        loadList(list);
+        --list.loadNesting;
+    }
+}
+
 int loadList(WordList& list) {
     const ListFileChoice choice = chooseListFile();
     switch (choice.outcome) {
