@@ -35,6 +35,7 @@ TEST(CodePage437, KnownGlyphs) {
 
 TEST(CodePage437, ConvertsTextBothWays) {
     EXPECT_EQ(cp437ToUtf8("caf\x82"), "caf\xC3\xA9");
+    EXPECT_EQ(cp437ToUtf8("a\x7F"), "a\xE2\x8C\x82") << "byte 127 is the house glyph";
     EXPECT_EQ(utf8ToCp437("\xC3\xA9t\xC3\xA9"), "\x82t\x82");
     EXPECT_EQ(utf8ToCp437("a\xFF"
                           "b"),

@@ -256,6 +256,7 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
     };
     const std::vector<Case> cases = {
         {"code page 437 letters", "caf\x82 \x94l", "caf\xc3\xa9 \xc3\xb6l.DAT"},
+        {"the house glyph of byte 127", "h\x7Fuse", "h\xe2\x8c\x82use.DAT"},
         {"a name that ends in .DAT", "LIST.DAT", "LIST.DAT.DAT"},
         {"a directory part", "lists/ANIMALS", "lists/ANIMALS.DAT"},
     };

@@ -127,7 +127,8 @@ std::string cp437ToUtf8(std::string_view bytes) {
     for (const char byte : bytes) {
         const auto code = static_cast<std::uint8_t>(byte);
         // Printable ASCII and control bytes pass unchanged: a file name keeps its own bytes.
-        if (code < 128) {
+        // Byte 127 is the house glyph, not the delete control of ASCII.
+        if (code < 127) {
             out += byte;
         } else {
             appendUtf8(out, cp437ToUnicode(code));
