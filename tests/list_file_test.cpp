@@ -107,6 +107,38 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
+// Typed glyphs can put these bytes into a word (the arrow of byte 26, for one); the reader
+// would split the line at a LF, drop a CR and stop at a byte 26, so saving must not claim them.
+TEST(WriteListFile, RefusesAListThatWouldNotReadBackAsWritten) {
+    struct Case {
+        const char* name;
+        std::string title;
+        std::vector<Word> words;
+    };
+    const std::vector<Case> cases = {
+        {"byte 26 in the first English text",
+         "Arrows",
+         {{"a\x1a"
+           "b",
+           "c", "d"},
+          {"e", "f", ""}}},
+        {"a LF in a foreign text", "Lines", {{"a", "b", "c"}, {"e", "f\ng", ""}}},
+        {"a CR in the last plural", "Returns", {{"a", "b", "c"}, {"e", "f", "g\r"}}},
+        {"byte 26 in the title", "Ti\x1atle", kAnimalWords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+        dir.write("LIST.DAT", old);
+        const SaveResult result = writeListFile(makeList(c.title, c.words), "LIST.DAT");
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.reason, "the list holds a character that a list file cannot hold");
+        EXPECT_EQ(dir.read("LIST.DAT"), old);
+        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
+}
+
 struct RoundTripCase {
     const char* name;
     std::string title;
@@ -134,6 +166,11 @@ TEST(ListFile, ReadsBackWhatWasWritten) {
              return words;
          }()},
         {"26-character texts", full, {{full, full, full}, {full, full, full}}},
+        {"other control bytes in texts",
+         "Controls",
+         {{"a\x07"
+           "b",
+           "\x16", "\x1b\x7f"}}},
         {"code page 437 bytes above 127",
          "\x82t\x82",
          {{"caf\x82", "\x94l", "\x81\xe1\xfe\xff"}, {"\x80\xa5", "\xb0\xdb", ""}}},

@@ -17,6 +17,7 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
 constexpr const char* kDamaged = "the file is damaged";
+constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
 
 int textLength(const char* text, int limit) {
     int length = 0;
@@ -29,6 +30,33 @@ int textLength(const char* text, int limit) {
 void appendText(std::string& out, const char* text, int limit) {
     out.append(text, static_cast<std::size_t>(textLength(text, limit)));
     out += kLineEnd;
+}
+
+// A LF would split its line, a CR is dropped and a byte 26 ends the data when the file is read
+// back: a list with one of them in a text cannot be saved as it is. Typed glyphs such as the
+// arrow of byte 26 put them there.
+bool holdsUnstorableByte(const char* text, int limit) {
+    for (int i = 0; i < limit && text[i] != '\0'; ++i) {
+        if (text[i] == '\n' || text[i] == '\r' || text[i] == kEndOfData) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool holdsUnstorableByte(const WordList& list) {
+    if (holdsUnstorableByte(list.title, kMaxTitleLength)) {
+        return true;
+    }
+    for (int i = 0; i < list.wordCount && i < kMaxWords; ++i) {
+        const WordEntry& entry = list.entries[i];
+        if (holdsUnstorableByte(entry.english, kMaxTextLength) ||
+            holdsUnstorableByte(entry.foreign, kMaxTextLength) ||
+            holdsUnstorableByte(entry.plural, kMaxTextLength)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string systemReason(int error) {
@@ -266,6 +294,9 @@ std::string listFileBytes(const WordList& list) {
 }
 
 SaveResult writeListFile(const WordList& list, const std::string& path) {
+    if (holdsUnstorableByte(list)) {
+        return SaveResult{false, kUnstorable};
+    }
     const std::string bytes = listFileBytes(list);
     std::filesystem::path directory = std::filesystem::path(path).parent_path();
     if (directory.empty()) {

@@ -15,7 +15,8 @@ struct SaveResult {
 };
 
 // Writes the whole list to `path` (a file system path, used as it is). The old file, if any,
-// is replaced only once the new content is completely on disk.
+// is replaced only once the new content is completely on disk. A list with a LF, CR or byte 26
+// in a text would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
 // The bytes `writeListFile` puts on disk.
