@@ -61,9 +61,14 @@ TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
 TEST(WriteListFile, ReplacesAnExistingFile) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", "Old list\r\n1cat\r\nchat\r\nchats\r\n" + std::string(200, 'x'));
+    // A file the user keeps private stays private when it is replaced.
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path() / "ANIMALS.DAT", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT").saved);
     EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsFile);
     EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(fs::status(dir.path() / "ANIMALS.DAT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(WriteListFile, WritesIntoTheDirectoryOfThePath) {

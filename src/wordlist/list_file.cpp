@@ -1,6 +1,7 @@
 #include "wordlist/list_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -308,7 +309,14 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
         return SaveResult{false, systemReason(errno)};
     }
     int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    // A list file being replaced keeps its permissions: one kept private stays private, before
+    // any of the new content is written.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        error = errno;
+    }
+    if (error == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0)) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
