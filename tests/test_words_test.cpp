@@ -311,6 +311,35 @@ TEST(TestPaging, FiftyWordsPageWithEveryWordOnItsOwnRow) {
     }
 }
 
+// The key that ends the page break is used up whole: an arrow or function key leaves no scan
+// code behind to be typed into the next answer.
+TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
+    const struct {
+        const char* name;
+        KeyScript key;
+    } keys[] = {
+        {"space", KeyScript().key(' ')},
+        {"down arrow", KeyScript().down()},
+        {"F1", KeyScript().extended(59)},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        WordList list = numberedList(22);
+        KeyScript script;
+        for (const std::string& answer : rightAnswers(21)) {
+            script.line(answer);
+        }
+        script.keys.insert(script.keys.end(), k.key.keys.begin(), k.key.keys.end());
+        script.line(foreignOf(22)).line(pluralOf(22)).key(' ');
+        attachHeadless(script);
+
+        EXPECT_EQ(testWords(list), 0);
+
+        EXPECT_EQ(rowAt(1), "You got 22 out of 22, which is 100%.") << dump();
+        EXPECT_EQ(screen().bellCount, 0);
+    }
+}
+
 // A 26-character plural fills the Plural column: the next word's prompts stay on its row.
 TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
     const std::string wide(26, 'w');
