@@ -283,6 +283,43 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4));
 
+// A saved file name can be far longer than a row: such a name is cut to fit its own row, the
+// rows below keep their names, and Enter still gives the whole real name.
+TEST(Chooser, NameTooLongForItsRowIsCutOnItsOwnRow) {
+    ScratchDirectory dir;
+    const std::string fits = std::string(75, 'f') + ".DAT";  // 79: the most a row centres
+    const std::string justOver = std::string(76, 'o') + ".DAT";
+    const std::string farOver = std::string(200, 'x') + ".DAT";
+    for (const std::string& name : {std::string("A.DAT"), fits, justOver, farOver}) {
+        dir.write(name, "x");
+    }
+    const auto names = directoryOrder(dir);
+    const auto shownAs = [&](const std::string& name) {
+        return name.size() <= 79 ? name : name.substr(0, 76) + "...";
+    };
+
+    for (std::size_t pick = 0; pick < names.size(); ++pick) {
+        SCOPED_TRACE("pick " + names[pick]);
+        KeyScript keys;
+        for (std::size_t i = 0; i < pick; ++i) {
+            keys.down();
+        }
+        attachHeadless(keys.enter());
+
+        const ListFileChoice choice = chooseListFile();
+
+        ASSERT_EQ(choice.outcome, ChoiceOutcome::chosen);
+        EXPECT_EQ(choice.fileName, names[pick]);
+        EXPECT_TRUE(rowShowsCentred(1, kHeading)) << dump();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int row = static_cast<int>(i) + 2;
+            EXPECT_TRUE(rowShowsCentred(row, shownAs(names[i]))) << "row " << row << dump();
+            EXPECT_TRUE(centredInColours(row, shownAs(names[i]), kCyan, kBlack)) << "row " << row;
+        }
+        EXPECT_EQ(rowAt(6), "") << dump();
+    }
+}
+
 TEST(Chooser, ShowsANameInCodePage437AndReturnsItsRealBytes) {
     ScratchDirectory dir;
     dir.write("Espa\xC3\xB1ol.DAT", "x");

@@ -151,12 +151,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LoadDamaged,
                                            DamagedCase{"COUNT51.DAT"},
                                            DamagedCase{"COUNTNEG.DAT"}));
 
+// The message is ended here by an arrow key, which is read whole: its scan code must not end
+// the next wait (the score screen of a Test that loaded first) before the user has seen it.
 TEST(LoadList, AFileDeletedAfterListingShowsTheSystemsReason) {
     ScratchDirectory dir;
     dir.write("GONE.DAT", kAnimalsFile);
-    HookedBackend& backend =
-        attachHeadlessWithHook(KeyScript().enter().text("x").text("y"), 1,
-                               [&] { std::filesystem::remove(dir.path() / "GONE.DAT"); });
+    HookedBackend& backend = attachHeadlessWithHook(KeyScript().enter().down().text("y"), 1, [&] {
+        std::filesystem::remove(dir.path() / "GONE.DAT");
+    });
     WordList list = filledWordList();
     const WordList before = list;
 
@@ -166,6 +168,7 @@ TEST(LoadList, AFileDeletedAfterListingShowsTheSystemsReason) {
     EXPECT_EQ(rowAt(1), "Could not load GONE.DAT: No such file or directory") << dump();
     EXPECT_TRUE(colourAt(1, 1, 24, kRed));
     EXPECT_EQ(backend.keysRead, 2);
+    EXPECT_EQ(readKey(), 'y');
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,10 +59,58 @@ void expectMarkedRight(int n, int row) {
     EXPECT_TRUE(colourAt(kPluralLeft, screenRow, 2, kMagenta));
 }
 
+// LC_NUMERIC set, for one test, to a locale that writes a decimal comma, as the terminal
+// program's setlocale takes on from a user's environment. Built with localedef into a scratch
+// directory when the system has none installed.
+class DecimalCommaLocale {
+  public:
+    DecimalCommaLocale() {
+        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"}) {
+            if (use(name)) {
+                return;
+            }
+        }
+        const std::string command = "localedef -i de_DE -f UTF-8 '" +
+                                    (directory_.path() / "de_DE.UTF-8").string() +
+                                    "' >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(command.c_str());  // warnings give 1
+        ::setenv("LOCPATH", directory_.path().c_str(), 1);
+        use("de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool active() const { return active_; }
+
+  private:
+    bool use(const char* name) {
+        active_ = std::setlocale(LC_NUMERIC, name) != nullptr &&
+                  std::string(std::localeconv()->decimal_point) == ",";
+        return active_;
+    }
+
+    ScratchDirectory directory_;
+    bool active_ = false;
+};
+
 }  // namespace
 
-// The score line for every row of the float format's examples, and for a list without words.
-TEST(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
+// The score line for every row of the float format's examples, and for a list without words;
+// also under a locale whose decimal point is a comma.
+class TestScore : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
+    std::optional<DecimalCommaLocale> comma;
+    if (GetParam()) {
+        comma.emplace();
+        if (!comma->active()) {
+            GTEST_SKIP() << "no locale with a decimal comma can be had here";
+        }
+    }
     const struct {
         int words;
         int wrong;
@@ -102,6 +153,10 @@ TEST(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
         EXPECT_EQ(list.loadNesting, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, TestScore, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "DecimalComma" : "C");
+});
 
 enum class Prompt { foreign, plural };
 enum class Outcome { right, wrong, quit };
@@ -308,6 +363,35 @@ TEST(TestPaging, FiftyWordsPageWithEveryWordOnItsOwnRow) {
         EXPECT_EQ(textAt(37, 1, 7), "Numbers");
         // Not in the red of the page break message.
         EXPECT_TRUE(colourAt(37, 1, 7, kLightCyan));
+    }
+}
+
+// The key that ends the page break is used up whole: an arrow or function key leaves no scan
+// code behind to be typed into the next answer.
+TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
+    const struct {
+        const char* name;
+        KeyScript key;
+    } keys[] = {
+        {"space", KeyScript().key(' ')},
+        {"down arrow", KeyScript().down()},
+        {"F1", KeyScript().extended(59)},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        WordList list = numberedList(22);
+        KeyScript script;
+        for (const std::string& answer : rightAnswers(21)) {
+            script.line(answer);
+        }
+        script.keys.insert(script.keys.end(), k.key.keys.begin(), k.key.keys.end());
+        script.line(foreignOf(22)).line(pluralOf(22)).key(' ');
+        attachHeadless(script);
+
+        EXPECT_EQ(testWords(list), 0);
+
+        EXPECT_EQ(rowAt(1), "You got 22 out of 22, which is 100%.") << dump();
+        EXPECT_EQ(screen().bellCount, 0);
     }
 }
 

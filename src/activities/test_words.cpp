@@ -16,6 +16,14 @@ constexpr char kBell = 7;
 
 enum class Verdict { right, wrong, quit };
 
+// Reads one whole key: the scan code of an arrow or function key too, which the line input
+// of the next answer would otherwise take as a typed letter.
+void waitForWholeKey() {
+    if (readKey() == 0) {
+        readKey();
+    }
+}
+
 // One answer: the prompt "n." at the column's cursor, the answer typed in the input colour,
 // compared on at most the longest text a word holds.
 Verdict askFor(Window& column, int wordNumber, const char* expected) {
@@ -66,7 +74,7 @@ int testWords(WordList& list) {
         if (i != 0 && i % pageSize == 0) {
             mainWindow << moveTo(1, 2) << setColour(kRed) << "Next page. Hit a key"
                        << setColour(kLightCyan);
-            readKey();
+            waitForWholeKey();
             drawListHeader(list);
         }
         const WordEntry& word = list.entries[i];

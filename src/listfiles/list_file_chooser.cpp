@@ -1,5 +1,6 @@
 #include "listfiles/list_file_chooser.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -26,6 +27,16 @@ constexpr int kLeft = 75;
 constexpr int kRight = 77;
 constexpr int kDown = 80;
 constexpr char kBell = 7;
+
+// printCentered keeps a text on its own row only while it starts at column 1 or further right;
+// a longer name would start wherever the cursor stands and run into the rows below.
+std::string fittedToRow(const std::string& name) {
+    const std::size_t room = static_cast<std::size_t>(2 * (screenWidth / 2) - 1);
+    if (name.size() <= room) {
+        return name;
+    }
+    return name.substr(0, room - 3) + "...";
+}
 
 void showFileLimitMessage() {
     clearAllWindows();
@@ -57,9 +68,9 @@ class Pages {
         return &table_.names[static_cast<std::size_t>((page_ - 1) * kNamesPerPage + row -
                                                       kFirstNameRow)];
     }
-    std::string_view entryOfRow(int row) const {
+    std::string entryOfRow(int row) const {
         const ListFileName* name = nameOfRow(row);
-        return name == nullptr ? std::string_view("Next Page") : std::string_view(name->shownName);
+        return name == nullptr ? std::string("Next Page") : fittedToRow(name->shownName);
     }
 
     void draw() const {
