@@ -25,7 +25,9 @@ int runOnTerminal(int (*program)()) {
         printLine(*problem);
         return 1;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the character type: glyphs and typed characters are UTF-8, while numbers and the
+    // system's messages stay in the plain form the program's own English texts use.
+    std::setlocale(LC_CTYPE, "");
     // Before curses starts, so that it leaves these signals to the program.
     SignalPipe signals;
     TerminalSession session;
