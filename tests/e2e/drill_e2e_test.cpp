@@ -6,48 +6,17 @@
 #include <fstream>
 #include <string>
 
+#include "console/colours.h"
+#include "support/headless.h"
+#include "support/word_lists.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
 namespace {
 
-// PC colours, as the program sets them.
-constexpr int kGreen = 2;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kLightBlue = 9;
-constexpr int kLightCyan = 11;
-
-// A temporary directory holding the given list files, removed afterwards.
-class ListDirectory {
-  public:
-    ListDirectory() {
-        char pattern[] = "/tmp/lexbrio-drill-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            throw std::runtime_error("cannot make a scratch directory");
-        }
-        path_ = pattern;
-    }
-    ~ListDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ListDirectory(const ListDirectory&) = delete;
-    ListDirectory& operator=(const ListDirectory&) = delete;
-
-    void copyFixture(const std::string& name) const {
-        std::filesystem::copy_file(std::filesystem::path(LEXBRIO_FIXTURES) / "list_files" / name,
-                                   path_ / name);
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing::fileBytes;
+using testing::listFixture;
+using testing::ScratchDirectory;
 
 // Every glyph of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
 // as the terminal's bright form or as bold on its base colour. A blank has no colour of its own
@@ -88,9 +57,9 @@ void reachMenu(TmuxTerminal& terminal) {
 // The typical road: Test with no list loaded, the chooser, one word right and one wrong, the
 // score; then Review of the list Test loaded.
 TEST(DrillRoad, TestAFileFromTheChooserThenReviewIt) {
-    ListDirectory directory;
-    directory.copyFixture("ANIMALS.DAT");
-    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path()));
+    ScratchDirectory directory;
+    directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
     reachMenu(terminal);
 
     terminal.type("2");
@@ -155,9 +124,9 @@ TEST(DrillRoad, TestAFileFromTheChooserThenReviewIt) {
 
 // An accented answer typed on a UTF-8 terminal matches the list file's code page 437 bytes.
 TEST(DrillRoad, AccentedAnswerTypedInUtf8MatchesTheStoredText) {
-    ListDirectory directory;
+    ScratchDirectory directory;
     directory.write("SEASONS.DAT", "Seasons\r\n1summer\r\n\x82t\x82\r\n\x82t\x82s\r\n");
-    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path()));
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
     reachMenu(terminal);
 
     terminal.type("2");

@@ -12,49 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/list_files.h"
+#include "support/word_lists.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-class ListDirectory {
-  public:
-    ListDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "lexbrio-e2e-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary directory");
-        }
-        path_ = pattern;
-    }
-    ~ListDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ListDirectory(const ListDirectory&) = delete;
-    ListDirectory& operator=(const ListDirectory&) = delete;
-
-    const fs::path& path() const { return path_; }
-    void copyFixture(const std::string& fixture, const std::string& name) const {
-        fs::copy_file(fs::path(LEXBRIO_FIXTURES) / "list_files" / fixture, path_ / name);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // The names in the order the directory gives them, as the program's search sees them.
-    std::vector<std::string> order() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
+using testing::directoryOrder;
+using testing::fileBytes;
+using testing::listFixture;
+using testing::ScratchDirectory;
 
 int indexOf(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -104,12 +73,13 @@ void backToMenu(TmuxTerminal& terminal) {
 }
 
 TEST(ListFilesEndToEnd, LoadOneListAndRemoveAnother) {
-    ListDirectory dir;
-    dir.copyFixture("ANIMALS.DAT", "ANIMALS.DAT");
-    dir.copyFixture("ANIMALS.DAT", "SPARE.DAT");
-    dir.copyFixture("ANIMALS.DAT", "spanish-animals.DAT");
-    dir.copyFixture("TRUNCATED.DAT", "KEEP.DAT");
-    const std::vector<std::string> names = dir.order();
+    ScratchDirectory dir;
+    const std::string animalsFile = fileBytes(listFixture("ANIMALS.DAT"));
+    dir.write("ANIMALS.DAT", animalsFile);
+    dir.write("SPARE.DAT", animalsFile);
+    dir.write("spanish-animals.DAT", animalsFile);
+    dir.write("KEEP.DAT", fileBytes(listFixture("TRUNCATED.DAT")));
+    const std::vector<std::string> names = directoryOrder(dir);
     ASSERT_EQ(names.size(), 4u);
     const std::string animals = dir.read("ANIMALS.DAT");
 
