@@ -16,14 +16,6 @@ constexpr char kBell = 7;
 
 enum class Verdict { right, wrong, quit };
 
-// Reads one whole key: the scan code of an arrow or function key too, which the line input
-// of the next answer would otherwise take as a typed letter.
-void waitForWholeKey() {
-    if (readKey() == 0) {
-        readKey();
-    }
-}
-
 // One answer: the prompt "n." at the column's cursor, the answer typed in the input colour,
 // compared on at most the longest text a word holds.
 Verdict askFor(Window& column, int wordNumber, const char* expected) {
@@ -55,6 +47,26 @@ void markAnswer(Window& column, int row, int colour, const char* rightAnswer) {
     writeColumnText(column, rightAnswer);
 }
 
+// Asks for one form of word n and marks the answer on the word's row, in the column's colour
+// when right and in red when wrong. False when the user typed quit.
+bool askAndMark(Window& column, int columnColour, int wordNumber, int row, const char* rightAnswer,
+                float& missed) {
+    switch (askFor(column, wordNumber, rightAnswer)) {
+        case Verdict::right:
+            showCorrect();
+            markAnswer(column, row, columnColour, rightAnswer);
+            return true;
+        case Verdict::quit:
+            return false;
+        case Verdict::wrong:
+            showIncorrect(missed);
+            markAnswer(column, row, kRed, rightAnswer);
+            column << setColour(columnColour);
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int testWords(WordList& list) {
@@ -74,7 +86,8 @@ int testWords(WordList& list) {
         if (i != 0 && i % pageSize == 0) {
             mainWindow << moveTo(1, 2) << setColour(kRed) << "Next page. Hit a key"
                        << setColour(kLightCyan);
-            waitForWholeKey();
+            // The whole key: an arrow's scan code would be typed into the next answer.
+            readWholeKey();
             drawListHeader(list);
         }
         const WordEntry& word = list.entries[i];
@@ -83,32 +96,10 @@ int testWords(WordList& list) {
 
         writeColumnText(englishColumn, word.english);
 
-        switch (askFor(foreignColumn, wordNumber, word.foreign)) {
-            case Verdict::right:
-                showCorrect();
-                markAnswer(foreignColumn, row, kLightBlue, word.foreign);
-                break;
-            case Verdict::quit:
-                return 0;
-            case Verdict::wrong:
-                showIncorrect(missed);
-                markAnswer(foreignColumn, row, kRed, word.foreign);
-                foreignColumn << setColour(kLightBlue);
-                break;
-        }
-
-        switch (askFor(pluralColumn, wordNumber, word.plural)) {
-            case Verdict::right:
-                showCorrect();
-                markAnswer(pluralColumn, row, kMagenta, word.plural);
-                break;
-            case Verdict::quit:
-                return 0;
-            case Verdict::wrong:
-                showIncorrect(missed);
-                markAnswer(pluralColumn, row, kRed, word.plural);
-                pluralColumn << setColour(kMagenta);
-                break;
+        // 4.2 - 4.7, then 4.8 - 4.11: the foreign word, then the plural.
+        if (!askAndMark(foreignColumn, kLightBlue, wordNumber, row, word.foreign, missed) ||
+            !askAndMark(pluralColumn, kMagenta, wordNumber, row, word.plural, missed)) {
+            return 0;
         }
     }
 

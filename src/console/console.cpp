@@ -121,6 +121,12 @@ int readKey() {
     return console().readKey();
 }
 
+void readWholeKey() {
+    if (readKey() == 0) {
+        readKey();
+    }
+}
+
 std::string readLine() {
     return console().readLine();
 }

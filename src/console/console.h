@@ -45,6 +45,9 @@ void attachConsole(std::unique_ptr<Backend> backend);
 Console& console();
 
 int readKey();
+// Waits for one key and takes all of it, the scan code of an extended key too, so that nothing
+// of it is left for the next read.
+void readWholeKey();
 std::string readLine();
 
 }  // namespace lexbrio

@@ -16,9 +16,7 @@ void showLoadFailure(const ListFileChoice& choice, const ReadResult& result) {
     clearAllWindows();
     mainWindow << setColour(kRed) << "Could not load " << choice.shownName << ": " << result.reason;
     // The whole key, so that the scan code of an arrow does not end the caller's next wait.
-    if (readKey() == 0) {
-        readKey();
-    }
+    readWholeKey();
     // Back in the chooser's colours, for whatever the caller draws next.
     mainWindow << setColour(kCyan);
 }
