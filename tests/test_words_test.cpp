@@ -411,3 +411,62 @@ TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
     EXPECT_TRUE(colourAt(kPluralLeft, 5, 26, kRed));
     EXPECT_EQ(rowAt(6), padded("three", 27) + padded("trois", 27) + "3.quit");
 }
+
+// The line input's echo is not held to its column. A long answer that runs on to the rows
+// below leaves nothing there once marked, and one that makes Enter scroll the whole screen
+// from its last row gets the page drawn again in place.
+TEST(TestPaging, LongAnswersLeaveThePageInPlace) {
+    const std::string runsOn(60, 'x');  // from column 30, nine characters reach the next row
+    WordList list;
+    addWord(list, "one", "un", "uns");
+    addWord(list, "two", "deux", "deux");
+    attachHeadless(answering({runsOn, std::string(30, 'y'), "quit"}));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    EXPECT_EQ(rowAt(4), padded("one", 27) + padded("un", 27) + "uns") << dump();
+    EXPECT_TRUE(colourAt(kForeignLeft, 4, 2, kRed));
+    EXPECT_TRUE(colourAt(kPluralLeft, 4, 3, kRed));
+    EXPECT_EQ(rowAt(5), padded("two", 27) + "2.quit");
+    EXPECT_EQ(rowAt(6), "");
+}
+
+TEST(TestPaging, ALongAnswerOnThePagesLastRowKeepsThePageInPlace) {
+    // "21." leaves 23 columns of the Plural column, so a right plural of 26 runs on to the
+    // screen's last row, where Enter scrolls the whole screen; so does a foreign answer of 55.
+    const std::string wide(26, 'w');
+    struct Case {
+        const char* name;
+        bool longForeign;
+    };
+    for (const Case c : {Case{"a full plural", false}, Case{"a long wrong foreign answer", true}}) {
+        WordList list = numberedList(kPageSize + 1);
+        setText(list.entries[kPageSize - 1].plural, wide.c_str(), kMaxTextLength);
+        std::vector<std::string> answers = rightAnswers(kPageSize);
+        answers[5] = "wrong";  // word 3's plural: its red mark must survive a redraw
+        answers[2 * kPageSize - 2] = c.longForeign ? std::string(55, 'z') : foreignOf(kPageSize);
+        answers.back() = wide;
+        attachHeadless(answering(answers));
+
+        EXPECT_THROW(testWords(list), InputEnded) << c.name;  // the script ends at the break
+
+        EXPECT_EQ(textAt(1, 1, 10), "Correct!  ") << c.name << dump();
+        EXPECT_EQ(textAt(1, 2, 20), "Next page. Hit a key") << c.name;
+        EXPECT_EQ(rowAt(3), padded("English", 27) + padded("Foreign", 27) + "Plural") << c.name;
+        for (int n = 1; n < kPageSize; ++n) {
+            if (n != 3) {
+                expectMarkedRight(n, n);
+            }
+        }
+        EXPECT_EQ(rowAt(6), padded(englishOf(3), 27) + padded(foreignOf(3), 27) + pluralOf(3));
+        EXPECT_TRUE(colourAt(kPluralLeft, 6, 2, kRed)) << c.name;
+        const int lastRow = kFirstColumnRow + kPageSize - 1;
+        EXPECT_EQ(rowAt(lastRow),
+                  padded(englishOf(kPageSize), 27) + padded(foreignOf(kPageSize), 27) + wide)
+            << c.name;
+        EXPECT_TRUE(colourAt(kForeignLeft, lastRow, 3, c.longForeign ? kRed : kLightBlue))
+            << c.name;
+        EXPECT_TRUE(colourAt(kPluralLeft, lastRow, 26, kMagenta)) << c.name;
+        EXPECT_EQ(rowAt(25), "") << c.name;
+    }
+}

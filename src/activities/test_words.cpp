@@ -16,11 +16,70 @@ constexpr char kBell = 7;
 
 enum class Verdict { right, wrong, quit };
 
+// The words of the current page and the colours their answers were marked in, so that the page
+// can be drawn again when a long answer has disturbed it.
+class TestPage {
+  public:
+    explicit TestPage(const WordList& list) : list_(list) {}
+
+    void start(int firstIndex) {
+        first_ = firstIndex;
+        drawListHeader(list_);
+    }
+    int rowOf(int index) const { return index - first_ + 1; }
+    void marked(int index, int column, int colour) { marks_[index][column - kForeign] = colour; }
+
+    // The line input's echo is not held to its column: a long answer runs on to the rows
+    // below, and Enter on the screen's last row scrolls the whole screen. Rows below the word
+    // hold nothing yet, so a run-on is cleared; a scroll means drawing the page again.
+    void tidyAfterAnswer(int index, int answerScreenRow, long scrollsBefore) {
+        if (console().screenScrolls() != scrollsBefore) {
+            redraw(index);
+            return;
+        }
+        for (int r = answerScreenRow + 1; r < console().screen().cursorRow; ++r) {
+            mainWindow << moveTo(1, r) << clearToEol;
+        }
+    }
+
+  private:
+    // The header and every word so far in the colours it was marked in; the word being asked
+    // shows what it showed before its answer, the columns' cursors on its row.
+    void redraw(int current) {
+        drawListHeader(list_);
+        for (int i = first_; i <= current; ++i) {
+            const WordEntry& word = list_.entries[i];
+            const int row = rowOf(i);
+            englishColumn << moveTo(1, row) << word.english;
+            const char* forms[] = {word.foreign, word.plural};
+            for (int column = kForeign; column <= kPlural; ++column) {
+                const int colour = marks_[i][column - kForeign];
+                if (colour != 0) {
+                    columnWindows[column] << moveTo(1, row) << setColour(colour)
+                                          << forms[column - kForeign];
+                }
+            }
+            for (Window& column : columnWindows) {
+                column << moveTo(1, row + 1);
+            }
+        }
+        foreignColumn << setColour(kLightBlue) << moveTo(1, rowOf(current));
+        pluralColumn << setColour(kMagenta) << moveTo(1, rowOf(current));
+    }
+
+    const WordList& list_;
+    int first_ = 0;
+    int marks_[kMaxWords][2] = {};  // 0 until marked
+};
+
 // One answer: the prompt "n." at the column's cursor, the answer typed in the input colour,
 // compared on at most the longest text a word holds.
-Verdict askFor(Window& column, int wordNumber, const char* expected) {
-    column << wordNumber << "." << setColour(kBlue);
+Verdict askFor(TestPage& page, Window& column, int index, const char* expected) {
+    column << index + 1 << "." << setColour(kBlue);
+    const int answerRow = console().screen().cursorRow;
+    const long scrollsBefore = console().screenScrolls();
     std::string answer = readLine();
+    page.tidyAfterAnswer(index, answerRow, scrollsBefore);
     if (answer.size() > static_cast<std::size_t>(kMaxTextLength)) {
         answer.resize(kMaxTextLength);
     }
@@ -47,21 +106,25 @@ void markAnswer(Window& column, int row, int colour, const char* rightAnswer) {
     writeColumnText(column, rightAnswer);
 }
 
-// Asks for one form of word n and marks the answer on the word's row, in the column's colour
-// when right and in red when wrong. False when the user typed quit.
-bool askAndMark(Window& column, int columnColour, int wordNumber, int row, const char* rightAnswer,
+// Asks for one form of word `index` and marks the answer on the word's row, in the column's
+// colour when right and in red when wrong. False when the user typed quit.
+bool askAndMark(TestPage& page, int column, int columnColour, int index, const char* rightAnswer,
                 float& missed) {
-    switch (askFor(column, wordNumber, rightAnswer)) {
+    Window& window = columnWindows[column];
+    const int row = page.rowOf(index);
+    switch (askFor(page, window, index, rightAnswer)) {
         case Verdict::right:
             showCorrect();
-            markAnswer(column, row, columnColour, rightAnswer);
+            markAnswer(window, row, columnColour, rightAnswer);
+            page.marked(index, column, columnColour);
             return true;
         case Verdict::quit:
             return false;
         case Verdict::wrong:
             showIncorrect(missed);
-            markAnswer(column, row, kRed, rightAnswer);
-            column << setColour(columnColour);
+            markAnswer(window, row, kRed, rightAnswer);
+            window << setColour(columnColour);
+            page.marked(index, column, kRed);
             return true;
     }
     return true;
@@ -74,31 +137,30 @@ int testWords(WordList& list) {
     loadListIfEmpty(list);
 
     // 2. The title and the headings over three empty columns.
-    drawListHeader(list);
+    const int pageSize = screenHeight - 4;
+    TestPage page(list);
+    page.start(0);
 
     // 3.
     float missed = 0.0F;
 
     // 4. One row per word. A page stops a row short of the columns' last row: a line input
     // there would scroll the whole screen.
-    const int pageSize = screenHeight - 4;
     for (int i = 0; i < list.wordCount; ++i) {
         if (i != 0 && i % pageSize == 0) {
             mainWindow << moveTo(1, 2) << setColour(kRed) << "Next page. Hit a key"
                        << setColour(kLightCyan);
             // The whole key: an arrow's scan code would be typed into the next answer.
             readWholeKey();
-            drawListHeader(list);
+            page.start(i);
         }
         const WordEntry& word = list.entries[i];
-        const int wordNumber = i + 1;
-        const int row = i % pageSize + 1;
 
         writeColumnText(englishColumn, word.english);
 
         // 4.2 - 4.7, then 4.8 - 4.11: the foreign word, then the plural.
-        if (!askAndMark(foreignColumn, kLightBlue, wordNumber, row, word.foreign, missed) ||
-            !askAndMark(pluralColumn, kMagenta, wordNumber, row, word.plural, missed)) {
+        if (!askAndMark(page, kForeign, kLightBlue, i, word.foreign, missed) ||
+            !askAndMark(page, kPlural, kMagenta, i, word.plural, missed)) {
             return 0;
         }
     }

@@ -45,6 +45,7 @@ void Console::lineFeedScreen() {
     Cell blank = screen_.at(1, screen_.height());
     blank.ch = ' ';
     screen_.scrollUp(screen_.whole(), blank);
+    ++screenScrolls_;
 }
 
 void Console::echo(char byte) {

@@ -27,6 +27,9 @@ class Console {
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
+    // How often the line input has scrolled the whole screen, to tell whether a caller's
+    // layout moved.
+    long screenScrolls() const { return screenScrolls_; }
 
     static constexpr int kMaxLineLength = 127;
 
@@ -37,6 +40,7 @@ class Console {
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     int pendingScanCode_ = -1;
+    long screenScrolls_ = 0;
 };
 
 // Makes `backend` the program's console with a fresh screen of its size, and puts the four
