@@ -13,4 +13,12 @@ namespace lexbrio {
 // a text filling the last row does not scroll the column either.
 void writeColumnText(Window& column, std::string_view text);
 
+// Whether writing `text` just now filled the window's row, so that the cursor has already gone
+// on to column 1 of the next row by itself (a bell character writes nothing, so it fills no
+// cell).
+bool filledItsRow(const Window& window, std::string_view text);
+
+// A new line after `text`, unless writing it filled its row.
+void endRowAfter(Window& window, std::string_view text);
+
 }  // namespace lexbrio

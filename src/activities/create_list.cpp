@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activities/column_text.h"
 #include "activities/list_screen.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -60,16 +61,6 @@ std::vector<Cell> cellsAround(const Window& column, int row) {
     return cells;
 }
 
-// A new line after `text`, unless writing it filled the row so that the cursor already went on
-// to the next one (a bell character writes nothing, so it moves no cursor).
-void endRow(Window& window, std::string_view text) {
-    const bool wentOn =
-        window.cursorColumn() == 1 && text.find_first_not_of('\a') != std::string_view::npos;
-    if (!wentOn) {
-        window << newLine;
-    }
-}
-
 // Draws the column afresh from the list, as the rewrites of entries 0 to k leave it: entry k
 // on its row and the cursor at column 1 of the row below.
 void redrawColumn(const WordList& list, int column, int k, int colour) {
@@ -95,13 +86,13 @@ void readAndRewrite(const WordList& list, int column, int k, int colour, char* f
         return;
     }
     window << moveTo(1, row) << clearToEol << setColour(colour) << field;
-    endRow(window, field);
+    endRowAfter(window, field);
 }
 
 // Writes a failure below the line just typed and asks for the file name again.
 void askAgain(const std::string& message) {
     mainWindow << setColour(kRed) << message;
-    endRow(mainWindow, message);
+    endRowAfter(mainWindow, message);
     mainWindow << setColour(kLightCyan) << newLine << kFileNamePrompt;
 }
 
