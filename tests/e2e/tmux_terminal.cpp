@@ -388,30 +388,27 @@ bool TmuxTerminal::waitUntil(const std::function<bool(const std::vector<std::str
     }
 }
 
+namespace {
+
+bool anyLineHolds(const std::vector<std::string>& lines, std::string_view text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool TmuxTerminal::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
-    return waitUntil(
-        [&](const std::vector<std::string>& all) {
-            for (const std::string& line : all) {
-                if (line.find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeout);
+    return waitUntil([&](const std::vector<std::string>& all) { return anyLineHolds(all, text); },
+                     timeout);
 }
 
 bool TmuxTerminal::waitForTextGone(std::string_view text, std::chrono::milliseconds timeout) {
-    return waitUntil(
-        [&](const std::vector<std::string>& all) {
-            for (const std::string& line : all) {
-                if (line.find(text) != std::string::npos) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        timeout);
+    return waitUntil([&](const std::vector<std::string>& all) { return !anyLineHolds(all, text); },
+                     timeout);
 }
 
 std::string TmuxTerminal::readFile(const std::string& name) const {
