@@ -57,9 +57,9 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
         {"the scan code of a key that fills the field is left for the next read",
          KeyScript().text("ab").up(), 3, bytes({'a', 'b', 0, 0}), bytes({'a', 'b', 0, ' '}), 4, 0,
          72},
-        {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(7).line("b"), 25,
-         bytes({'a', 7, 'b', 0}), "ab ", 3, 1, -1},
-        {"Escape and Tab show their glyphs", KeyScript().escape().key(9).enter(), 25,
+        {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(kBell).line("b"),
+         25, bytes({'a', 7, 'b', 0}), "ab ", 3, 1, -1},
+        {"Escape and Tab show their glyphs", KeyScript().escape().key(kTab).enter(), 25,
          bytes({27, 9, 0}), bytes({27, 9, ' '}), 3, 0, -1},
     };
     for (const FieldCase& c : cases) {

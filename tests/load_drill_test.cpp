@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "activities/load_list.h"
 #include "activities/review.h"
 #include "activities/test_words.h"
 #include "app/program.h"
 #include "console/colours.h"
-#include "listfiles/load_list.h"
 #include "support/program.h"
 #include "support/word_lists.h"
 

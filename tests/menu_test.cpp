@@ -79,14 +79,14 @@ TEST_F(Menu, IgnoredKeysChangeNothingOnTheScreen) {
     attachHeadless(KeyScript{}.text("9"));
     EXPECT_THROW(showMenu(), InputEnded);
     const std::string before = dump();
-    attachHeadless(KeyScript{}.text("9x").up().key(13));
+    attachHeadless(KeyScript{}.text("9x").up().enter());
     EXPECT_THROW(showMenu(), InputEnded);
     EXPECT_EQ(dump(), before);
 }
 
 TEST_F(Menu, JudgesTheScanCodeOfATwoByteKeyAsACharacter) {
-    // Scan code 50 is the code of the digit 2; 72 (up) is not a menu key.
-    attachHeadless(KeyScript{}.up().extended(50));
+    // A scan code that equals the code of the digit 2 chooses entry 2; Up is no menu key.
+    attachHeadless(KeyScript{}.up().extended('2'));
     EXPECT_EQ(showMenu(), 1);
 }
 

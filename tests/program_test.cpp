@@ -74,7 +74,7 @@ TEST_F(Program, EveryChoiceButQuitComesBackToTheMenu) {
 }
 
 TEST_F(Program, ATwoByteKeyEndsTheNoticeAndItsScanCodeReachesTheMenu) {
-    // Scan code 54 is the digit 6: Quit.
-    attachHeadless(KeyScript{}.extended(54), 80, 25, false);
+    // A scan code equal to the code of the digit 6: Quit.
+    attachHeadless(KeyScript{}.extended('6'), 80, 25, false);
     EXPECT_EQ(lexbrioMain(), 0);
 }

@@ -375,7 +375,7 @@ TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
     } keys[] = {
         {"space", KeyScript().key(' ')},
         {"down arrow", KeyScript().down()},
-        {"F1", KeyScript().extended(59)},
+        {"F1", KeyScript().extended(scan::kF1)},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);

@@ -193,7 +193,7 @@ TEST(LineInput, EchoesKeepingTheCellColoursAndEndsOnTheNextRow) {
 }
 
 TEST(LineInput, IgnoresOtherEditingKeysAndBackspaceOnAnEmptyLine) {
-    attachHeadless(KeyScript{}.backspace().left().text("x").key(9).key(27).up().enter(), 80, 25,
+    attachHeadless(KeyScript{}.backspace().left().text("x").key(kTab).escape().up().enter(), 80, 25,
                    false);
     EXPECT_EQ(readLine(), "x");
 }
@@ -222,7 +222,7 @@ TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
 }
 
 TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
-    attachHeadless(KeyScript{}.text("a").up().extended(59).enter(), 80, 25, false);
+    attachHeadless(KeyScript{}.text("a").up().extended(scan::kF1).enter(), 80, 25, false);
     EXPECT_EQ(readKey(), 'a');
     EXPECT_EQ(readKey(), 0);
     EXPECT_EQ(readKey(), 72);

@@ -2,24 +2,20 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/layout.h"
 
 namespace lexbrio {
-
-namespace {
-constexpr int kEnterKey = 13;
-constexpr int kBackspaceKey = 8;
-}  // namespace
 
 void readField(int column, char* buffer, int maxLength) {
     Window& window = columnWindows[column];
     int position = 0;
     while (position < maxLength) {
         const int code = readKey();
-        if (code == kEnterKey) {
+        if (code == kEnter) {
             break;
         }
-        if (code == kBackspaceKey) {
+        if (code == kBackspace) {
             // Nothing to take back at the start of the field: the key is ignored.
             if (position == 0) {
                 continue;

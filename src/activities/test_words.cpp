@@ -4,15 +4,14 @@
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
+#include "activities/load_list.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/layout.h"
-#include "listfiles/load_list.h"
 
 namespace lexbrio {
 namespace {
-
-constexpr char kBell = 7;
 
 enum class Verdict { right, wrong, quit };
 

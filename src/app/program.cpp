@@ -1,14 +1,14 @@
 #include "app/program.h"
 
 #include "activities/create_list.h"
+#include "activities/load_list.h"
+#include "activities/remove_list.h"
 #include "activities/review.h"
 #include "activities/test_words.h"
 #include "app/main_menu.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/layout.h"
-#include "listfiles/load_list.h"
-#include "listfiles/remove_list.h"
 
 #ifndef LEXBRIO_CONTACT
 #define LEXBRIO_CONTACT "lexbrio@example.org"

@@ -2,15 +2,13 @@
 
 #include <vector>
 
+#include "console/keys.h"
 #include "console/layout.h"
 
 namespace lexbrio {
 namespace {
 
 std::unique_ptr<Console> attached;
-
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
 
 }  // namespace
 
@@ -64,7 +62,7 @@ std::string Console::readLine() {
     int scrolled = 0;
     for (;;) {
         const int code = readKey();
-        if (code == 0) {
+        if (code == kExtendedPrefix) {
             readKey();  // the scan code of an editing key: not part of the line
             continue;
         }
@@ -123,7 +121,7 @@ int readKey() {
 }
 
 void readWholeKey() {
-    if (readKey() == 0) {
+    if (readKey() == kExtendedPrefix) {
         readKey();
     }
 }

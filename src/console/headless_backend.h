@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/keys.h"
 
 namespace lexbrio {
 
@@ -14,14 +15,14 @@ class KeyScript {
     KeyScript& text(std::string_view bytes);
     KeyScript& key(std::uint8_t code);
     KeyScript& extended(std::uint8_t scanCode);
-    KeyScript& enter() { return key(13); }
-    KeyScript& escape() { return key(27); }
-    KeyScript& backspace() { return key(8); }
+    KeyScript& enter() { return key(kEnter); }
+    KeyScript& escape() { return key(kEscape); }
+    KeyScript& backspace() { return key(kBackspace); }
     KeyScript& line(std::string_view bytes) { return text(bytes).enter(); }
-    KeyScript& up() { return extended(72); }
-    KeyScript& down() { return extended(80); }
-    KeyScript& left() { return extended(75); }
-    KeyScript& right() { return extended(77); }
+    KeyScript& up() { return extended(scan::kUp); }
+    KeyScript& down() { return extended(scan::kDown); }
+    KeyScript& left() { return extended(scan::kLeft); }
+    KeyScript& right() { return extended(scan::kRight); }
 
     std::deque<Key> keys;
 };

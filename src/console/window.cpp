@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/float_format.h"
+#include "console/keys.h"
 
 namespace lexbrio {
 
@@ -129,18 +130,18 @@ void Window::writeChar(std::uint8_t byte) {
     placeCursorInRegion();
     Screen& screen = console().screen();
     switch (byte) {
-        case 7:
+        case kBell:
             console().bell();
             return;
-        case 8:
+        case kBackspace:
             if (screen.cursorColumn > region_.left) {
                 --screen.cursorColumn;
             }
             return;
-        case 10:
+        case kLineFeed:
             lineFeed();
             return;
-        case 13:
+        case kCarriageReturn:
             screen.cursorColumn = region_.left;
             return;
         default:
@@ -174,7 +175,8 @@ void Window::writeWithoutScrolling(std::string_view text) {
     const auto last = static_cast<std::uint8_t>(text.back());
     const bool inBottomRight =
         screen.cursorColumn == region_.right && screen.cursorRow == region_.bottom;
-    if (!inBottomRight || last == 7 || last == 8 || last == 10 || last == 13) {
+    if (!inBottomRight || last == kBell || last == kBackspace || last == kLineFeed ||
+        last == kCarriageReturn) {
         writeChar(last);
         return;
     }

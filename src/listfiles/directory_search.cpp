@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace lexbrio {
 namespace {
@@ -56,7 +57,7 @@ std::string shownListFileName(std::string_view realName) {
     std::string shown = utf8ToCp437(name, '?');
     // The glyphs of these bytes exist, but writing the bytes rings or moves the cursor instead.
     for (char& byte : shown) {
-        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) {
+        if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
             byte = '?';
         }
     }

@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/layout.h"
 #include "listfiles/directory_search.h"
 
@@ -19,14 +20,6 @@ constexpr int kNormalText = kCyan;
 constexpr int kNormalBackground = kBlack;
 constexpr int kHighlightText = kWhite;
 constexpr int kHighlightBackground = kBlue;
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kUp = 72;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kDown = 80;
-constexpr char kBell = 7;
 
 // printCentered keeps a text on its own row only while it starts at column 1 or further right;
 // a longer name would start wherever the cursor stands and run into the rows below.
@@ -122,7 +115,7 @@ ListFileChoice chooseListFile() {
         bool nextPage = false;
         while (!nextPage) {
             switch (readKey()) {
-                case 0:
+                case kExtendedPrefix:
                     break;
                 case kEnter:
                     pages.unhighlight(row);
@@ -135,14 +128,14 @@ ListFileChoice chooseListFile() {
                     // Leave no blue background behind for the screens that follow.
                     mainWindow << setColour(kNormalText) << setBackground(kNormalBackground);
                     return {ChoiceOutcome::cancelled, {}, {}};
-                case kUp:
-                case kLeft:
+                case scan::kUp:
+                case scan::kLeft:
                     pages.unhighlight(row);
                     row = row == kFirstNameRow ? pages.bottomRow() : row - 1;
                     pages.highlight(row);
                     break;
-                case kRight:
-                case kDown:
+                case scan::kRight:
+                case scan::kDown:
                     pages.unhighlight(row);
                     row = row == pages.bottomRow() ? kFirstNameRow : row + 1;
                     pages.highlight(row);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
@@ -25,17 +26,45 @@ struct KeyCase {
     std::string codes;
 };
 
+// What the key echo shows for a key: "[code]", or "[0][scan code]" for an extended key.
+std::string codes(std::uint8_t code) {
+    return "[" + std::to_string(code) + "]";
+}
+std::string extendedCodes(std::uint8_t scanCode) {
+    return codes(kExtendedPrefix) + codes(scanCode);
+}
+
 const std::vector<KeyCase> kKeys = {
-    {"Up", false, "[0][72]"},    {"Down", false, "[0][80]"},  {"Left", false, "[0][75]"},
-    {"Right", false, "[0][77]"}, {"Home", false, "[0][71]"},  {"End", false, "[0][79]"},
-    {"PPage", false, "[0][73]"}, {"NPage", false, "[0][81]"}, {"IC", false, "[0][82]"},
-    {"DC", false, "[0][83]"},    {"F1", false, "[0][59]"},    {"F2", false, "[0][60]"},
-    {"F10", false, "[0][68]"},   {"F11", false, "[0][133]"},  {"F12", false, "[0][134]"},
-    {"Enter", false, "[13]"},    {"C-j", false, "[13]"},      {"BSpace", false, "[8]"},
-    {"C-h", false, "[8]"},       {"Tab", false, "[9]"},       {"C-a", false, "[1]"},
-    {"C-s", false, "[19]"},      {"C-q", false, "[17]"},      {"C-v", false, "[22]"},
-    {"a", true, "[97]"},         {"\u00E9", true, "[130]"},   {"\u00DF", true, "[225]"},
-    {"\u2591", true, "[176]"},   {"Escape", false, "[27]"},   {"~", true, "[126]"},
+    {"Up", false, extendedCodes(scan::kUp)},
+    {"Down", false, extendedCodes(scan::kDown)},
+    {"Left", false, extendedCodes(scan::kLeft)},
+    {"Right", false, extendedCodes(scan::kRight)},
+    {"Home", false, extendedCodes(scan::kHome)},
+    {"End", false, extendedCodes(scan::kEnd)},
+    {"PPage", false, extendedCodes(scan::kPageUp)},
+    {"NPage", false, extendedCodes(scan::kPageDown)},
+    {"IC", false, extendedCodes(scan::kInsert)},
+    {"DC", false, extendedCodes(scan::kDelete)},
+    {"F1", false, extendedCodes(scan::kF1)},
+    {"F2", false, extendedCodes(scan::kF2)},
+    {"F10", false, extendedCodes(scan::kF10)},
+    {"F11", false, extendedCodes(scan::kF11)},
+    {"F12", false, extendedCodes(scan::kF12)},
+    {"Enter", false, codes(kEnter)},
+    {"C-j", false, codes(kEnter)},
+    {"BSpace", false, codes(kBackspace)},
+    {"C-h", false, codes(kBackspace)},
+    {"Tab", false, codes(kTab)},
+    {"C-a", false, codes(1)},
+    {"C-s", false, codes(19)},
+    {"C-q", false, codes(17)},
+    {"C-v", false, codes(22)},
+    {"a", true, codes('a')},
+    {"\u00E9", true, codes(130)},
+    {"\u00DF", true, codes(225)},
+    {"\u2591", true, codes(176)},
+    {"Escape", false, codes(kEscape)},
+    {"~", true, codes('~')},
 };
 
 class Keys : public testing::TestWithParam<const char*> {};
@@ -76,7 +105,8 @@ TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
     terminal.type("z");
     ASSERT_TRUE(terminal.waitForText("1: [122]")) << terminal.dump();
     terminal.settledOutputBytes();
-    EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "no bell rang";
+    EXPECT_NE(terminal.output().find(static_cast<char>(kBell)), std::string::npos)
+        << "no bell rang";
 }
 
 TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
@@ -91,12 +121,13 @@ TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
     terminal.type("b");
     ASSERT_TRUE(terminal.waitForText("2: [98]")) << terminal.dump();
     EXPECT_LE(terminal.settledOutputBytes(), 16u) << terminal.output();
-    EXPECT_EQ(terminal.output().find('\a'), std::string::npos);
+    EXPECT_EQ(terminal.output().find(static_cast<char>(kBell)), std::string::npos);
 
     terminal.type("!");
     ASSERT_TRUE(terminal.waitForText("3: [33]")) << terminal.dump();
     terminal.settledOutputBytes();
-    EXPECT_NE(terminal.output().find('\a'), std::string::npos) << "the screen's bell did not ring";
+    EXPECT_NE(terminal.output().find(static_cast<char>(kBell)), std::string::npos)
+        << "the screen's bell did not ring";
 }
 
 TEST(EscapeKey, ArrivesAtOnceNotAfterTheLibrarysSecond) {
@@ -105,7 +136,7 @@ TEST(EscapeKey, ArrivesAtOnceNotAfterTheLibrarysSecond) {
     const auto sent = TmuxTerminal::Clock::now();
     terminal.escape();
     // Generous for a loaded machine, and far below the terminal library's default second.
-    ASSERT_TRUE(terminal.waitForText("1: [27]", 400ms)) << terminal.dump();
+    ASSERT_TRUE(terminal.waitForText("1: " + codes(kEscape), 400ms)) << terminal.dump();
     EXPECT_LT(TmuxTerminal::Clock::now() - sent, 400ms);
 }
 
@@ -115,8 +146,9 @@ TEST(EscapeKey, HonoursEscdelayFromTheEnvironment) {
     TmuxTerminal terminal(command);
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
     terminal.escape();
-    EXPECT_FALSE(terminal.waitForText("1: [27]", 700ms)) << "ESCDELAY was not honoured";
-    EXPECT_TRUE(terminal.waitForText("1: [27]", 3s)) << terminal.dump();
+    EXPECT_FALSE(terminal.waitForText("1: " + codes(kEscape), 700ms))
+        << "ESCDELAY was not honoured";
+    EXPECT_TRUE(terminal.waitForText("1: " + codes(kEscape), 3s)) << terminal.dump();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shows "n: [code]" (n counts the keys; an extended key shows "[0][scan code]"), and it ends
 // with status 0 on "q". "!" also rings the console's bell.
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/layout.h"
 #include "console/terminal/terminal.h"
 
@@ -19,7 +20,7 @@ int echoKeys() {
             console().bell();
         }
         mainWindow << clearWindow << count << ": [" << code << "]";
-        if (code == 0) {
+        if (code == kExtendedPrefix) {
             mainWindow << "[" << readKey() << "]";
         }
     }

@@ -1,16 +1,13 @@
 #include "console/terminal/key_decoding.h"
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace lexbrio {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kDelete = 127;
-constexpr std::uint8_t kLineFeed = 10;
-// The PC gives 0 then 3 for Ctrl+2, the key that types a NUL.
-constexpr std::uint8_t kCtrl2ScanCode = 3;
+// What terminals send for Backspace, besides the 8 of Ctrl+H.
+constexpr std::uint8_t kDeleteByte = 127;
 
 DecodedKey extended(std::uint8_t scanCode) {
     return {Key{true, scanCode}, false};
@@ -21,39 +18,39 @@ DecodedKey character(std::uint8_t code) {
 
 DecodedKey decodeKeyCode(wint_t code) {
     if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-        return extended(static_cast<std::uint8_t>(59 + (code - KEY_F(1))));
+        return extended(scan::functionKey(static_cast<int>(code - KEY_F(1)) + 1));
     }
     switch (code) {
         case KEY_UP:
-            return extended(72);
+            return extended(scan::kUp);
         case KEY_DOWN:
-            return extended(80);
+            return extended(scan::kDown);
         case KEY_LEFT:
-            return extended(75);
+            return extended(scan::kLeft);
         case KEY_RIGHT:
-            return extended(77);
+            return extended(scan::kRight);
         case KEY_HOME:
         case KEY_A1:
-            return extended(71);
+            return extended(scan::kHome);
         case KEY_END:
         case KEY_C1:
-            return extended(79);
+            return extended(scan::kEnd);
         case KEY_PPAGE:
         case KEY_A3:
-            return extended(73);
+            return extended(scan::kPageUp);
         case KEY_NPAGE:
         case KEY_C3:
-            return extended(81);
+            return extended(scan::kPageDown);
         case KEY_B2:
-            return extended(76);
+            return extended(scan::kKeypadCentre);
         case KEY_IC:
-            return extended(82);
+            return extended(scan::kInsert);
         case KEY_DC:
-            return extended(83);
+            return extended(scan::kDelete);
         case KEY_F(11):
-            return extended(133);
+            return extended(scan::kF11);
         case KEY_F(12):
-            return extended(134);
+            return extended(scan::kF12);
         case KEY_ENTER:
             return character(kEnter);
         case KEY_BACKSPACE:
@@ -70,12 +67,12 @@ DecodedKey decodeKey(wint_t value, bool isKeyCode) {
         return decodeKeyCode(value);
     }
     if (value == 0) {
-        return extended(kCtrl2ScanCode);
+        return extended(scan::kCtrl2);
     }
     if (value == kLineFeed) {
         return character(kEnter);
     }
-    if (value == kDelete) {
+    if (value == kDeleteByte) {
         return character(kBackspace);
     }
     if (value < 0x80) {

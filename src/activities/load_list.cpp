@@ -1,4 +1,4 @@
-#include "listfiles/load_list.h"
+#include "activities/load_list.h"
 
 #include "activities/create_list.h"
 #include "activities/review.h"

@@ -1,4 +1,4 @@
-#include "listfiles/remove_list.h"
+#include "activities/remove_list.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,2 @@
+// The console reaching up into its terminal backend.
+#include "console/terminal/key_decoding.h"

@@ -1,0 +1,2 @@
+// A downward include only.
+#include "wordlist/word_list.h"
