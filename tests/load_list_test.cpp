@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "console/colours.h"
+#include "support/case_names.h"
 #include "support/list_files.h"
 #include "support/program.h"
 
@@ -116,12 +117,9 @@ TEST(LoadList, LeavesTheRaisedNestingAloneAndEndsInTheNormalColours) {
 }
 
 struct DamagedCase {
+    const char* name;
     const char* fixture;
 };
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.fixture;
-}
 
 class LoadDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -147,9 +145,11 @@ TEST_P(LoadDamaged, ShowsWhyAndKeepsTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LoadDamaged,
-                         ::testing::Values(DamagedCase{"TRUNCATED.DAT"}, DamagedCase{"COUNT0.DAT"},
-                                           DamagedCase{"COUNT51.DAT"},
-                                           DamagedCase{"COUNTNEG.DAT"}));
+                         ::testing::Values(DamagedCase{"cut short", "TRUNCATED.DAT"},
+                                           DamagedCase{"with a count of 0", "COUNT0.DAT"},
+                                           DamagedCase{"with a count of 51", "COUNT51.DAT"},
+                                           DamagedCase{"with a negative count", "COUNTNEG.DAT"}),
+                         NamedCase());
 
 // The message is ended here by an arrow key, which is read whole: its scan code must not end
 // the next wait (the score screen of a Test that loaded first) before the user has seen it.

@@ -42,7 +42,8 @@ TEST_P(RemoveList, DeletesTheChosenFileOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3),
+                         [](const auto& info) { return "OnRow" + std::to_string(info.param + 2); });
 
 TEST(RemoveListEsc, DeletesNothing) {
     ScratchDirectory dir;

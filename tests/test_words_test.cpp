@@ -60,8 +60,8 @@ void expectMarkedRight(int n, int row) {
 }
 
 // LC_NUMERIC set, for one test, to a locale that writes a decimal comma, as the terminal
-// program's setlocale takes on from a user's environment. Built with localedef into a scratch
-// directory when the system has none installed.
+// program's setlocale takes on from a user's environment. When the system has none installed,
+// the one the build made with localedef (LEXBRIO_TEST_LOCALES) serves.
 class DecimalCommaLocale {
   public:
     DecimalCommaLocale() {
@@ -70,11 +70,7 @@ class DecimalCommaLocale {
                 return;
             }
         }
-        const std::string command = "localedef -i de_DE -f UTF-8 '" +
-                                    (directory_.path() / "de_DE.UTF-8").string() +
-                                    "' >/dev/null 2>&1";
-        [[maybe_unused]] const int status = std::system(command.c_str());  // warnings give 1
-        ::setenv("LOCPATH", directory_.path().c_str(), 1);
+        ::setenv("LOCPATH", LEXBRIO_TEST_LOCALES, 1);
         use("de_DE.UTF-8");
     }
     ~DecimalCommaLocale() {
@@ -93,7 +89,6 @@ class DecimalCommaLocale {
         return active_;
     }
 
-    ScratchDirectory directory_;
     bool active_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
@@ -44,23 +43,6 @@ int entryRow(int k) {
     return k + 1 < columnHeight() ? k + 1 : columnHeight();
 }
 
-// The cells of `column` outside `row`, to see whether typing on the row reached beyond it:
-// a field that fills the row runs on to the next one, and on the last row scrolls the column.
-std::vector<Cell> cellsAround(const Window& column, int row) {
-    const Screen& screen = console().screen();
-    const Rect& region = column.region();
-    std::vector<Cell> cells;
-    for (int r = region.top; r <= region.bottom; ++r) {
-        if (r == region.top + row - 1) {
-            continue;
-        }
-        for (int c = region.left; c <= region.right; ++c) {
-            cells.push_back(screen.at(c, r));
-        }
-    }
-    return cells;
-}
-
 // Draws the column afresh from the list, as the rewrites of entries 0 to k leave it: entry k
 // on its row and the cursor at column 1 of the row below.
 void redrawColumn(const WordList& list, int column, int k, int colour) {
@@ -79,9 +61,9 @@ void redrawColumn(const WordList& list, int column, int k, int colour) {
 void readAndRewrite(const WordList& list, int column, int k, int colour, char* field, int length) {
     Window& window = columnWindows[column];
     const int row = entryRow(k);
-    const std::vector<Cell> around = cellsAround(window, row);
-    readField(column, field, length);
-    if (columnHeight() > 1 && cellsAround(window, row) != around) {
+    // A field that fills its row runs on to the next one, and on the last row scrolls the
+    // column: then the rewrite alone would leave the column out of line.
+    if (readField(column, field, length).any() && columnHeight() > 1) {
         redrawColumn(list, column, k, colour);
         return;
     }

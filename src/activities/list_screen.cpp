@@ -1,5 +1,7 @@
 #include "activities/list_screen.h"
 
+#include <algorithm>
+
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -7,8 +9,11 @@
 
 namespace lexbrio {
 
-void readField(int column, char* buffer, int maxLength) {
+EchoSpill readField(int column, char* buffer, int maxLength) {
     Window& window = columnWindows[column];
+    EchoSpill spill;
+    const int startRow = window.cursorRow() <= window.region().height() ? window.cursorRow() : 1;
+    const long scrollsBefore = window.scrollCount();
     int position = 0;
     while (position < maxLength) {
         const int code = readKey();
@@ -25,8 +30,11 @@ void readField(int column, char* buffer, int maxLength) {
             buffer[position++] = static_cast<char>(code);
         }
         window << static_cast<unsigned char>(code);
+        spill.scrolls = static_cast<int>(window.scrollCount() - scrollsBefore);
+        spill.rowsBelow = std::max(spill.rowsBelow, window.cursorRow() - startRow + spill.scrolls);
     }
     buffer[position] = '\0';
+    return spill;
 }
 
 void drawListHeader(const WordList& list) {

@@ -31,12 +31,12 @@ class TestPage {
     // The line input's echo is not held to its column: a long answer runs on to the rows
     // below, and Enter on the screen's last row scrolls the whole screen. Rows below the word
     // hold nothing yet, so a run-on is cleared; a scroll means drawing the page again.
-    void tidyAfterAnswer(int index, int answerScreenRow, long scrollsBefore) {
-        if (console().screenScrolls() != scrollsBefore) {
+    void tidyAfterAnswer(int index, int answerScreenRow, const EchoSpill& spill) {
+        if (spill.scrolls > 0) {
             redraw(index);
             return;
         }
-        for (int r = answerScreenRow + 1; r < console().screen().cursorRow; ++r) {
+        for (int r = answerScreenRow + 1; r <= answerScreenRow + spill.rowsBelow; ++r) {
             mainWindow << moveTo(1, r) << clearToEol;
         }
     }
@@ -76,9 +76,9 @@ class TestPage {
 Verdict askFor(TestPage& page, Window& column, int index, const char* expected) {
     column << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
-    const long scrollsBefore = console().screenScrolls();
-    std::string answer = readLine();
-    page.tidyAfterAnswer(index, answerRow, scrollsBefore);
+    EchoSpill spill;
+    std::string answer = readLine(spill);
+    page.tidyAfterAnswer(index, answerRow, spill);
     if (answer.size() > static_cast<std::size_t>(kMaxTextLength)) {
         answer.resize(kMaxTextLength);
     }

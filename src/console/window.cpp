@@ -122,6 +122,7 @@ void Window::lineFeed() {
         ++screen.cursorRow;
     } else {
         screen.scrollUp(region_, blank());
+        ++scrollCount_;
     }
 }
 

@@ -40,6 +40,8 @@ class Window {
     int cursorColumn() const;
     int cursorRow() const;
     bool isActive() const;
+    // How often output has scrolled the region, so that a caller can tell its rows moved.
+    long scrollCount() const { return scrollCount_; }
 
   private:
     void activate();
@@ -53,6 +55,7 @@ class Window {
     int savedRow_ = 1;
     int fg_ = 7;
     int bg_ = 0;
+    long scrollCount_ = 0;
 };
 
 // Stream manipulators for output chains: mainWindow << setColour(kRed) << moveTo(1, 2) << "..."

@@ -14,9 +14,9 @@
 namespace lexbrio::e2e {
 namespace {
 
-using testing::fileBytes;
-using testing::listFixture;
-using testing::ScratchDirectory;
+using lexbrio::testing::fileBytes;
+using lexbrio::testing::listFixture;
+using lexbrio::testing::ScratchDirectory;
 
 // Every glyph of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
 // as the terminal's bright form or as bold on its base colour. A blank has no colour of its own

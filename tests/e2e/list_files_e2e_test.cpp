@@ -20,10 +20,10 @@ namespace lexbrio::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::directoryOrder;
-using testing::fileBytes;
-using testing::listFixture;
-using testing::ScratchDirectory;
+using lexbrio::testing::directoryOrder;
+using lexbrio::testing::fileBytes;
+using lexbrio::testing::listFixture;
+using lexbrio::testing::ScratchDirectory;
 
 int indexOf(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "support/case_names.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
@@ -58,7 +59,7 @@ struct SizeCase {
     int height;
 };
 
-class TooSmallTerminal : public testing::TestWithParam<SizeCase> {};
+class TooSmallTerminal : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
     const SizeCase size = GetParam();
@@ -75,7 +76,11 @@ TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
-                         testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}));
+                         ::testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}),
+                         [](const ::testing::TestParamInfo<SizeCase>& testInfo) {
+                             return "Of" + std::to_string(testInfo.param.width) + "x" +
+                                    std::to_string(testInfo.param.height);
+                         });
 
 struct EndCase {
     const char* name;
@@ -83,7 +88,7 @@ struct EndCase {
     int status;
 };
 
-class EndedBySignal : public testing::TestWithParam<EndCase> {};
+class EndedBySignal : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio());
@@ -99,9 +104,10 @@ TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(EndCase{"CtrlC", 0, 130}, EndCase{"SIGTERM", SIGTERM, 143},
-                                         EndCase{"SIGHUP", SIGHUP, 129}),
-                         [](const testing::TestParamInfo<EndCase>& testInfo) {
+                         ::testing::Values(EndCase{"CtrlC", 0, 130},
+                                           EndCase{"SIGTERM", SIGTERM, 143},
+                                           EndCase{"SIGHUP", SIGHUP, 129}),
+                         [](const ::testing::TestParamInfo<EndCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });
 
@@ -125,7 +131,7 @@ TEST(Waiting, UsesNoCpu) {
     EXPECT_LE(terminal.cpuTicks() - before, 1);
 }
 
-class Resize : public testing::TestWithParam<const char*> {};
+class Resize : public ::testing::TestWithParam<const char*> {};
 
 // A full repaint clears the terminal: with the background colour where the terminal can
 // (xterm-256color), else (tmux-256color) every cell is written.
@@ -171,7 +177,10 @@ TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Resize, testing::Values("tmux-256color", "xterm-256color"));
+INSTANTIATE_TEST_SUITE_P(Terminals, Resize, ::testing::Values("tmux-256color", "xterm-256color"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return "On" + lexbrio::testing::caseName(testInfo.param);
+                         });
 
 // Ctrl+Z under a shell with job control: the program stops with the terminal given back, and
 // when the shell continues it, the screen comes back whole and keys work again.

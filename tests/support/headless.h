@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,12 @@
 
 namespace lexbrio::testing {
 
-// Attaches a fresh headless console of `width` x `height` with `script` as the keys to come,
-// and lays the four windows out as the program does at start-up (regions and colours).
+// Attaches `backend` as the console until the next attach or the end of the test, and puts the
+// four windows into their start state; with `layOut` also lays them out as the program does at
+// start-up (regions and colours).
+HeadlessBackend& attach(std::unique_ptr<HeadlessBackend> backend, bool layOut = true);
+
+// Attaches a fresh headless console of `width` x `height` with `script` as the keys to come.
 HeadlessBackend& attachHeadless(KeyScript script = {}, int width = 80, int height = 25,
                                 bool layOut = true);
 // The backend attached by the last attachHeadless.

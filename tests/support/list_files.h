@@ -101,14 +101,8 @@ class HookedBackend : public HeadlessBackend {
 // As attachHeadless on 80 x 25, with `beforeKey` run before key number `keyNumber`.
 inline HookedBackend& attachHeadlessWithHook(KeyScript script, long keyNumber,
                                              std::function<void()> beforeKey) {
-    auto backend =
-        std::make_unique<HookedBackend>(std::move(script), keyNumber, std::move(beforeKey));
-    HookedBackend& attached = *backend;
-    attachConsole(std::move(backend));
-    screenWidth = 80;
-    screenHeight = 25;
-    layOutWindows();
-    return attached;
+    return static_cast<HookedBackend&>(attach(
+        std::make_unique<HookedBackend>(std::move(script), keyNumber, std::move(beforeKey))));
 }
 
 }  // namespace lexbrio::testing

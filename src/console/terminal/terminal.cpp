@@ -43,8 +43,10 @@ int runOnTerminal(int (*program)()) {
     }
 
     int status = 0;
-    attachConsole(std::make_unique<CursesBackend>(session, signals));
     try {
+        // Inside the try and after the session and signals it refers to: the backend is gone
+        // before they are, and before the terminal is given back.
+        const ConsoleAttachment attached(std::make_unique<CursesBackend>(session, signals));
         status = program();
         // A signal that came after the last wait for a key still decides how the run ended.
         for (const int signalNumber : signals.take()) {
