@@ -215,6 +215,33 @@ TEST(LineInput, WrapsAtTheScreenEdgeAndScrollsTheWholeScreenOnEnterAtTheBottom) 
     EXPECT_EQ(screen().cursorColumn, 1);
 }
 
+// What the echo did beyond its first row, which callers with a layout to keep go by.
+TEST(LineInput, TellsTheRowsItsEchoRanOnToAndTheScreenScrolls) {
+    const struct {
+        const char* what;
+        int startColumn;
+        int startRow;
+        std::string typed;
+        EchoSpill expected;
+    } cases[] = {
+        {"within its row", 10, 5, "short", {0, 0}},
+        {"up to the column before the last", 76, 5, "abcd", {0, 0}},
+        {"filling its row, the cursor on the next", 76, 5, "abcde", {1, 0}},
+        {"on to two more rows", 41, 5, std::string(40 + 80 + 1, 'x'), {2, 0}},
+        {"Enter on the bottom row", 1, 25, "abc", {0, 1}},
+        {"past the bottom-right cell, then Enter", 78, 25, "abcd", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        attachHeadless(KeyScript{}.line(c.typed), 80, 25, false);
+        screen().cursorColumn = c.startColumn;
+        screen().cursorRow = c.startRow;
+        EchoSpill spill{-1, -1};
+        EXPECT_EQ(readLine(spill), c.typed) << c.what;
+        EXPECT_EQ(spill.rowsBelow, c.expected.rowsBelow) << c.what;
+        EXPECT_EQ(spill.scrolls, c.expected.scrolls) << c.what;
+    }
+}
+
 TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
     attachHeadless(KeyScript{}.text(std::string(130, 'q')).enter(), 80, 25, false);
     EXPECT_EQ(readLine(), std::string(127, 'q'));
@@ -224,10 +251,10 @@ TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
 TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
     attachHeadless(KeyScript{}.text("a").up().extended(scan::kF1).enter(), 80, 25, false);
     EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 72);
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 59);
-    EXPECT_EQ(readKey(), 13);
+    EXPECT_EQ(readKey(), kExtendedPrefix);
+    EXPECT_EQ(readKey(), scan::kUp);
+    EXPECT_EQ(readKey(), kExtendedPrefix);
+    EXPECT_EQ(readKey(), scan::kF1);
+    EXPECT_EQ(readKey(), kEnter);
     EXPECT_THROW(readKey(), InputEnded) << "a finished script ends the program, never hangs";
 }
