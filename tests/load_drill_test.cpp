@@ -150,3 +150,14 @@ TEST_F(DrillWithLoad, TestFromTheMenuOnAnEmptyListThenReview) {
     expectAnimalsReviewed();
     EXPECT_EQ(wordList.wordCount, 2);
 }
+
+// Input that ends inside the load (here in the chooser) unwinds through Review and Test without
+// leaving loadNesting raised, so a later Load from the menu would still review its list.
+TEST_F(DrillWithLoad, InputEndingInTheLoadLeavesLoadNestingAsItWas) {
+    for (int (*activity)(WordList&) : {reviewWords, testWords}) {
+        WordList list;
+        attachHeadless(KeyScript{});
+        EXPECT_THROW(activity(list), InputEnded);
+        EXPECT_EQ(list.loadNesting, 0);
+    }
+}

@@ -125,13 +125,15 @@ int createList(WordList& list) {
             break;
         }
 
+        // A move to (0, 0) is ignored, so it only makes the column active: the blinking cursor
+        // goes to where its field starts.
         foreignColumn << moveTo(0, 0);
         readAndRewrite(list, kForeign, k, kLightBlue, entry.foreign, kWordFieldLength);
         if (entry.foreign[0] == '\0') {
             break;
         }
 
-        pluralColumn << moveTo(0, 0);
+        pluralColumn << moveTo(0, 0);  // active, as the Foreign column above
         readAndRewrite(list, kPlural, k, kMagenta, entry.plural, kPluralFieldLength);
 
         list.wordCount = static_cast<std::int16_t>(k + 1);
@@ -142,18 +144,18 @@ int createList(WordList& list) {
         return 0;
     }
 
-    // 5. - 6.
+    // 5. - 6. A blank screen with the count, and the title prompt.
     clearAllWindows();
     mainWindow << setColour(kLightBlue) << "You have entered " << list.wordCount << " words."
                << newLine << newLine
                << "Enter a title for this list, or enter if you don't want one." << newLine;
 
-    // 7. - 8.
+    // 7. - 8. The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
     const std::string title = readLine();
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
-    // 9. - 11.
+    // 9. - 11. The file name, then the save; no confirmation follows.
     saveList(list);
     return 0;
 }

@@ -21,13 +21,25 @@ void showLoadFailure(const ListFileChoice& choice, const ReadResult& result) {
     mainWindow << setColour(kCyan);
 }
 
+// Raises the word list's loadNesting while it lives: input that ends in the middle of the
+// load unwinds through here and cannot leave it raised.
+class NestedLoad {
+  public:
+    explicit NestedLoad(WordList& list) : list_(list) { ++list_.loadNesting; }
+    ~NestedLoad() { --list_.loadNesting; }
+    NestedLoad(const NestedLoad&) = delete;
+    NestedLoad& operator=(const NestedLoad&) = delete;
+
+  private:
+    WordList& list_;
+};
+
 }  // namespace
 
 void loadListIfEmpty(WordList& list) {
     if (list.wordCount == 0) {
-        ++list.loadNesting;
+        const NestedLoad nested(list);
         loadList(list);
-        --list.loadNesting;
     }
 }
 

@@ -140,7 +140,7 @@ int testWords(WordList& list) {
     TestPage page(list);
     page.start(0);
 
-    // 3.
+    // 3. Half a point is missed for each wrong form.
     float missed = 0.0F;
 
     // 4. One row per word. A page stops a row short of the columns' last row: a line input
@@ -157,7 +157,7 @@ int testWords(WordList& list) {
 
         writeColumnText(englishColumn, word.english);
 
-        // 4.2 - 4.7, then 4.8 - 4.11: the foreign word, then the plural.
+        // Ask for the foreign word, then the plural, marking each at once; quit ends here.
         if (!askAndMark(page, kForeign, kLightBlue, i, word.foreign, missed) ||
             !askAndMark(page, kPlural, kMagenta, i, word.plural, missed)) {
             return 0;
