@@ -25,7 +25,6 @@ class Console {
     explicit Console(std::unique_ptr<Backend> backend);
 
     Screen& screen() { return screen_; }
-    Backend& backend() { return *backend_; }
 
     Window* activeWindow = nullptr;
 
