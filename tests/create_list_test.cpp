@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "support/assertions.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 #include "wordlist/list_file.h"
@@ -38,15 +40,6 @@ KeyScript typeWords(const std::vector<Word>& words, KeyScript keys = {}) {
         typeField(keys, word.plural, kPluralField);
     }
     return keys;
-}
-
-std::vector<Word> numberedWords(int count) {
-    std::vector<Word> words;
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        words.push_back({"en" + n, "fo" + n, "pl" + n});
-    }
-    return words;
 }
 
 // Runs Create on the headless screen; false when the keys ran out before it returned.
@@ -299,7 +292,7 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         EXPECT_TRUE(colourAt(1, 10, 33, kLightCyan));
         EXPECT_EQ(rowAt(11), "");
 
-        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
         EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
         EXPECT_TRUE(headless().script.keys.empty());
     }
@@ -320,7 +313,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     ASSERT_TRUE(returned);
 
     EXPECT_EQ(dir.read("LIST.DAT"), old);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
     EXPECT_EQ(list.wordCount, 2);
     EXPECT_STREQ(list.title, "Animals");
 

@@ -69,7 +69,7 @@ class ChooserPages : public ::testing::TestWithParam<DirectoryCase> {
   protected:
     void SetUp() override {
         writeListFiles(dir, GetParam().files);
-        names = directoryOrder(dir);
+        names = namesIn(dir.path());
         ASSERT_EQ(static_cast<int>(names.size()), GetParam().files);
     }
     ListFileChoice run(KeyScript keys) {
@@ -180,7 +180,7 @@ TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneKey) {
 TEST(Chooser, EscOnALaterPageCancelsWithTheNormalColoursSet) {
     ScratchDirectory dir;
     writeListFiles(dir, 30);
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     attachHeadless(toPage(2) + KeyScript().down().escape());
 
     const ListFileChoice choice = chooseListFile();
@@ -206,7 +206,7 @@ class ChooserKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(ChooserKeys, MoveTheHighlightOrRing) {
     ScratchDirectory dir;
     writeListFiles(dir, 5);
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     attachHeadless(GetParam().keys + KeyScript().escape());
 
     EXPECT_EQ(chooseListFile().outcome, ChoiceOutcome::cancelled);
@@ -266,7 +266,7 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
     for (const char* name : {"ABCDEFGH.DAT", "spanish-animals1.DAT", "B.DAT", "CDEFGHIJ.DAT"}) {
         dir.write(name, "x");
     }
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const int pick = GetParam();
     KeyScript keys;
     for (int i = 0; i < pick; ++i) {
@@ -294,7 +294,7 @@ TEST(Chooser, NameTooLongForItsRowIsCutOnItsOwnRow) {
     for (const std::string& name : {std::string("A.DAT"), fits, justOver, farOver}) {
         dir.write(name, "x");
     }
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const auto shownAs = [&](const std::string& name) {
         return name.size() <= 79 ? name : name.substr(0, 76) + "...";
     };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/assertions.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 
@@ -14,15 +16,6 @@ using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
-
-std::vector<Word> numberedWords(int count) {
-    std::vector<Word> words;
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        words.push_back({"word" + n, "mot" + n, "mots" + n});
-    }
-    return words;
-}
 
 // A title line, line 2 as given, and `count` further words' lines after it, in LF lines.
 std::string fileWithLine2(const std::string& line2, int lineCount) {
@@ -55,7 +48,7 @@ TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
     EXPECT_EQ(bytes, kAnimalsFile);
     EXPECT_EQ(bytes, fileBytes(listFixture("ANIMALS.DAT")));
     // Only the list file is left behind: no temporary.
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, ReplacesAnExistingFile) {
@@ -66,7 +59,7 @@ TEST(WriteListFile, ReplacesAnExistingFile) {
     fs::permissions(dir.path() / "ANIMALS.DAT", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT").saved);
     EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsFile);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
     EXPECT_EQ(fs::status(dir.path() / "ANIMALS.DAT").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -76,7 +69,7 @@ TEST(WriteListFile, WritesIntoTheDirectoryOfThePath) {
     std::filesystem::create_directory("lists");
     ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "lists/ANIMALS.DAT").saved);
     EXPECT_EQ(dir.read("lists/ANIMALS.DAT"), kAnimalsFile);
-    EXPECT_EQ(directoryNames(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
@@ -93,7 +86,7 @@ TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
     EXPECT_FALSE(overDirectory.saved);
     EXPECT_EQ(overDirectory.reason, std::strerror(EISDIR));
 
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"TAKEN.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"TAKEN.DAT"});
     EXPECT_TRUE(std::filesystem::is_empty("TAKEN.DAT"));
 }
 
@@ -109,7 +102,7 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 // Typed glyphs can put these bytes into a word (the arrow of byte 26, for one); the reader
@@ -140,7 +133,7 @@ TEST(WriteListFile, RefusesAListThatWouldNotReadBackAsWritten) {
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.reason, "the list holds a character that a list file cannot hold");
         EXPECT_EQ(dir.read("LIST.DAT"), old);
-        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "activities/test_words.h"
 #include "app/program.h"
 #include "console/colours.h"
+#include "support/files.h"
 #include "support/program.h"
 #include "support/word_lists.h"
 

@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "console/colours.h"
+#include "support/assertions.h"
 #include "support/case_names.h"
 #include "support/list_files.h"
 #include "support/program.h"
@@ -27,7 +28,7 @@ struct LoadFromMenu : ProgramTest {
 TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
     dir.write("ANIMALS.DAT", kAnimalsFile);
     dir.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const int animals = names[0] == "ANIMALS.DAT" ? 0 : 1;
     KeyScript keys = KeyScript().text("3");
     for (int i = 0; i < animals; ++i) {

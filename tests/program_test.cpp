@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "console/colours.h"
@@ -67,10 +70,57 @@ TEST_F(Program, LaysOutTheWindowsAndTheirColours) {
     EXPECT_EQ(screenHeight, 50);
 }
 
+// Row 1 of the screen as it stood at each wait for a key, in order.
+class ScreenAtEachKey : public HeadlessBackend {
+  public:
+    explicit ScreenAtEachKey(KeyScript keys) : HeadlessBackend(80, 25, std::move(keys)) {}
+    void show(const Screen& shown) override { lastTopRow_ = shown.rowText(1); }
+    Key waitKey() override {
+        topRows.push_back(lastTopRow_);
+        return HeadlessBackend::waitKey();
+    }
+    std::vector<std::string> topRows;
+
+  private:
+    std::string lastTopRow_;
+};
+
+// In a directory without list files each action ends at once or at its first key: Review and
+// Test after Load ran Create (Enter on the first field) and their one key, Load after Create
+// and a Review, Create on Enter, Remove at once. The menu is on the screen at each menu key.
 TEST_F(Program, EveryChoiceButQuitComesBackToTheMenu) {
-    // Esc in any chooser or an empty first field leaves each action at once.
-    attachHeadless(KeyScript{}.text(" 5").escape().text("4").enter().text("6"), 80, 25, false);
+    const KeyScript keys = KeyScript{}
+                               .text(" ")
+                               .text("1")
+                               .enter()
+                               .text(" ")
+                               .text("2")
+                               .enter()
+                               .text(" ")
+                               .text("3")
+                               .enter()
+                               .enter()
+                               .text(" ")
+                               .text("4")
+                               .enter()
+                               .text("5")
+                               .text("6");
+    auto backend = std::make_unique<ScreenAtEachKey>(keys);
+    ScreenAtEachKey& watched = *backend;
+    attach(std::move(backend), false);
+
     EXPECT_EQ(lexbrioMain(), 0);
+
+    ASSERT_EQ(watched.topRows.size(), keys.keys.size());
+    for (std::size_t i = 0; i < keys.keys.size(); ++i) {
+        const char key = static_cast<char>(keys.keys[i].code);
+        if (key >= '1' && key <= '6') {
+            EXPECT_NE(watched.topRows[i].find("Lexbrio Menu"), std::string::npos)
+                << "no menu before key " << key << ": " << watched.topRows[i];
+        }
+    }
+    EXPECT_TRUE(screenIsBlank()) << dump();
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path())) << "nothing was typed to save";
 }
 
 TEST_F(Program, ATwoByteKeyEndsTheNoticeAndItsScanCodeReachesTheMenu) {

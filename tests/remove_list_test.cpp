@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/assertions.h"
 #include "support/list_files.h"
 
 using namespace lexbrio;
@@ -19,7 +20,7 @@ TEST_P(RemoveList, DeletesTheChosenFileOnly) {
     dir.write("ONE.DAT", "one\r\n");
     dir.write("long-name-two.DAT", "two\r\n");
     dir.write("three.dat", "three\r\n");
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     KeyScript keys;
     for (int i = 0; i < GetParam(); ++i) {
         keys.down();
@@ -51,7 +52,7 @@ TEST(RemoveListEsc, DeletesNothing) {
     attachHeadless(KeyScript().up().enter().escape());
     WordList list;
     removeList(list);
-    EXPECT_EQ(directoryOrder(dir).size(), 30u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 30u);
 }
 
 TEST(RemoveListNoFiles, ReturnsAtOnceDrawingNothing) {
@@ -71,14 +72,14 @@ TEST(RemoveListOverLimit, DeletesNothing) {
     attachHeadless(KeyScript().enter().enter());
     WordList list;
     removeList(list);
-    EXPECT_EQ(directoryOrder(dir).size(), 201u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 201u);
     EXPECT_EQ(headless().keysRead, 1);
 }
 
 TEST(RemoveListLoaded, KeepsTheListInMemory) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", "Animals\r\n1dog\r\nchien\r\nchiens\r\n");
-    WordList list = makeWordList("Animals", 3);
+    WordList list = numberedList(3, "Animals");
     const WordList before = list;
     attachHeadless(KeyScript().enter());
 

@@ -6,7 +6,7 @@
 #include "activities/review.h"
 #include "console/colours.h"
 #include "support/headless.h"
-#include "support/numbered_lists.h"
+#include "support/word_lists.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
@@ -23,7 +23,8 @@ std::string padded(std::string text, std::size_t width) {
 
 // Screen row of word `n` when it stands on `row` of the columns.
 std::string expectedRow(int n) {
-    return padded(englishOf(n), 27) + padded(foreignOf(n), 27) + pluralOf(n);
+    return padded(numberedWord(n).english, 27) + padded(numberedWord(n).foreign, 27) +
+           numberedWord(n).plural;
 }
 
 // Words `first` to `last` stand on rows 1 onwards in their colours; the rows below are blank.
@@ -132,10 +133,10 @@ TEST(Review, TwoCodeKeyEndsThePauseAndTheNextWait) {
 TEST(Review, TextsFillingTheirColumnKeepTheRowsInLine) {
     const std::string wide(26, 'w');
     WordList list;
-    addWord(list, "one", "un", wide);
-    addWord(list, "two", "deux", "deux");
-    addWord(list, std::string(26, 'e'), std::string(26, 'f'), wide);
-    addWord(list, "four", "quatre", "quatre");
+    addWord(list, {"one", "un", wide});
+    addWord(list, {"two", "deux", "deux"});
+    addWord(list, {std::string(26, 'e'), std::string(26, 'f'), wide});
+    addWord(list, {"four", "quatre", "quatre"});
     attachHeadless(keys(1));
 
     reviewWords(list);
@@ -160,11 +161,14 @@ TEST(Review, PluralFillingThePagesLastRowScrollsNothing) {
 
         EXPECT_THROW(reviewWords(list), InputEnded);
 
-        EXPECT_EQ(rowAt(4), padded(englishOf(1), 27) + padded(foreignOf(1), 27) + wide) << dump();
+        EXPECT_EQ(rowAt(4),
+                  padded(numberedWord(1).english, 27) + padded(numberedWord(1).foreign, 27) + wide)
+            << dump();
         for (int n = 2; n <= 21; ++n) {
             EXPECT_EQ(rowAt(3 + n), expectedRow(n));
         }
-        EXPECT_EQ(rowAt(25), padded(englishOf(22), 27) + padded(foreignOf(22), 27) + wide);
+        EXPECT_EQ(rowAt(25), padded(numberedWord(22).english, 27) +
+                                 padded(numberedWord(22).foreign, 27) + wide);
         EXPECT_TRUE(colourAt(55, 25, 26, kMagenta));
     }
 }

@@ -9,7 +9,7 @@
 #include "activities/test_words.h"
 #include "console/colours.h"
 #include "support/headless.h"
-#include "support/numbered_lists.h"
+#include "support/word_lists.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
@@ -43,8 +43,8 @@ KeyScript answering(const std::vector<std::string>& answers) {
 std::vector<std::string> rightAnswers(int count) {
     std::vector<std::string> answers;
     for (int n = 1; n <= count; ++n) {
-        answers.push_back(foreignOf(n));
-        answers.push_back(pluralOf(n));
+        answers.push_back(numberedWord(n).foreign);
+        answers.push_back(numberedWord(n).plural);
     }
     return answers;
 }
@@ -52,7 +52,8 @@ std::vector<std::string> rightAnswers(int count) {
 // Row `row` of the columns holds word `n` with both answers marked right.
 void expectMarkedRight(int n, int row) {
     const int screenRow = kFirstColumnRow + row - 1;
-    EXPECT_EQ(rowAt(screenRow), padded(englishOf(n), 27) + padded(foreignOf(n), 27) + pluralOf(n))
+    EXPECT_EQ(rowAt(screenRow), padded(numberedWord(n).english, 27) +
+                                    padded(numberedWord(n).foreign, 27) + numberedWord(n).plural)
         << "word " << n << dump();
     EXPECT_TRUE(colourAt(1, screenRow, 2, kGreen));
     EXPECT_TRUE(colourAt(kForeignLeft, screenRow, 2, kLightBlue));
@@ -194,7 +195,7 @@ TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
         SCOPED_TRACE(c.name);
         WordList list;
         const bool foreign = c.prompt == Prompt::foreign;
-        addWord(list, "house", foreign ? c.stored : "Haus", foreign ? "Hauser" : c.stored);
+        addWord(list, {"house", foreign ? c.stored : "Haus", foreign ? "Hauser" : c.stored});
         KeyScript script;
         script.line(foreign ? c.answer : "Haus");
         if (!(foreign && c.outcome == Outcome::quit)) {
@@ -228,9 +229,9 @@ TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
 // Word 1: foreign right, plural wrong. Word 2: foreign wrong, plural right. Word 3: quit.
 TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
-    addWord(list, "cow", "Kuh", "Kuehe");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
+    addWord(list, {"cow", "Kuh", "Kuehe"});
     attachHeadless(answering({"hund", "Hundes", "Katz", "KATZEN", "Quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -255,8 +256,8 @@ TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
 
 TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
     const struct {
         std::vector<std::string> answers;
         long bells;
@@ -285,8 +286,8 @@ TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
 // Quit at the plural prompt: the foreign answer stays marked, no score and no key wait.
 TEST(TestMarks, QuitAtThePluralPromptAfterTheForeignFormWasMarked) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
     attachHeadless(answering({"Hunt", "QUIT"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -313,7 +314,8 @@ TEST(TestPaging, TwentyOneWordsStandOnRowsOneToTwentyOne) {
     for (int n = 1; n <= 20; ++n) {
         expectMarkedRight(n, n);
     }
-    EXPECT_EQ(rowAt(24), padded(englishOf(21), 27) + padded(foreignOf(21), 27) + "21.quit");
+    EXPECT_EQ(rowAt(24), padded(numberedWord(21).english, 27) +
+                             padded(numberedWord(21).foreign, 27) + "21.quit");
     EXPECT_EQ(rowAt(25), "");
     EXPECT_EQ(textAt(37, 1, 7), "Numbers") << dump();
     EXPECT_EQ(rowAt(3), padded("English", 27) + padded("Foreign", 27) + "Plural");
@@ -350,7 +352,8 @@ TEST(TestPaging, FiftyWordsPageWithEveryWordOnItsOwnRow) {
         }
         if (!page.atPause) {
             EXPECT_EQ(rowAt(kFirstColumnRow + page.last - page.first),
-                      padded(englishOf(50), 27) + padded(foreignOf(50), 27) + "50.quit");
+                      padded(numberedWord(50).english, 27) + padded(numberedWord(50).foreign, 27) +
+                          "50.quit");
         }
         for (int row = page.last - page.first + 2; row <= 22; ++row) {
             EXPECT_EQ(rowAt(kFirstColumnRow + row - 1), "") << "row " << row << dump();
@@ -380,7 +383,7 @@ TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
             script.line(answer);
         }
         script.keys.insert(script.keys.end(), k.key.keys.begin(), k.key.keys.end());
-        script.line(foreignOf(22)).line(pluralOf(22)).key(' ');
+        script.line(numberedWord(22).foreign).line(numberedWord(22).plural).key(' ');
         attachHeadless(script);
 
         EXPECT_EQ(testWords(list), 0);
@@ -394,9 +397,9 @@ TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
 TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
     const std::string wide(26, 'w');
     WordList list;
-    addWord(list, "one", "un", wide);
-    addWord(list, "two", "deux", wide);
-    addWord(list, "three", "trois", "trois");
+    addWord(list, {"one", "un", wide});
+    addWord(list, {"two", "deux", wide});
+    addWord(list, {"three", "trois", "trois"});
     attachHeadless(answering({"un", wide, "deux", "x", "trois", "quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -413,8 +416,8 @@ TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
 TEST(TestPaging, LongAnswersLeaveThePageInPlace) {
     const std::string runsOn(60, 'x');  // from column 30, nine characters reach the next row
     WordList list;
-    addWord(list, "one", "un", "uns");
-    addWord(list, "two", "deux", "deux");
+    addWord(list, {"one", "un", "uns"});
+    addWord(list, {"two", "deux", "deux"});
     attachHeadless(answering({runsOn, std::string(30, 'y'), "quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -439,7 +442,8 @@ TEST(TestPaging, ALongAnswerOnThePagesLastRowKeepsThePageInPlace) {
         setText(list.entries[kPageSize - 1].plural, wide.c_str(), kMaxTextLength);
         std::vector<std::string> answers = rightAnswers(kPageSize);
         answers[5] = "wrong";  // word 3's plural: its red mark must survive a redraw
-        answers[2 * kPageSize - 2] = c.longForeign ? std::string(55, 'z') : foreignOf(kPageSize);
+        answers[2 * kPageSize - 2] =
+            c.longForeign ? std::string(55, 'z') : numberedWord(kPageSize).foreign;
         answers.back() = wide;
         attachHeadless(answering(answers));
 
@@ -453,11 +457,12 @@ TEST(TestPaging, ALongAnswerOnThePagesLastRowKeepsThePageInPlace) {
                 expectMarkedRight(n, n);
             }
         }
-        EXPECT_EQ(rowAt(6), padded(englishOf(3), 27) + padded(foreignOf(3), 27) + pluralOf(3));
+        EXPECT_EQ(rowAt(6), padded(numberedWord(3).english, 27) +
+                                padded(numberedWord(3).foreign, 27) + numberedWord(3).plural);
         EXPECT_TRUE(colourAt(kPluralLeft, 6, 2, kRed)) << c.name;
         const int lastRow = kFirstColumnRow + kPageSize - 1;
-        EXPECT_EQ(rowAt(lastRow),
-                  padded(englishOf(kPageSize), 27) + padded(foreignOf(kPageSize), 27) + wide)
+        EXPECT_EQ(rowAt(lastRow), padded(numberedWord(kPageSize).english, 27) +
+                                      padded(numberedWord(kPageSize).foreign, 27) + wide)
             << c.name;
         EXPECT_TRUE(colourAt(kForeignLeft, lastRow, 3, c.longForeign ? kRed : kLightBlue))
             << c.name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 #include "tmux_terminal.h"
