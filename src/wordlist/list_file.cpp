@@ -17,7 +17,8 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
-constexpr const char* kDamaged = "the file is damaged";
+// The most of a count's text that a message quotes; a longer one is cut with "...".
+constexpr std::size_t kQuotedCountLength = 20;
 constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
 
 int textLength(const char* text, int limit) {
@@ -190,14 +191,32 @@ class ListReader {
     }
 
     // The count with an optional sign, in decimal, octal (leading 0) or hexadecimal (0x).
-    // False when no digit stands there.
-    bool readCount(long& count) {
+    // False when no digit stands there. `text` is the count as the file writes it.
+    bool readCount(long& count, std::string& text) {
         if (failed_) {
             return false;
         }
         while (!atEnd() && isCountSpace(view_[position_])) {
             ++position_;
         }
+        const std::size_t start = position_;
+        if (!readCountValue(count)) {
+            return false;
+        }
+        text.assign(view_, start, position_ - start);
+        // Written by hand, a list often has its count alone on its line. The writer never does
+        // that (the first English text follows the count and is never empty), so only a line
+        // with nothing but the count, followed by exactly the lines of the count's words, is
+        // read that way.
+        if (!atEnd() && view_[position_] == '\n' && count >= 1 && count <= kMaxWords &&
+            (linesAfterTitle_ == 3 * count + 1 || linesAfterTitle_ == 3 * count)) {
+            ++position_;
+        }
+        return true;
+    }
+
+  private:
+    bool readCountValue(long& count) {
         bool negative = false;
         if (!atEnd() && (view_[position_] == '+' || view_[position_] == '-')) {
             negative = view_[position_] == '-';
@@ -229,7 +248,6 @@ class ListReader {
         return true;
     }
 
-  private:
     bool atEnd() const { return position_ >= view_.size(); }
 
     void skipRestOfLine() {
@@ -273,8 +291,8 @@ class ListReader {
     bool failed_ = false;
 };
 
-ReadResult damaged(ReadOutcome outcome) {
-    return ReadResult{outcome, kDamaged};
+std::string quotedCount(const std::string& text) {
+    return text.size() <= kQuotedCountLength ? text : text.substr(0, kQuotedCountLength) + "...";
 }
 
 }  // namespace
@@ -347,11 +365,14 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
     WordList scratch = list;
     setText(scratch.title, reader.readLine(kMaxTitleLength).c_str(), kMaxTitleLength);
     long count = 0;
-    if (!reader.readCount(count)) {
-        return damaged(ReadOutcome::noCount);
+    std::string countText;
+    if (!reader.readCount(count, countText)) {
+        return ReadResult{ReadOutcome::noCount, "it has no word count after its title"};
     }
     if (count < 1 || count > kMaxWords) {
-        return damaged(ReadOutcome::countOutOfRange);
+        return ReadResult{ReadOutcome::countOutOfRange,
+                          "it says it holds " + quotedCount(countText) +
+                              " words; a list holds 1 to " + std::to_string(kMaxWords)};
     }
     scratch.wordCount = static_cast<std::int16_t>(count);
     for (int i = 0; i < count; ++i) {
@@ -359,7 +380,8 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
         reader.readText(entry.english, kMaxTextLength);
         reader.readText(entry.foreign, kMaxTextLength);
         if (reader.failed()) {
-            return damaged(ReadOutcome::endsEarly);
+            return ReadResult{ReadOutcome::endsEarly, "it ends in word " + std::to_string(i + 1) +
+                                                          " of " + std::to_string(count)};
         }
         reader.readText(entry.plural, kMaxTextLength);
     }

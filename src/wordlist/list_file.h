@@ -32,7 +32,9 @@ enum class ReadOutcome {
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::whole;
-    std::string reason;  // for the user: the system's message, or "the file is damaged"
+    // For the user, after "Could not load NAME: ": the system's message, or what is wrong with
+    // the file ("it ends in word 3 of 5").
+    std::string reason;
     bool whole() const { return outcome == ReadOutcome::whole; }
 };
 

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!wordListDifference(list, before).empty()) {
             fail("a read that was not whole changed the word list");
         }
-        if (result.reason != "the file is damaged") {
-            fail("a damaged file gave another reason");
+        if (result.reason.empty()) {
+            fail("a damaged file gave no reason");
         }
         return 0;
     }
