@@ -53,6 +53,35 @@ TEST_F(SmallWindow, WrapsAfterTheLastColumnAtOnce) {
     EXPECT_EQ(textAt(16, 5, 1), " ") << "nothing outside the region";
 }
 
+// Messages longer than a row break between words, in a window ten columns wide.
+TEST(WrappedText, BreaksBetweenWordsWhereAWordWouldPassTheEdge) {
+    const struct {
+        const char* what;
+        int startColumn;
+        const char* text;
+        const char* rows[3];
+    } cases[] = {
+        {"words that fit", 1, "ab cd", {"ab cd", "", ""}},
+        {"a word that would pass the edge", 1, "abcd efghij", {"abcd", "efghij", ""}},
+        {"a word ending on the last column", 1, "abcd efghi", {"abcd efghi", "", ""}},
+        {"no space begins the next row", 1, "abcd efghi jk", {"abcd efghi", "jk", ""}},
+        {"a word longer than a row is broken", 1, "ab cdefghijklm", {"ab cdefghi", "jklm", ""}},
+        {"a first word that does not fit the rest of the row", 8, "abcd e", {"", "abcd e", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attachHeadless({}, 80, 25, false);
+        Window& window = columnWindows[0];
+        window.setRegion(11, 5, 20, 7);
+        window << moveTo(c.startColumn, 1) << wrapped(c.text);
+        for (int row = 0; row < 3; ++row) {
+            std::string text = textAt(11, 5 + row, 10);
+            text.erase(text.find_last_not_of(' ') + 1);
+            EXPECT_EQ(text, c.rows[row]) << "row " << row + 1;
+        }
+    }
+}
+
 TEST_F(SmallWindow, ScrollsItsRegionPastTheBottomRow) {
     screen().at(10, 7).ch = 'L';
     screen().at(16, 7).ch = 'R';
