@@ -304,7 +304,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     dir.write("LIST.DAT", old);
     WordList list = makeList("None");
     KeyScript keys = typeWords(kAnimalWords);
-    keys.enter().line("Animals").line("LIST").enter().text("x");
+    keys.enter().line("Animals").line("LIST").enter().extended(scan::kPageDown);
     bool returned = false;
     {
         const FileSizeLimit limit(10);
@@ -325,6 +325,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     EXPECT_TRUE(colourAt(1, 11, 43, kRed));
     EXPECT_EQ(rowAt(12), "Hit a key to return to menu.");
     EXPECT_TRUE(colourAt(1, 12, 28, kLightCyan));
-    // The key wait took the last key.
+    // The key wait took the last key, both of its codes.
     EXPECT_TRUE(headless().script.keys.empty());
+    EXPECT_THROW(readKey(), InputEnded);
 }

@@ -156,15 +156,16 @@ TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
     EXPECT_EQ(screen().cursorShape, shape);
 }
 
-TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneKey) {
+TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneWholeKey) {
     ScratchDirectory dir;
     writeListFiles(dir, 201);
-    attachHeadless(KeyScript().enter().enter());
+    attachHeadless(KeyScript().down().enter());
 
     const ListFileChoice choice = chooseListFile();
 
     EXPECT_EQ(choice.outcome, ChoiceOutcome::cancelled);
     EXPECT_EQ(headless().keysRead, 1);
+    EXPECT_EQ(readKey(), kEnter) << "the arrow's scan code was left for the next read";
     EXPECT_EQ(rowAt(1),
               "This program can't handle more than 200 files. Please delete some, or move them");
     EXPECT_EQ(textAt(1, 1, 80),

@@ -70,21 +70,6 @@ TEST_F(Program, LaysOutTheWindowsAndTheirColours) {
     EXPECT_EQ(screenHeight, 50);
 }
 
-// Row 1 of the screen as it stood at each wait for a key, in order.
-class ScreenAtEachKey : public HeadlessBackend {
-  public:
-    explicit ScreenAtEachKey(KeyScript keys) : HeadlessBackend(80, 25, std::move(keys)) {}
-    void show(const Screen& shown) override { lastTopRow_ = shown.rowText(1); }
-    Key waitKey() override {
-        topRows.push_back(lastTopRow_);
-        return HeadlessBackend::waitKey();
-    }
-    std::vector<std::string> topRows;
-
-  private:
-    std::string lastTopRow_;
-};
-
 // In a directory without list files each action ends at once or at its first key: Review and
 // Test after Load ran Create (Enter on the first field) and their one key, Load after Create
 // and a Review, Create on Enter, Remove at once. The menu is on the screen at each menu key.
@@ -105,26 +90,27 @@ TEST_F(Program, EveryChoiceButQuitComesBackToTheMenu) {
                                .enter()
                                .text("5")
                                .text("6");
-    auto backend = std::make_unique<ScreenAtEachKey>(keys);
-    ScreenAtEachKey& watched = *backend;
-    attach(std::move(backend), false);
+    ScreenAtEachKey& watched = attachWatched(keys, false);
 
     EXPECT_EQ(lexbrioMain(), 0);
 
-    ASSERT_EQ(watched.topRows.size(), keys.keys.size());
+    ASSERT_EQ(watched.screens.size(), keys.keys.size());
     for (std::size_t i = 0; i < keys.keys.size(); ++i) {
         const char key = static_cast<char>(keys.keys[i].code);
         if (key >= '1' && key <= '6') {
-            EXPECT_NE(watched.topRows[i].find("Lexbrio Menu"), std::string::npos)
-                << "no menu before key " << key << ": " << watched.topRows[i];
+            EXPECT_NE(watched.screens[i][0].find("Lexbrio Menu"), std::string::npos)
+                << "no menu before key " << key << ": " << watched.screens[i][0];
         }
     }
     EXPECT_TRUE(screenIsBlank()) << dump();
     EXPECT_TRUE(std::filesystem::is_empty(directory.path())) << "nothing was typed to save";
 }
 
-TEST_F(Program, ATwoByteKeyEndsTheNoticeAndItsScanCodeReachesTheMenu) {
-    // A scan code equal to the code of the digit 6: Quit.
-    attachHeadless(KeyScript{}.extended('6'), 80, 25, false);
+// The notice takes the whole of a two-code key: a scan code that equals the code of a digit
+// does not choose a menu entry before the menu has been seen.
+TEST_F(Program, ATwoCodeKeyEndsTheNoticeWhole) {
+    ScreenAtEachKey& watched = attachWatched(KeyScript{}.extended('6').text("6"), false);
     EXPECT_EQ(lexbrioMain(), 0);
+    ASSERT_EQ(watched.screens.size(), 2u);
+    EXPECT_EQ(watched.screens[1][0].find("Lexbrio Menu"), 33u);
 }

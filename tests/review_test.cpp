@@ -116,16 +116,20 @@ TEST(Review, NextPageTitleIsInTheHeaderColourNotThePauseRed) {
     EXPECT_TRUE(colourAt(37, 1, 7, kLightCyan)) << dump();
 }
 
-// An arrow key gives 0 and then its scan code: the 0 ends the pause, the scan code the final
-// wait, without another key being pressed.
-TEST(Review, TwoCodeKeyEndsThePauseAndTheNextWait) {
-    WordList list = numberedList(23);
-    attachHeadless(KeyScript{}.up());
+// An arrow or PgDn gives 0 and then its scan code; each pause takes the whole key, so no page
+// goes by unseen.
+TEST(Review, ATwoCodeKeyEndsOnePauseOnly) {
+    WordList list = numberedList(50);
+    ScreenAtEachKey& watched =
+        attachWatched(KeyScript{}.down().extended(scan::kPageDown).text(" "));
 
     EXPECT_EQ(reviewWords(list), 0);
 
-    EXPECT_EQ(headless().keysRead, 1);
-    expectPage(23, 23);
+    ASSERT_EQ(watched.screens.size(), 3u);
+    EXPECT_EQ(watched.screens[0][3], expectedRow(1)) << "page 1 at its pause";
+    EXPECT_EQ(watched.screens[1][3], expectedRow(23)) << "page 2 at its pause";
+    EXPECT_EQ(watched.screens[2][3], expectedRow(45)) << "the last page";
+    EXPECT_TRUE(headless().script.keys.empty());
 }
 
 // A 26-character plural fills the Plural column of an 80-column screen; the next words still

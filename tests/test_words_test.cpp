@@ -134,7 +134,7 @@ TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
             answers[static_cast<std::size_t>(k)] = "wrong";
         }
         KeyScript script = c.words == 0 ? KeyScript{}.escape() : answering(answers);
-        attachHeadless(script.key(' ').key(' '));
+        attachHeadless(script.down().key(' '));
 
         EXPECT_EQ(testWords(list), 0);
 
@@ -147,6 +147,7 @@ TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
         }
         EXPECT_EQ(screen().bellCount, 2 * c.wrong);
         EXPECT_EQ(list.loadNesting, 0);
+        EXPECT_EQ(readKey(), ' ') << "the arrow that ended the score was read whole";
     }
 }
 

@@ -88,7 +88,7 @@ void saveList(const WordList& list) {
         if (name.empty() && repeated) {
             mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
                        << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
-            readKey();
+            readWholeKey();
             return;
         }
         repeated = true;

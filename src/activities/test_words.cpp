@@ -176,7 +176,7 @@ int testWords(WordList& list) {
     mainWindow << setColour(kLightBlue) << "You got " << score << " out of "
                << static_cast<int>(list.wordCount) << ", which is " << percentage << "%.";
     mainWindow << setColour(kLightCyan) << newLine << "Hit a key to return to menu.";
-    readKey();
+    readWholeKey();
     return 0;
 }
 

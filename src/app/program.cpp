@@ -68,7 +68,7 @@ int lexbrioMain() {
     int keepRunning = 0;
     clearAllWindows();
     showStartupNotice();
-    readKey();
+    readWholeKey();
 
     do {
         menuHandlers[showMenu()](keepRunning);

@@ -37,7 +37,7 @@ void showFileLimitMessage() {
                << " files. Please delete some, or move them to another"
                // No space before "directory": the message has always run the two together.
                << "directory";
-    readKey();
+    readWholeKey();
 }
 
 class Pages {

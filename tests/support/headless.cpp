@@ -51,6 +51,27 @@ HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool la
     return attach(std::make_unique<HeadlessBackend>(width, height, std::move(script)), layOut);
 }
 
+void ScreenAtEachKey::show(const Screen& shown) {
+    lastShown_.clear();
+    for (int row = 1; row <= shown.height(); ++row) {
+        std::string text = shown.rowText(row);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+            text.pop_back();
+        }
+        lastShown_.push_back(text);
+    }
+}
+
+Key ScreenAtEachKey::waitKey() {
+    screens.push_back(lastShown_);
+    return HeadlessBackend::waitKey();
+}
+
+ScreenAtEachKey& attachWatched(KeyScript script, bool layOut) {
+    return static_cast<ScreenAtEachKey&>(
+        attach(std::make_unique<ScreenAtEachKey>(std::move(script)), layOut));
+}
+
 HeadlessBackend& headless() {
     return *current;
 }
