@@ -265,6 +265,23 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
     }
 }
 
+// A message longer than a row breaks between words, and the prompt follows below it.
+TEST(CreateList, AFailedSaveMessageLongerThanARowBreaksBetweenWords) {
+    ScratchDirectory dir;
+    const std::string name = "nowhere/" + std::string(50, 'n');
+    WordList list = makeList("None");
+    KeyScript keys = typeWords(kAnimalWords);
+    keys.enter().line("Animals").line(name).line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+
+    // The typed name runs on from row 7 to row 8; the message starts on row 9.
+    EXPECT_EQ(rowAt(9), "Could not save " + name + ".DAT:") << dump();
+    EXPECT_EQ(rowAt(10), std::strerror(ENOENT));
+    EXPECT_TRUE(colourAt(1, 10, static_cast<int>(std::strlen(std::strerror(ENOENT))), kRed));
+    EXPECT_EQ(rowAt(12), kPrompt + "LIST");
+    EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+}
+
 TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
     struct Case {
         const char* name;

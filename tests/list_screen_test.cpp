@@ -59,6 +59,9 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
          scan::kUp},
         {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(kBell).line("b"),
          25, bytes({'a', kBell, 'b', 0}), "ab ", 3, 1, -1},
+        {"bytes no list file can hold ring and are neither stored nor echoed",
+         KeyScript().text("a").key(26).key(kLineFeed).line("b"), 25, bytes({'a', 'b', 0}), "ab ", 3,
+         2, -1},
         {"Escape and Tab show their glyphs", KeyScript().escape().key(kTab).enter(), 25,
          bytes({kEscape, kTab, 0}), bytes({kEscape, kTab, ' '}), 3, 0, -1},
     };

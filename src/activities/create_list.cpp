@@ -73,7 +73,7 @@ void readAndRewrite(const WordList& list, int column, int k, int colour, char* f
 
 // Writes a failure below the line just typed and asks for the file name again.
 void askAgain(const std::string& message) {
-    mainWindow << setColour(kRed) << message;
+    mainWindow << setColour(kRed) << wrapped(message);
     endRowAfter(mainWindow, message);
     mainWindow << setColour(kLightCyan) << newLine << kFileNamePrompt;
 }

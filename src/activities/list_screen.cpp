@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
+#include "wordlist/list_file.h"
 
 namespace lexbrio {
 
@@ -19,6 +20,12 @@ EchoSpill readField(int column, char* buffer, int maxLength) {
         const int code = readKey();
         if (code == kEnter) {
             break;
+        }
+        // A byte no list file can hold (the glyphs of 10 and 26 can be typed) would make a
+        // list the save refuses: it is answered like a character outside the code page.
+        if (!listFileCanHold(static_cast<char>(code))) {
+            console().bell();
+            continue;
         }
         if (code == kBackspace) {
             // Nothing to take back at the start of the field: the key is ignored.

@@ -34,12 +34,10 @@ void appendText(std::string& out, const char* text, int limit) {
     out += kLineEnd;
 }
 
-// A LF would split its line, a CR is dropped and a byte 26 ends the data when the file is read
-// back: a list with one of them in a text cannot be saved as it is. Typed glyphs such as the
-// arrow of byte 26 put them there.
+// A list with a byte in a text that would not read back cannot be saved as it is.
 bool holdsUnstorableByte(const char* text, int limit) {
     for (int i = 0; i < limit && text[i] != '\0'; ++i) {
-        if (text[i] == '\n' || text[i] == '\r' || text[i] == kEndOfData) {
+        if (!listFileCanHold(text[i])) {
             return true;
         }
     }
@@ -296,6 +294,10 @@ std::string quotedCount(const std::string& text) {
 }
 
 }  // namespace
+
+bool listFileCanHold(char byte) {
+    return byte != '\n' && byte != '\r' && byte != kEndOfData;
+}
 
 std::string listFileBytes(const WordList& list) {
     std::string out;

@@ -19,6 +19,10 @@ struct SaveResult {
 // in a text would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
+// Whether a text may hold `byte` and still read back as written: a LF would split its line, a
+// CR is dropped and a byte 26 ends the data when the file is read.
+bool listFileCanHold(char byte);
+
 // The bytes `writeListFile` puts on disk.
 std::string listFileBytes(const WordList& list);
 
