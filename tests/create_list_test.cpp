@@ -187,14 +187,42 @@ TEST(CreateList, AnEmptyForeignFieldDropsTheEntry) {
     EXPECT_EQ(dir.read("PETS.DAT"), "Pets\r\n1dog\r\nchien\r\nchiens\r\n");
 }
 
-TEST(CreateList, NothingTypedReturnsAtOnce) {
-    ScratchDirectory dir;
+// The list in memory, its words and title, stays until the first word of the new list is
+// finished: a stray Enter in Create loses nothing.
+TEST(CreateList, KeepsTheListItHadUntilAWordIsTyped) {
+    const struct {
+        const char* what;
+        KeyScript keys;
+        bool returns;
+    } cases[] = {
+        {"Enter on the first English field", KeyScript().enter().text("x"), true},
+        {"Enter on the first Foreign field", KeyScript().line("dog").enter().text("x"), true},
+        {"input ending at the first plural", KeyScript().line("dog").line("chien").text("ch"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        const WordList before = filledWordList();
+        WordList list = before;
+        EXPECT_EQ(runCreate(list, c.keys), c.returns);
+        EXPECT_TRUE(sameWordList(list, before));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+        if (c.returns) {
+            EXPECT_EQ(headless().script.keys.size(), 1u) << "nothing read after the empty field";
+        }
+    }
+}
+
+// Once the first word is finished it is the word list, under the old title until a new one
+// is given.
+TEST(CreateList, TheFirstFinishedWordReplacesTheList) {
     WordList list = filledWordList();
-    ASSERT_TRUE(runCreate(list, KeyScript().enter().text("x")));
-    EXPECT_EQ(list.wordCount, 0);
+    ASSERT_FALSE(runCreate(list, typeWords({kAnimalWords[0]}).text("sh")));
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_STREQ(list.entries[0].english, "dog");
+    EXPECT_STREQ(list.entries[0].plural, "chiens");
     EXPECT_STREQ(list.title, "Before");
-    EXPECT_EQ(headless().script.keys.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {

@@ -43,15 +43,16 @@ int entryRow(int k) {
     return k + 1 < columnHeight() ? k + 1 : columnHeight();
 }
 
-// Draws the column afresh from the list, as the rewrites of entries 0 to k leave it: entry k
-// on its row and the cursor at column 1 of the row below.
-void redrawColumn(const WordList& list, int column, int k, int colour) {
+// Draws the column afresh, as the rewrites of entries 0 to k leave it: entry k (`text`, just
+// typed) on its row, the entries before it from the list, and the cursor at column 1 of the
+// row below.
+void redrawColumn(const WordList& list, int column, int k, int colour, const char* text) {
     Window& window = columnWindows[column];
     const int height = columnHeight();
     const int lastRow = k + 1 < height ? k + 1 : height - 1;
     window << clearWindow << setColour(colour);
     for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
-        window << moveTo(1, row) << fieldText(list.entries[j], column);
+        window << moveTo(1, row) << (j == k ? text : fieldText(list.entries[j], column));
     }
     window << moveTo(1, lastRow + 1);
 }
@@ -64,7 +65,7 @@ void readAndRewrite(const WordList& list, int column, int k, int colour, char* f
     // A field that fills its row runs on to the next one, and on the last row scrolls the
     // column: then the rewrite alone would leave the column out of line.
     if (readField(column, field, length).any() && columnHeight() > 1) {
-        redrawColumn(list, column, k, colour);
+        redrawColumn(list, column, k, colour, field);
         return;
     }
     window << moveTo(1, row) << clearToEol << setColour(colour) << field;
@@ -111,13 +112,15 @@ int createList(WordList& list) {
     // 1. The header still carries the title of the list being replaced.
     drawListHeader(list);
 
-    // 2. The list held before is gone from here on.
-    list.wordCount = 0;
+    // 2. The first word is typed aside: the list held before stays whole, to come back to the
+    // menu with, until the first word of the new one is finished.
+    WordEntry firstWord;
+    int words = 0;
 
     // 3. One entry a row until an empty English or Foreign field, or until the list is full.
-    while (list.wordCount < kMaxWords) {
-        const int k = list.wordCount;
-        WordEntry& entry = list.entries[k];
+    while (words < kMaxWords) {
+        const int k = words;
+        WordEntry& entry = k == 0 ? firstWord : list.entries[k];
 
         englishColumn << setColour(kGreen) << k + 1 << ".";
         readAndRewrite(list, kEnglish, k, kGreen, entry.english, kWordFieldLength);
@@ -136,11 +139,15 @@ int createList(WordList& list) {
         pluralColumn << moveTo(0, 0);  // active, as the Foreign column above
         readAndRewrite(list, kPlural, k, kMagenta, entry.plural, kPluralFieldLength);
 
-        list.wordCount = static_cast<std::int16_t>(k + 1);
+        if (k == 0) {
+            list.entries[0] = firstWord;  // from here on the new list is the word list
+        }
+        words = k + 1;
+        list.wordCount = static_cast<std::int16_t>(words);
     }
 
-    // 4. Nothing typed: nothing to save.
-    if (list.wordCount == 0) {
+    // 4. No word finished: the list held before is still there, and nothing is saved.
+    if (words == 0) {
         return 0;
     }
 
