@@ -49,6 +49,7 @@ bool TerminalSession::open() {
         close();
         return false;
     }
+    capabilities_ = readCapabilities();
     setModes();
     followTerminalSize();
     // Curses sends its start-up sequences (alternate screen, keypad mode) with its first

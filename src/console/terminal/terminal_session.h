@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_checks.h"
 
 namespace lexbrio {
@@ -38,6 +39,8 @@ class TerminalSession {
 
     // The size curses works with.
     TerminalSize size() const;
+    // The terminal's description, read when it was opened.
+    const TerminalCapabilities& capabilities() const { return capabilities_; }
 
     const std::string& error() const { return error_; }
     // The warning for after exit when TERM had to be replaced, or empty.
@@ -50,6 +53,7 @@ class TerminalSession {
     bool open_ = false;
     void* screen_ = nullptr;  // curses' SCREEN
     void* input_ = nullptr;   // curses' WINDOW (a pad) that keys are read through
+    TerminalCapabilities capabilities_;
     std::string error_;
     std::string warning_;
 };
