@@ -58,7 +58,9 @@ Key CursesBackend::waitKey() {
         const int kind = session_.readKey(value);
         if (kind != ERR) {
             woken = false;
-            const DecodedKey decoded = decodeKey(value, kind == KEY_CODE_YES);
+            const DecodedKey decoded = kind == KEY_CODE_YES
+                                           ? decodeKeyCode(static_cast<int>(value))
+                                           : decodeCharacter(static_cast<char32_t>(value));
             if (decoded.bell) {
                 painter_.bell();
             }

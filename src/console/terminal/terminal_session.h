@@ -8,6 +8,11 @@
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_checks.h"
 
+// Curses' types, declared as <curses.h> declares them, so that this header stays free of its
+// macros.
+typedef struct screen SCREEN;
+typedef struct _win_st WINDOW;
+
 namespace lexbrio {
 
 class TerminalSession {
@@ -24,7 +29,6 @@ class TerminalSession {
     bool open();
     // Modes, cursor, colours and screen back as before open().
     void close();
-    bool isOpen() const { return open_; }
 
     // Ctrl+Z: gives the terminal back, stops the process, and takes the terminal again when it
     // continues (the caller repaints).
@@ -51,8 +55,8 @@ class TerminalSession {
     void giveBack();
 
     bool open_ = false;
-    void* screen_ = nullptr;  // curses' SCREEN
-    void* input_ = nullptr;   // curses' WINDOW (a pad) that keys are read through
+    SCREEN* screen_ = nullptr;
+    WINDOW* input_ = nullptr;  // a pad that keys are read through
     TerminalCapabilities capabilities_;
     std::string error_;
     std::string warning_;
