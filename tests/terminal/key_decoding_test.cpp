@@ -1,7 +1,11 @@
 // What the terminal's key events become as PC keys.
 #include "console/terminal/key_decoding.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
 
 #include "console/keys.h"
 
@@ -14,6 +18,11 @@ struct KeyCase {
     bool isKeyCode;
     DecodedKey expected;
 };
+
+// CTest shows the case by its name, not as the bytes of the struct.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 DecodedKey extendedKey(std::uint8_t scanCode) {
     return {Key{true, scanCode}, false};
@@ -77,7 +86,8 @@ class KeyDecoding : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyDecoding, GivesThePcKey) {
     const KeyCase& c = GetParam();
-    const DecodedKey decoded = decodeKey(c.value, c.isKeyCode);
+    const DecodedKey decoded = c.isKeyCode ? decodeKeyCode(static_cast<int>(c.value))
+                                           : decodeCharacter(static_cast<char32_t>(c.value));
     ASSERT_EQ(decoded.key.has_value(), c.expected.key.has_value()) << c.name;
     if (decoded.key) {
         EXPECT_EQ(decoded.key->extended, c.expected.key->extended) << c.name;
@@ -88,9 +98,18 @@ TEST_P(KeyDecoding, GivesThePcKey) {
 
 INSTANTIATE_TEST_SUITE_P(Events, KeyDecoding, testing::ValuesIn(kKeyCases),
                          [](const testing::TestParamInfo<KeyCase>& testInfo) {
+                             // "page up" becomes PageUp, "Ctrl+A" CtrlA.
                              std::string name;
+                             bool wordStart = true;
                              for (const char* p = testInfo.param.name; *p != '\0'; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                                 const auto c = static_cast<unsigned char>(*p);
+                                 if (!std::isalnum(c)) {
+                                     wordStart = true;
+                                     continue;
+                                 }
+                                 name += wordStart ? static_cast<char>(std::toupper(c))
+                                                   : static_cast<char>(c);
+                                 wordStart = false;
                              }
                              return name;
                          });
@@ -98,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Events, KeyDecoding, testing::ValuesIn(kKeyCases),
 // A key code and a typed character with the same number are different keys: KEY_UP is 259,
 // which as a character would be a code point the code page lacks.
 TEST(KeyDecodingKinds, KeyCodesAndCharactersDoNotMix) {
-    EXPECT_EQ(decodeKey(KEY_UP, false), kBellOnly);
-    EXPECT_EQ(decodeKey('A', true), kNothing);
+    EXPECT_EQ(decodeCharacter(KEY_UP), kBellOnly);
+    EXPECT_EQ(decodeKeyCode('A'), kNothing);
 }
 
 }  // namespace

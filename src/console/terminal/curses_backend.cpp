@@ -12,7 +12,11 @@
 namespace lexbrio {
 
 CursesBackend::CursesBackend(TerminalSession& session, SignalPipe& signals)
-    : session_(session), signals_(signals), width_(COLS), height_(LINES) {}
+    : session_(session),
+      signals_(signals),
+      painter_(session.capabilities(), session.size(), standardOutputSink()),
+      width_(session.size().columns),
+      height_(session.size().rows) {}
 
 void CursesBackend::handleSignals() {
     bool repaint = false;
@@ -28,7 +32,7 @@ void CursesBackend::handleSignals() {
         }
     }
     if (repaint) {
-        painter_.repaintAll();
+        painter_.repaintAll(session_.size());
     }
 }
 
@@ -54,7 +58,9 @@ Key CursesBackend::waitKey() {
         const int kind = session_.readKey(value);
         if (kind != ERR) {
             woken = false;
-            const DecodedKey decoded = decodeKey(value, kind == KEY_CODE_YES);
+            const DecodedKey decoded = kind == KEY_CODE_YES
+                                           ? decodeKeyCode(static_cast<int>(value))
+                                           : decodeCharacter(static_cast<char32_t>(value));
             if (decoded.bell) {
                 painter_.bell();
             }

@@ -1,5 +1,7 @@
 #include "console/terminal/key_decoding.h"
 
+#include <curses.h>
+
 #include "console/cp437.h"
 #include "console/keys.h"
 
@@ -16,9 +18,11 @@ DecodedKey character(std::uint8_t code) {
     return {Key{false, code}, false};
 }
 
-DecodedKey decodeKeyCode(wint_t code) {
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-        return extended(scan::functionKey(static_cast<int>(code - KEY_F(1)) + 1));
+}  // namespace
+
+DecodedKey decodeKeyCode(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(10)) {
+        return extended(scan::functionKey(code - KEY_F(1) + 1));
     }
     switch (code) {
         case KEY_UP:
@@ -60,12 +64,7 @@ DecodedKey decodeKeyCode(wint_t code) {
     }
 }
 
-}  // namespace
-
-DecodedKey decodeKey(wint_t value, bool isKeyCode) {
-    if (isKeyCode) {
-        return decodeKeyCode(value);
-    }
+DecodedKey decodeCharacter(char32_t value) {
     if (value == 0) {
         return extended(scan::kCtrl2);
     }
@@ -78,7 +77,7 @@ DecodedKey decodeKey(wint_t value, bool isKeyCode) {
     if (value < 0x80) {
         return character(static_cast<std::uint8_t>(value));
     }
-    const int byte = unicodeToCp437(static_cast<char32_t>(value));
+    const int byte = unicodeToCp437(value);
     if (byte < 0) {
         return {std::nullopt, true};
     }

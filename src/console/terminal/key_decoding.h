@@ -1,7 +1,5 @@
-// Turning what curses reads into the PC keyboard's keys.
+// Turning the terminal's key events into the PC keyboard's keys.
 #pragma once
-
-#include <curses.h>
 
 #include <optional>
 
@@ -15,8 +13,10 @@ struct DecodedKey {
     bool operator==(const DecodedKey&) const = default;
 };
 
-// One event of get_wch: `value` is a key code when `isKeyCode` (get_wch said KEY_CODE_YES),
-// otherwise a typed character.
-DecodedKey decodeKey(wint_t value, bool isKeyCode);
+// A typed character, by its code point.
+DecodedKey decodeCharacter(char32_t character);
+
+// A key the terminal library recognised, by its key code (curses' KEY_ numbers).
+DecodedKey decodeKeyCode(int keyCode);
 
 }  // namespace lexbrio

@@ -1,7 +1,5 @@
 #include "console/terminal/screen_painter.h"
 
-#include <curses.h>
-
 #include <algorithm>
 #include <string>
 
@@ -17,8 +15,14 @@ constexpr wchar_t kUnknownGlyph = static_cast<wchar_t>(0xFFFF);
 constexpr int kClearWorthIt = 3;
 // A run of blanks inside a row worth erasing (and moving past) rather than writing.
 constexpr int kEraseWorthIt = 10;
+// The longest gap of unchanged cells worth writing again instead of moving over: longer ones
+// never cost less than a move right.
+constexpr int kRewriteLimit = 4;
 
 }  // namespace
+
+ScreenPainter::ScreenPainter(TerminalCapabilities caps, TerminalSize size, ByteSink sink)
+    : output_(std::move(caps), size.columns, std::move(sink)), terminalSize_(size) {}
 
 void ScreenPainter::show(const Screen& screen) {
     width_ = screen.width();
@@ -49,9 +53,10 @@ void ScreenPainter::show(const Screen& screen) {
     paint(false);
 }
 
-void ScreenPainter::repaintAll() {
+void ScreenPainter::repaintAll(TerminalSize size) {
+    terminalSize_ = size;
     output_.forget();
-    output_.setWidth(COLS);
+    output_.setWidth(size.columns);
     paintedValid_ = false;
     tooSmallShown_ = false;
     if (!wanted_.empty()) {
@@ -75,7 +80,7 @@ void ScreenPainter::clearAll() {
 }
 
 void ScreenPainter::paint(bool everything) {
-    if (COLS < width_ || LINES < height_) {
+    if (terminalSize_.columns < width_ || terminalSize_.rows < height_) {
         showTooSmall();
         return;
     }
@@ -141,24 +146,30 @@ void ScreenPainter::paintRow(int row) {
         if (lastRow && col == width_ - 1 && !output_.canWriteLastCell()) {
             return;  // writing it would scroll the whole screen up
         }
-        // Writing the unchanged cells in between may be cheaper than moving over them.
-        const int from = output_.row() == row ? output_.col() : -1;
-        if (from >= 0 && from < col) {
-            bool through = col - from <= 4;
-            for (int c = from; c < col && through; ++c) {
-                through = output_.lookIs(want[c].look) && want[c].glyph < 0x80;
-            }
-            if (through && static_cast<std::size_t>(col - from) < output_.moveCost(row, col)) {
-                for (int c = from; c < col; ++c) {
-                    output_.put(want[c].glyph);
-                }
-            }
-        }
-        output_.moveTo(row, col);
+        output_.moveTo(row, col, rewriteUpTo(row, col));
         output_.setLook(want[col].look);
         output_.put(want[col].glyph);
         have[col] = want[col];
     }
+}
+
+// Writing the unchanged cells between the cursor and `col` may be cheaper than moving over
+// them: they are offered when they show in the current look, in ASCII (one byte a cell,
+// whatever the locale's character set).
+std::string ScreenPainter::rewriteUpTo(int row, int col) const {
+    std::string rewrite;
+    const int from = output_.row() == row ? output_.col() : -1;
+    if (from < 0 || from >= col || col - from > kRewriteLimit) {
+        return rewrite;
+    }
+    const Drawn* want = &wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    for (int c = from; c < col; ++c) {
+        if (!output_.lookIs(want[c].look) || want[c].glyph >= 0x80) {
+            return {};
+        }
+        rewrite += static_cast<char>(want[c].glyph);
+    }
+    return rewrite;
 }
 
 void ScreenPainter::showTooSmall() {
@@ -167,13 +178,13 @@ void ScreenPainter::showTooSmall() {
         return;
     }
     output_.forget();
-    output_.setWidth(COLS);
+    output_.setWidth(terminalSize_.columns);
     const std::string text = "Please make this window at least " + std::to_string(width_) + "x" +
                              std::to_string(height_) + ".";
-    const int length = std::min(static_cast<int>(text.size()), COLS);
+    const int length = std::min(static_cast<int>(text.size()), terminalSize_.columns);
     output_.setLook(blankLook(0, output_.depth()));
     output_.clearScreen();
-    output_.moveTo(LINES / 2, std::max(0, (COLS - length) / 2));
+    output_.moveTo(terminalSize_.rows / 2, std::max(0, (terminalSize_.columns - length) / 2));
     output_.putText(text.substr(0, static_cast<std::size_t>(length)));
     output_.showCursor(false);
     output_.flush();

@@ -1,5 +1,6 @@
-// The signals the terminal program reacts to, turned into bytes on a pipe so that the wait for
-// input sees them (the handlers themselves only write one byte).
+// The signals the terminal program reacts to, turned into bytes on a pipe for the key wait.
+//
+// The handlers themselves only write one byte, so that the wait for input sees the signal.
 #pragma once
 
 #include <csignal>

@@ -1,43 +1,51 @@
-// Writing to the terminal through its terminfo description, keeping track of where the cursor
-// is and which colours are set, so that every change goes out in as few bytes as it can.
+// The terminal's output: capability bytes for cells, cursor and colours, tracking what is set.
 //
-// Curses' own refresh would do the diffing, but it ends every update by resetting the
-// attributes to normal (some twenty bytes each time), which alone is more than a typed
-// character should cost; so the cells go out from here, and curses keeps the set-up, the modes
-// and the keyboard.
+// It keeps track of where the cursor is and which colours are set, so that every change goes
+// out in as few bytes as it can. Curses' own refresh would do the diffing, but it ends every
+// update by resetting the attributes to normal (some twenty bytes each time), which alone is
+// more than a typed character should cost; so the cells go out from here, and curses keeps the
+// set-up and the modes.
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/terminal/colour_mapping.h"
+#include "console/terminal/cursor_moves.h"
+#include "console/terminal/terminal_capabilities.h"
 
 namespace lexbrio {
 
+// Where the bytes of one update go: the terminal, or a test's string.
+using ByteSink = std::function<void(std::string_view bytes)>;
+
+// Writes to standard output, whole, however often a signal interrupts it.
+ByteSink standardOutputSink();
+
 class TerminalOutput {
   public:
-    // Reads the capabilities of the terminal curses has set up.
-    TerminalOutput();
+    TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink);
 
     ColourDepth depth() const { return depth_; }
     // Whether clearing fills with the current background colour (else with the default one).
-    bool clearsWithBackground() const { return backColourErase_ || depth_ == ColourDepth::none; }
+    bool clearsWithBackground() const {
+        return caps_.backColourErase || depth_ == ColourDepth::none;
+    }
     // Whether the bottom right cell can be written without scrolling the screen.
-    bool canWriteLastCell() const { return !autoMargins_ || newlineGlitch_; }
+    bool canWriteLastCell() const { return !caps_.autoMargins || caps_.newlineGlitch; }
 
     // The terminal's content, cursor and attributes are unknown (after a resize or Ctrl+Z).
     void forget();
-    void setWidth(int columns) { width_ = columns; }
+    void setWidth(int columns) { columns_ = columns; }
 
-    // Positions are 0-based.
-    void moveTo(int row, int col);
-    std::size_t moveCost(int row, int col) const;
-    bool at(int row, int col) const { return row_ == row && col_ == col; }
-    int row() const { return row_; }
-    int col() const { return col_; }
+    // Positions are 0-based. `rewrite`, for a move right along the cursor's row: the bytes of
+    // the cells in between as the terminal shows them, to be written when that is cheapest.
+    void moveTo(int row, int col, std::string_view rewrite = {});
+    int row() const { return place_.row; }
+    int col() const { return place_.col; }
 
     void setLook(const CellLook& look);
-    const CellLook& look() const { return look_; }
     bool lookIs(const CellLook& look) const { return lookKnown_ && look_ == look; }
     // Writes one glyph with the current look and moves past it.
     void put(wchar_t glyph);
@@ -55,21 +63,19 @@ class TerminalOutput {
 
     void showCursor(bool visible);
     void ringBell();
-    // Sends what has been written.
+    // Sends what has been written to the sink, as one piece.
     void flush();
 
   private:
-    void emit(const char* capability);
+    void emit(const std::string& capability, int parameter = 0);
 
+    TerminalCapabilities caps_;
+    ByteSink sink_;
     std::string buffer_;
     ColourDepth depth_ = ColourDepth::none;
-    bool backColourErase_ = false;
-    bool autoMargins_ = true;
-    bool newlineGlitch_ = false;
-    int width_ = 80;
+    int columns_ = 80;
 
-    int row_ = -1;  // -1: unknown
-    int col_ = -1;
+    CursorPlace place_;
     bool lookKnown_ = false;
     CellLook look_;
     int cursorShown_ = -1;  // -1: unknown

@@ -49,6 +49,7 @@ bool TerminalSession::open() {
         close();
         return false;
     }
+    capabilities_ = readCapabilities();
     setModes();
     followTerminalSize();
     // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
@@ -63,11 +64,10 @@ void TerminalSession::setModes() {
     nonl();  // Enter arrives as CR, as the PC's 13
     // Keys are read through a pad: reading from a window would let curses refresh it, drawing
     // over the cells TerminalOutput sent.
-    WINDOW* input = newpad(1, 1);
-    input_ = input;
-    keypad(input, TRUE);
-    nodelay(input, TRUE);  // the wait for a key happens in poll(), never inside curses
-    intrflush(input, FALSE);
+    input_ = newpad(1, 1);
+    keypad(input_, TRUE);
+    nodelay(input_, TRUE);  // the wait for a key happens in poll(), never inside curses
+    intrflush(input_, FALSE);
     if (std::getenv("ESCDELAY") == nullptr) {
         set_escdelay(kEscapeDelayMs);
     }
@@ -92,7 +92,7 @@ bool TerminalSession::followTerminalSize() {
 }
 
 int TerminalSession::readKey(wint_t& value) {
-    return wget_wch(static_cast<WINDOW*>(input_), &value);
+    return wget_wch(input_, &value);
 }
 
 TerminalSize TerminalSession::size() const {
@@ -111,9 +111,9 @@ void TerminalSession::close() {
         return;
     }
     giveBack();
-    delwin(static_cast<WINDOW*>(input_));
+    delwin(input_);
     input_ = nullptr;
-    delscreen(static_cast<SCREEN*>(screen_));
+    delscreen(screen_);
     screen_ = nullptr;
     open_ = false;
 }

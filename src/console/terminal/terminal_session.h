@@ -5,7 +5,13 @@
 #include <string>
 
 #include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_checks.h"
+
+// Curses' types, declared as <curses.h> declares them, so that this header stays free of its
+// macros.
+typedef struct screen SCREEN;
+typedef struct _win_st WINDOW;
 
 namespace lexbrio {
 
@@ -23,7 +29,6 @@ class TerminalSession {
     bool open();
     // Modes, cursor, colours and screen back as before open().
     void close();
-    bool isOpen() const { return open_; }
 
     // Ctrl+Z: gives the terminal back, stops the process, and takes the terminal again when it
     // continues (the caller repaints).
@@ -38,6 +43,8 @@ class TerminalSession {
 
     // The size curses works with.
     TerminalSize size() const;
+    // The terminal's description, read when it was opened.
+    const TerminalCapabilities& capabilities() const { return capabilities_; }
 
     const std::string& error() const { return error_; }
     // The warning for after exit when TERM had to be replaced, or empty.
@@ -48,8 +55,9 @@ class TerminalSession {
     void giveBack();
 
     bool open_ = false;
-    void* screen_ = nullptr;  // curses' SCREEN
-    void* input_ = nullptr;   // curses' WINDOW (a pad) that keys are read through
+    SCREEN* screen_ = nullptr;
+    WINDOW* input_ = nullptr;  // a pad that keys are read through
+    TerminalCapabilities capabilities_;
     std::string error_;
     std::string warning_;
 };

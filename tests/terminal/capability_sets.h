@@ -1,0 +1,96 @@
+// Terminal descriptions built by hand for the terminal output's tests, after the terminfo
+// entries of the terminals they stand for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/keys.h"
+#include "console/terminal/terminal_capabilities.h"
+
+namespace lexbrio::testing {
+
+// xterm-256color: sixteen colours and more, background colour erase, erase-characters.
+inline TerminalCapabilities xtermLike() {
+    TerminalCapabilities caps;
+    caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+    caps.cursorRight = "\x1b[%p1%dC";
+    caps.carriageReturn = "\r";
+    caps.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    caps.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    caps.attributesOff = "\x1b(B\x1b[m";
+    caps.bold = "\x1b[1m";
+    caps.cursorInvisible = "\x1b[?25l";
+    caps.cursorNormal = "\x1b[?12l\x1b[?25h";
+    caps.ringBell = "\a";
+    caps.clearScreen = "\x1b[H\x1b[2J";
+    caps.clearToEol = "\x1b[K";
+    caps.eraseChars = "\x1b[%p1%dX";
+    caps.backColourErase = true;
+    caps.autoMargins = true;
+    caps.newlineGlitch = true;
+    caps.colours = 256;
+    return caps;
+}
+
+// screen: eight colours, no background colour erase, no erase-characters.
+inline TerminalCapabilities eightColours() {
+    TerminalCapabilities caps = xtermLike();
+    caps.foreground = "\x1b[3%p1%dm";
+    caps.background = "\x1b[4%p1%dm";
+    caps.attributesOff = "\x1b[m\x0f";
+    caps.clearScreen = "\x1b[H\x1b[J";
+    caps.cursorNormal = "\x1b[34h\x1b[?25h";
+    caps.eraseChars.clear();
+    caps.backColourErase = false;
+    caps.colours = 8;
+    return caps;
+}
+
+// xterm-mono: no colour at all, no cursor visibility.
+inline TerminalCapabilities noColour() {
+    TerminalCapabilities caps = xtermLike();
+    caps.foreground.clear();
+    caps.background.clear();
+    caps.attributesOff = "\x1b[m";
+    caps.cursorInvisible.clear();
+    caps.cursorNormal.clear();
+    caps.eraseChars.clear();
+    caps.backColourErase = false;
+    caps.colours = -1;
+    return caps;
+}
+
+// Automatic margins without the newline glitch: writing the last column wraps at once.
+inline TerminalCapabilities wrapsAtOnce() {
+    TerminalCapabilities caps = xtermLike();
+    caps.newlineGlitch = false;
+    return caps;
+}
+
+// Bytes as C escapes, for failure messages: "\e[1;1H" rather than raw control bytes.
+inline std::string visible(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == kEscape) {
+            text += "\\e";
+        } else if (byte == kCarriageReturn) {
+            text += "\\r";
+        } else if (byte == kBell) {
+            text += "\\a";
+        } else if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 15];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace lexbrio::testing

@@ -1,0 +1,164 @@
+// The screen painter: from a terminal that shows one screen, a change of cells sends exactly
+// these bytes.
+#include "console/terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <string_view>
+
+#include "capability_sets.h"
+#include "console/colours.h"
+
+namespace lexbrio {
+namespace {
+
+using testing::visible;
+
+constexpr int kWidth = 80;
+constexpr int kHeight = 25;
+
+// A painter whose updates are kept instead of sent.
+class PaintedTerminal {
+  public:
+    explicit PaintedTerminal(TerminalCapabilities caps)
+        : painter_(std::move(caps), {kWidth, kHeight},
+                   [this](std::string_view bytes) { sent_ += bytes; }) {}
+
+    // The bytes of one show().
+    std::string show(const Screen& screen) {
+        sent_.clear();
+        painter_.show(screen);
+        return sent_;
+    }
+
+  private:
+    std::string sent_;
+    ScreenPainter painter_;
+};
+
+void write(Screen& screen, int col, int row, std::string_view text, int fg = kLightGrey,
+           int bg = kBlack) {
+    for (const char c : text) {
+        screen.at(col++, row) = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(fg),
+                                     static_cast<std::uint8_t>(bg)};
+    }
+}
+
+void nothing(Screen&) {}
+
+void typedKeys(Screen& screen) {
+    write(screen, 1, 1, "Keys:");
+    screen.cursorColumn = 6;
+}
+
+void alphabetOnRowFive(Screen& screen) {
+    write(screen, 1, 5, "abcdefghijklmnopqrstuvwxyz");
+    screen.cursorShape = CursorShape::none;
+}
+
+void hiddenCursor(Screen& screen) {
+    screen.cursorShape = CursorShape::none;
+}
+
+struct PaintCase {
+    const char* name;
+    TerminalCapabilities (*terminal)();
+    void (*before)(Screen&);  // what the terminal shows
+    void (*change)(Screen&);  // the change made to it
+    std::string expected;     // what goes out for the change
+};
+
+// CTest shows the case by its name, not as the bytes of the struct.
+void PrintTo(const PaintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PaintCase kPaintCases[] = {
+    {"TypedCharacterIsItsOneByte", testing::xtermLike, typedKeys,
+     [](Screen& screen) {
+         write(screen, 6, 1, "a");
+         screen.cursorColumn = 7;
+     },
+     "a"},
+    {"ColourChangeSetsTheForegroundOnlyAndTheCursorGoesBack", testing::xtermLike, typedKeys,
+     [](Screen& screen) { write(screen, 3, 1, "y", kRed); }, "\x1b[1;3H\x1b[31my\x1b[2C"},
+    {"UnchangedCellsInAShortGapAreWrittenAgain", testing::xtermLike,
+     [](Screen& screen) {
+         write(screen, 1, 1, "abcdef");
+         screen.cursorShape = CursorShape::none;
+     },
+     [](Screen& screen) {
+         write(screen, 1, 1, "X");
+         write(screen, 4, 1, "Y");
+     },
+     "\rXbcY"},
+    {"BlankRunInsideARowIsErased", testing::xtermLike, alphabetOnRowFive,
+     [](Screen& screen) { write(screen, 5, 5, "            "); }, "\x1b[5;5H\x1b[12X"},
+    {"BlanksToTheEndOfARowAreCleared", testing::xtermLike, alphabetOnRowFive,
+     [](Screen& screen) { write(screen, 4, 5, std::string(23, ' ')); }, "\x1b[5;4H\x1b[K"},
+    {"BlanksAreWrittenWhereClearingTakesTheDefaultColours", testing::eightColours,
+     alphabetOnRowFive, [](Screen& screen) { write(screen, 24, 5, "   "); }, "\x1b[5;24H   "},
+    {"AfterARowsLastColumnTheCursorIsFoundByAddress", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, kWidth, 3, "X");
+         write(screen, 1, 4, "Y");
+     },
+     "\x1b[3;80HX\x1b[4;1HY"},
+    {"BottomRightCellIsWrittenWhereTheWrapWaits", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) { write(screen, kWidth, kHeight, "Z"); }, "\x1b[25;80HZ"},
+    {"BottomRightCellIsLeftWhereWritingItWouldScroll", testing::wrapsAtOnce, hiddenCursor,
+     [](Screen& screen) { write(screen, kWidth, kHeight, "Z"); }, ""},
+    {"CursorHidden", testing::xtermLike, nothing,
+     [](Screen& screen) { screen.cursorShape = CursorShape::none; }, "\x1b[?25l"},
+    {"CursorShownAgainAtItsPlace", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) {
+         screen.cursorShape = CursorShape::normal;
+         screen.cursorColumn = 10;
+         screen.cursorRow = 5;
+     },
+     "\x1b[5;10H\x1b[?12l\x1b[?25h"},
+    {"BellRings", testing::xtermLike, nothing, [](Screen& screen) { ++screen.bellCount; }, "\a"},
+    {"EightColoursShowBrightAsBoldAndResetForDark", testing::eightColours, nothing,
+     [](Screen& screen) {
+         write(screen, 1, 1, "Hi", kLightCyan);
+         write(screen, 4, 1, "ok", kGreen);
+     },
+     "\x1b[1m\x1b[36mHi\x1b[m\x0f\x1b[37m\x1b[40m \x1b[32mok\r"},
+    {"SixteenColoursShowBrightAsItsOwnColour", testing::xtermLike, nothing,
+     [](Screen& screen) { write(screen, 1, 1, "Hi", kLightCyan); }, "\x1b[96mHi\r"},
+    {"NoColourShowsBrightAsBoldAndSendsNoColours", testing::noColour, nothing,
+     [](Screen& screen) { write(screen, 1, 1, "Hi", kLightCyan); }, "\x1b[1mHi\r"},
+    {"UnchangedScreenSendsNothing", testing::xtermLike, typedKeys, nothing, ""},
+};
+
+class PainterUpdates : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(PainterUpdates, SendExactlyTheseBytes) {
+    const PaintCase& c = GetParam();
+    PaintedTerminal terminal(c.terminal());
+    Screen screen(kWidth, kHeight);
+    c.before(screen);
+    terminal.show(screen);
+    c.change(screen);
+    EXPECT_EQ(visible(terminal.show(screen)), visible(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Painter, PainterUpdates, ::testing::ValuesIn(kPaintCases),
+                         [](const ::testing::TestParamInfo<PaintCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
+// The first show clears the terminal in the blank look and draws what is not blank.
+TEST(PainterFirstShow, ClearsInTheBlankLookThenDrawsTheCells) {
+    PaintedTerminal terminal(testing::xtermLike());
+    Screen screen(kWidth, kHeight);
+    typedKeys(screen);
+    EXPECT_EQ(visible(terminal.show(screen)),
+              visible("\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2JKeys:\x1b[?12l\x1b[?25h"));
+}
+
+}  // namespace
+}  // namespace lexbrio
