@@ -410,3 +410,48 @@ TEST(ReadListFile, TitleTakesAtMost80Characters) {
     EXPECT_EQ(readListBytes(list, title + "x\r\n1dog\r\nchien\r\nchiens\r\n").outcome,
               ReadOutcome::noCount);
 }
+
+// Files from today's editors are UTF-8: read as their characters, in code page 437 as if
+// typed. Every file the program writes, and every DOS file, reads byte for byte as before.
+TEST(ReadListFile, ReadsUtf8FilesAsTheirCharacters) {
+    const std::string e = "\xC3\xA9";  // é in UTF-8
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string title;
+        std::string english;
+    } cases[] = {
+        {"UTF-8 with an accented letter", "Caf" + e + " list\n1caf" + e + "\nc\np\n",
+         "Caf\x82 list", "caf\x82"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFPlain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
+        {"code page 437 with an accented letter", "Caf\x82\r\n1caf\x82\r\nc\r\np\r\n", "Caf\x82",
+         "caf\x82"},
+        {"code page 437, pure ASCII", "Plain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
+        {"code page 437 whose bytes form UTF-8: box-drawing before an accented letter",
+         "\xC3\xA9t\xC3\xA9\r\n1\xC3\xA9\r\nc\r\np\r\n", "\x82t\x82", "\x82"},
+        {"a character the code page lacks", "Euro \xE2\x82\xAC\n1caf" + e + "\nc\np\n", "Euro ?",
+         "caf\x82"},
+        {"the arrow glyph, which as byte 26 would end the data",
+         "Go \xE2\x86\x92 on\n1caf" + e + "\nc\np\n", "Go   on", "caf\x82"},
+        {"26 characters counted, not bytes",
+         "T\n1" +
+             [&] {
+                 std::string many;
+                 for (int i = 0; i < 30; ++i) {
+                     many += e;
+                 }
+                 return many;
+             }() +
+             "\nc\np\n",
+         "T", std::string(26, '\x82')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list = filledWordList();
+        const ReadResult result = readListBytes(list, c.bytes);
+        ASSERT_TRUE(result.whole()) << result.reason;
+        EXPECT_EQ(std::string(list.title), c.title);
+        EXPECT_EQ(std::string(list.entries[0].english), c.english);
+        EXPECT_STREQ(list.entries[0].foreign, "c");
+    }
+}

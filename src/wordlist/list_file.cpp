@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+
+#include "console/cp437.h"
 
 namespace lexbrio {
 
@@ -17,6 +20,9 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The glyphs of LF, CR and byte 26 (◙, ♪ and →) in UTF-8.
+constexpr std::string_view kUnstorableGlyphs[] = {"\xE2\x97\x99", "\xE2\x99\xAA", "\xE2\x86\x92"};
 // The most of a count's text that a message quotes; a longer one is cut with "...".
 constexpr std::size_t kQuotedCountLength = 20;
 constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
@@ -358,8 +364,37 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     return SaveResult{true, {}};
 }
 
+bool isUtf8ListData(std::string_view data) {
+    if (data.starts_with(kByteOrderMark)) {
+        return true;
+    }
+    const bool beyondAscii = std::any_of(
+        data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && isUtf8(data);
+}
+
+std::string utf8ListDataToCp437(std::string_view data) {
+    if (data.starts_with(kByteOrderMark)) {
+        data.remove_prefix(kByteOrderMark.size());
+    }
+    std::string text(data);
+    for (const std::string_view glyph : kUnstorableGlyphs) {
+        for (std::size_t at = text.find(glyph); at != std::string::npos;
+             at = text.find(glyph, at)) {
+            text.replace(at, glyph.size(), " ");
+        }
+    }
+    return utf8ToCp437(text, '?');
+}
+
 ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    std::string view = readingView(bytes);
+    std::string_view data = bytes.substr(0, std::min(bytes.find(kEndOfData), bytes.size()));
+    std::string converted;
+    if (isUtf8ListData(data)) {
+        converted = utf8ListDataToCp437(data);
+        data = converted;
+    }
+    std::string view = readingView(data);
     const long lines = lineCount(view);
     ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0);
 

@@ -46,6 +46,16 @@ struct ReadResult {
 // otherwise `list` is left exactly as it was. loadNesting is never touched.
 ReadResult readListFile(WordList& list, const std::string& path);
 
+// Whether a list file's data (the bytes before its first byte 26) is UTF-8, as files from
+// today's editors and spreadsheets are: it starts with the UTF-8 byte-order mark, or it is
+// well-formed UTF-8 throughout with at least one character beyond ASCII. Anything else is
+// code page 437, as every file the program writes.
+bool isUtf8ListData(std::string_view data);
+
+// UTF-8 list data in code page 437, as if typed: "?" for a character the code page lacks, and
+// a space for the glyphs of the bytes no list file can hold, which would end or split a line.
+std::string utf8ListDataToCp437(std::string_view data);
+
 // The same reading on the bytes of a list file already in memory.
 ReadResult readListBytes(WordList& list, std::string_view bytes);
 

@@ -2,6 +2,7 @@
 // is a title and its words; numbered words count from 1, as the user sees them.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,12 @@ struct Word {
     std::string english;
     std::string foreign;
     std::string plural;
+    bool operator==(const Word&) const = default;
 };
+
+inline void PrintTo(const Word& word, std::ostream* out) {
+    *out << word.english << "/" << word.foreign << "/" << word.plural;
+}
 
 // Word number `n` (from 1) of a numbered list: "e7", "f7", "p7".
 inline Word numberedWord(int n) {
