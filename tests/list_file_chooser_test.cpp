@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Directories, ChooserPages,
                          ::testing::Values(DirectoryCase{1, 1, 1}, DirectoryCase{23, 1, 23},
                                            DirectoryCase{24, 2, 1}, DirectoryCase{46, 2, 23},
                                            DirectoryCase{200, 9, 16}),
-                         [](const auto& info) { return std::to_string(info.param.files); });
+                         [](const auto& testCase) { return std::to_string(testCase.param.files); });
 
 TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
     ScratchDirectory dir;
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChooserKeys,
                                            KeyCase{"Digits", KeyScript().text("12"), 2, 2},
                                            KeyCase{"DownRingDown",
                                                    KeyScript().down().text("x").down(), 4, 1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(Chooser, ListsOrdinaryDatFilesInAnyCaseOnly) {
     ScratchDirectory dir;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/headless.h"
+#include "support/numbered_lists.h"
 #include "support/word_lists.h"
 #include "wordlist/word_list.h"
 
@@ -69,9 +70,9 @@ inline WordList makeWordList(std::string_view title, int words) {
     setText(list.title, std::string(title).c_str(), kMaxTitleLength);
     list.wordCount = static_cast<std::int16_t>(words);
     for (int i = 0; i < words; ++i) {
-        setText(list.entries[i].english, ("e" + std::to_string(i)).c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, ("f" + std::to_string(i)).c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, ("p" + std::to_string(i)).c_str(), kMaxTextLength);
+        setText(list.entries[i].english, numbered('e', i).c_str(), kMaxTextLength);
+        setText(list.entries[i].foreign, numbered('f', i).c_str(), kMaxTextLength);
+        setText(list.entries[i].plural, numbered('p', i).c_str(), kMaxTextLength);
     }
     return list;
 }

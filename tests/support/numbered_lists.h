@@ -7,15 +7,23 @@
 
 namespace lexbrio::testing {
 
+// `letter` followed by the number `n`. Appended, not "e" + std::to_string(n): g++ 12 gives a
+// false -Wrestrict warning for that form when it is inlined.
+inline std::string numbered(char letter, int n) {
+    std::string text(1, letter);
+    text += std::to_string(n);
+    return text;
+}
+
 // The three texts of word number `n` (from 1) of a numbered list: "e7", "f7", "p7".
 inline std::string englishOf(int n) {
-    return "e" + std::to_string(n);
+    return numbered('e', n);
 }
 inline std::string foreignOf(int n) {
-    return "f" + std::to_string(n);
+    return numbered('f', n);
 }
 inline std::string pluralOf(int n) {
-    return "p" + std::to_string(n);
+    return numbered('p', n);
 }
 
 inline void addWord(WordList& list, const std::string& english, const std::string& foreign,
