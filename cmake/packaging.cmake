@@ -1,6 +1,7 @@
 # Installing and packaging: the man page beside the program, and a Debian package by
 # `cpack -G DEB`.
 
+install(TARGETS lexbrio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/lexbrio.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME lexbrio)
@@ -24,11 +25,11 @@ find_program(LEXBRIO_FILE_PROGRAM file)
 if(LEXBRIO_DPKG_SHLIBDEPS AND LEXBRIO_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libncursesw6, libtinfo6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libncursesw6, libstdc++6, libtinfo6")
 endif()
 include(CPack)
 
-if(LEXBRIO_TESTS)
+if(LEXBRIO_BUILD_TESTS)
   # The man page renders without a single warning.
   add_test(NAME man_page_renders
            COMMAND sh -c "out=$(groff -man -Tutf8 -ww -z \"$1\" 2>&1) && [ -z \"$out\" ] || \
