@@ -47,6 +47,8 @@ changelog_version=$(gzip -dc "$doc/changelog.gz" | sed -n '1s/^lexbrio (\([^)]*\
 [ "$changelog_version" = "$version" ] ||
     fail "the changelog's latest entry is '$changelog_version', the package $version"
 grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no Expat licence"
+gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep -q "^\.TH .*\"Lexbrio $version\"" ||
+    fail "the man page is not that of version $version"
 
 # Stripped, and linked with the system's libstdc++, not a copy of its own.
 readelf -S "$program" | grep -q '\.symtab' && fail "usr/bin/lexbrio is not stripped"
