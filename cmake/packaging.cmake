@@ -94,6 +94,6 @@ if(LEXBRIO_BUILD_TESTS)
   # runs from there. Without lintian the rest is checked and the test reports itself skipped.
   add_test(NAME debian_package
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check_package.sh ${CMAKE_BINARY_DIR}
-                   $<CONFIG>)
+                   $<CONFIG> ${CMAKE_CXX_COMPILER_ID})
   set_tests_properties(debian_package PROPERTIES TIMEOUT 180 LABELS package SKIP_RETURN_CODE 77)
 endif()

@@ -2,12 +2,15 @@
 # Builds the Debian package from a build tree, has lintian check it, unpacks it into a scratch
 # root and runs the program found there: it tells its version and must refuse a terminal
 # smaller than 80x25, and a missing terminal.
-# Usage: check_package.sh BUILD_DIR [CONFIG]
-# CONFIG is the build type; only an optimised build has checked libc calls (_FORTIFY_SOURCE).
+# Usage: check_package.sh BUILD_DIR [CONFIG [COMPILER_ID]]
+# CONFIG is the build type and COMPILER_ID CMake's name of the compiler: only an optimised g++
+# build has checked libc calls (_FORTIFY_SOURCE), since clang++ 14 checks none in C++ with the
+# glibc of Debian 12.
 # Without lintian everything else is checked and the exit status is 77 (skipped).
 set -euo pipefail
 build=$1
 config=${2:-}
+compiler=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -77,7 +80,7 @@ output=$(timeout -s KILL 5 "$program" </dev/null 2>&1 >/dev/null) || status=$?
 grep -q "needs a terminal" <<<"$output" || fail "without a terminal it printed: $(shown "$output")"
 
 # lintian: no error and no warning, and among its pedantic and informational tags no missing
-# hardening. A Debug build has no checked libc calls, so that one tag is allowed there.
+# hardening. Where the build has no checked libc calls, that one tag is allowed.
 if ! command -v lintian >/dev/null; then
     echo "lintian is not installed: the package was not linted"
     exit 77
@@ -90,10 +93,9 @@ if [ "$status" -ne 0 ] || grep -q '^[EW]: ' "$work/lintian.txt"; then
     fail "lintian found errors or warnings (exit status $status)"
 fi
 lintian --pedantic -I --color never "$deb" >"$work/lintian-pedantic.txt" 2>/dev/null || true
-allowed='^$'
-case $config in
-Release | RelWithDebInfo | MinSizeRel) ;;
-*) allowed='hardening-no-fortify-functions' ;;
+allowed='hardening-no-fortify-functions'
+case $config/$compiler in
+Release/GNU | RelWithDebInfo/GNU | MinSizeRel/GNU) allowed='^$' ;;
 esac
 if grep ': hardening-' "$work/lintian-pedantic.txt" | grep -qv -- "$allowed"; then
     cat "$work/lintian-pedantic.txt" >&2
