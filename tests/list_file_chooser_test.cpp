@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Directories, ChooserPages,
                          ::testing::Values(DirectoryCase{1, 1, 1}, DirectoryCase{23, 1, 23},
                                            DirectoryCase{24, 2, 1}, DirectoryCase{46, 2, 23},
                                            DirectoryCase{200, 9, 16}),
-                         [](const auto& info) {
-                             return "Of" + std::to_string(info.param.files) +
-                                    (info.param.files == 1 ? "ListFile" : "ListFiles");
+                         [](const auto& testCase) {
+                             return "Of" + std::to_string(testCase.param.files) +
+                                    (testCase.param.files == 1 ? "ListFile" : "ListFiles");
                          });
 
 TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
@@ -283,7 +283,7 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4),
-                         [](const auto& info) { return "OnRow" + std::to_string(info.param + 2); });
+                         [](const auto& testCase) { return "OnRow" + std::to_string(testCase.param + 2); });
 
 // A saved file name can be far longer than a row: such a name is cut to fit its own row, the
 // rows below keep their names, and Enter still gives the whole real name.

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, ReviewPaging,
                          ::testing::Values(PagingCase{1, 0, 1}, PagingCase{22, 0, 1},
                                            PagingCase{23, 1, 23}, PagingCase{44, 1, 23},
                                            PagingCase{45, 2, 45}, PagingCase{50, 2, 45}),
-                         [](const ::testing::TestParamInfo<PagingCase>& info) {
-                             return std::to_string(info.param.words) + "Words";
+                         [](const ::testing::TestParamInfo<PagingCase>& testCase) {
+                             return std::to_string(testCase.param.words) + "Words";
                          });
 
 // The script running out at a pause leaves that pause's screen to look at.

@@ -151,8 +151,8 @@ TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TestScore, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "DecimalComma" : "C");
+INSTANTIATE_TEST_SUITE_P(Locales, TestScore, ::testing::Bool(), [](const auto& testCase) {
+    return std::string(testCase.param ? "DecimalComma" : "C");
 });
 
 enum class Prompt { foreign, plural };

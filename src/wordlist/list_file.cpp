@@ -377,11 +377,17 @@ std::string utf8ListDataToCp437(std::string_view data) {
     if (data.starts_with(kByteOrderMark)) {
         data.remove_prefix(kByteOrderMark.size());
     }
-    std::string text(data);
-    for (const std::string_view glyph : kUnstorableGlyphs) {
-        for (std::size_t at = text.find(glyph); at != std::string::npos;
-             at = text.find(glyph, at)) {
-            text.replace(at, glyph.size(), " ");
+    std::string text;
+    text.reserve(data.size());
+    while (!data.empty()) {
+        const auto glyph = std::find_if(std::begin(kUnstorableGlyphs), std::end(kUnstorableGlyphs),
+                                        [&](std::string_view g) { return data.starts_with(g); });
+        if (glyph != std::end(kUnstorableGlyphs)) {
+            text += ' ';
+            data.remove_prefix(glyph->size());
+        } else {
+            text += data.front();
+            data.remove_prefix(1);
         }
     }
     return utf8ToCp437(text, '?');

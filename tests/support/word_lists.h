@@ -23,10 +23,14 @@ inline void PrintTo(const Word& word, std::ostream* out) {
     *out << word.english << "/" << word.foreign << "/" << word.plural;
 }
 
-// Word number `n` (from 1) of a numbered list: "e7", "f7", "p7".
+// Word number `n` (from 1) of a numbered list: "e7", "f7", "p7". The number is appended, not
+// "e" + std::to_string(n): g++ 12 gives a false -Wrestrict warning for that form when inlined.
 inline Word numberedWord(int n) {
-    const std::string number = std::to_string(n);
-    return {"e" + number, "f" + number, "p" + number};
+    Word word{"e", "f", "p"};
+    for (std::string* text : {&word.english, &word.foreign, &word.plural}) {
+        *text += std::to_string(n);
+    }
+    return word;
 }
 
 // Words 1 to `count` of a numbered list.
