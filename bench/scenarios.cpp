@@ -50,12 +50,24 @@ std::string pluralWord(int n) {
 }
 
 // A list file of `count` words, in the list file format (CR LF lines, the count before the
-// first English text).
-void writeListFile(const std::filesystem::path& path, const std::string& title, int count) {
-    std::ofstream out(path, std::ios::binary);
-    out << title << "\r\n" << count;
+// first English text). With a `size`, padding lines after the words make the file that long;
+// the reader takes in the whole file but never reads past the last word.
+void writeListFile(const std::filesystem::path& path, const std::string& title, int count,
+                   std::size_t size = 0) {
+    std::string bytes = title + "\r\n" + std::to_string(count);
     for (int n = 1; n <= count; ++n) {
-        out << englishWord(n) << "\r\n" << foreignWord(n) << "\r\n" << pluralWord(n) << "\r\n";
+        bytes += englishWord(n) + "\r\n" + foreignWord(n) + "\r\n" + pluralWord(n) + "\r\n";
+    }
+    while (bytes.size() < size) {
+        const std::size_t room = std::min<std::size_t>(size - bytes.size(), 80);
+        const std::size_t lineEnd = std::min<std::size_t>(room, 2);
+        bytes.append(room - lineEnd, '-');
+        bytes.append("\r\n", lineEnd);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
     }
 }
 
@@ -180,11 +192,13 @@ void typedCharacter(const Options& options, Report& report) {
     }
 }
 
-// Goes from the menu through the chooser of one list file with Enter. True when it got there.
-bool chooseTheList(PtySession& session, const std::string& menuKey) {
+// Goes from the start through the menu entry to the chooser that shows the list file. True
+// when it got there.
+bool chooseTheList(PtySession& session, const std::string& menuKey,
+                   const std::string& fileName = "BENCH50.DAT") {
     return session.collect([&] { return atNotice(session); }, session.startTime()).complete &&
            session.step(" ", [&] { return atMenu(session); }).complete &&
-           session.step(menuKey, [&] { return atChooser(session, "BENCH50.DAT"); }).complete;
+           session.step(menuKey, [&] { return atChooser(session, fileName); }).complete;
 }
 
 // Loads the 50-word list for Review and measures the page that follows the first pause.
@@ -336,16 +350,54 @@ void testAnswers(const Options& options, Report& report) {
     }
 }
 
-long peakResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// The kB value of the line that starts with `key` in a /proc file of "Key:  N kB" lines, or -1.
+long procKiB(const std::string& path, const std::string& key) {
+    std::ifstream file(path);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+    while (std::getline(file, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(key.size()));
         }
     }
     return -1;
 }
+
+// The peak resident set counts every page of the shared libraries that the process touched,
+// though the other processes use the same pages; the proportional set size divides each shared
+// page among its users, and the private memory is what the process alone holds.
+struct MemoryFigures {
+    Figure& peak;
+    Figure* proportional = nullptr;
+    Figure* privateMemory = nullptr;
+
+    // A reading now; its sample goes to each figure, or the reason it has none.
+    void sample(pid_t pid, Report& report) const {
+        const std::string proc = "/proc/" + std::to_string(pid);
+        const long hwm = procKiB(proc + "/status", "VmHWM:");
+        const std::string rollup = proc + "/smaps_rollup";
+        const long pss = procKiB(rollup, "Pss:");
+        const long clean = procKiB(rollup, "Private_Clean:");
+        const long dirty = procKiB(rollup, "Private_Dirty:");
+        add(report, &peak, hwm, "no VmHWM in " + proc + "/status");
+        add(report, proportional, pss, "no Pss in " + rollup);
+        add(report, privateMemory, clean < 0 || dirty < 0 ? -1 : clean + dirty,
+            "no Private_Clean and Private_Dirty in " + rollup);
+    }
+
+  private:
+    static void add(Report& report, Figure* figure, long kib, const std::string& why) {
+        if (figure == nullptr) {
+            return;
+        }
+        if (kib < 0) {
+            report.notMeasured(figure->name, why);
+        } else {
+            figure->samples.push_back(static_cast<double>(kib));
+        }
+    }
+};
+
+constexpr double kKiBPerMiB = 1024.0;
 
 // CPU across a 2-second wait at the menu.
 void idleCpu(const Options& options, Report& report) {
@@ -354,7 +406,12 @@ void idleCpu(const Options& options, Report& report) {
     Figure& cpu = report.figure("CPU time over a 2 s wait at the menu", "ms", "0 (info)");
     Figure& wakeups = report.figure("wake-ups over a 2 s wait at the menu", "", "0",
                                     [](double v) { return v == 0; });
-    Figure& menuPeak = report.figure("peak RSS at the menu (start-up only)", "KiB", "- (info)");
+    const MemoryFigures menuMemory{
+        report.figure("peak RSS at the menu (start-up only)", "KiB", "- (info)"),
+        &report.figure("PSS at the menu (start-up only)", "KiB", "<= 1.5 MiB",
+                       [](double v) { return v <= 1.5 * kKiBPerMiB; }),
+        &report.figure("private memory at the menu (start-up only)", "KiB", "- (info)"),
+    };
     Fixture fixture("idle");
     for (int run = 0; run < options.slowRuns; ++run) {
         PtySession session({options.lexbrio}, fixture.directory.string());
@@ -369,20 +426,27 @@ void idleCpu(const Options& options, Report& report) {
         ticks.samples.push_back(static_cast<double>(after.ticks - before.ticks));
         wakeups.samples.push_back(static_cast<double>(after.wakeups - before.wakeups));
         cpu.samples.push_back(after.cpuMillis - before.cpuMillis);
-        menuPeak.samples.push_back(static_cast<double>(peakResidentKiB(session.pid())));
+        menuMemory.sample(session.pid(), report);
     }
 }
 
 // A whole session: load the 50-word list from the menu, page through its Review, test it to
-// the score, and read the peak resident memory before quitting.
+// the score, and read the memory back at the menu before quitting.
 void peakMemory(const Options& options, Report& report) {
-    Figure& peak = report.figure("peak RSS: load 50 words, Review, Test", "KiB", "<= 4096 KiB",
-                                 [](double v) { return v <= 4096; });
+    Figure& peak = report.figure("peak RSS: load 50 words, Review, Test", "KiB", "- (info)");
+    const MemoryFigures memory{
+        peak,
+        &report.figure("PSS after: load 50 words, Review, Test", "KiB", "<= 1.6 MiB",
+                       [](double v) { return v <= 1.6 * kKiBPerMiB; }),
+        &report.figure("private memory after: load 50 words, Review, Test", "KiB", "- (info)"),
+    };
     Fixture fixture("memory");
     writeListFile(fixture.directory / "BENCH50.DAT", "Bench fifty", 50);
     const Millis quick{10.0};
     auto fail = [&](const std::string& why, const PtySession& session) {
-        report.notMeasured(peak.name, why + ":\n" + session.terminal().dump());
+        for (const Figure* f : {&peak, memory.proportional, memory.privateMemory}) {
+            report.notMeasured(f->name, why + ":\n" + session.terminal().dump());
+        }
     };
     for (int run = 0; run < options.slowRuns; ++run) {
         PtySession session({options.lexbrio}, fixture.directory.string());
@@ -454,7 +518,7 @@ void peakMemory(const Options& options, Report& report) {
             fail("the menu did not come back after the score", session);
             return;
         }
-        peak.samples.push_back(static_cast<double>(peakResidentKiB(session.pid())));
+        memory.sample(session.pid(), report);
         session.send("6");
         session.waitExit(kScreenTimeout);
     }
@@ -482,6 +546,40 @@ void dialogInfobox(const Options& options, Report& report) {
             return;
         }
         ended.samples.push_back(Millis(session.reapTime() - arrived).count());
+    }
+}
+
+// Chooses a list file of 1 MiB in Load. The program reads a whole file before it looks at it;
+// the figure is the peak of handling it, whether it loads the list or refuses the file.
+void bigListFile(const Options& options, Report& report) {
+    const MemoryFigures memory{
+        report.figure("peak RSS: a list file of 1 MiB chosen in Load", "KiB", "- (info)"),
+        &report.figure("PSS after a list file of 1 MiB chosen in Load", "KiB", "- (info)"),
+    };
+    const std::string name = "BENCH1M.DAT";
+    Fixture fixture("big");
+    writeListFile(fixture.directory / name, "Bench fifty, padded to 1 MiB", 50, 1 << 20);
+    for (int run = 0; run < options.slowRuns; ++run) {
+        PtySession session({options.lexbrio}, fixture.directory.string());
+        std::string why;
+        if (!chooseTheList(session, "3", name)) {
+            why = "menu entry 3 showed no chooser";
+        } else if (!session
+                        .step("\r",
+                              [&] {
+                                  return session.terminal().shows("Paused. Hit a key") ||
+                                         session.terminal().shows("Could not load");
+                              })
+                        .complete) {
+            why = "the list file was neither loaded for Review nor refused";
+        }
+        if (!why.empty()) {
+            for (const Figure* f : {&memory.peak, memory.proportional}) {
+                report.notMeasured(f->name, why + ":\n" + session.terminal().dump());
+            }
+            return;
+        }
+        memory.sample(session.pid(), report);
     }
 }
 
@@ -518,6 +616,7 @@ void runScenarios(const Options& options, Report& report) {
     reviewPage(options, report);
     idleCpu(options, report);
     peakMemory(options, report);
+    bigListFile(options, report);
 }
 
 void probe(const Options& options) {
