@@ -70,6 +70,59 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"GroupUnknownFirst", {"-xh"}, Action::misuse, "unknown option '-x'"}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+// The list commands: the command's name first among the operands, the right number of files,
+// --force with import only.
+TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        Action action;
+        std::vector<std::string> operands;
+        bool force;
+        std::string problem;
+    } cases[] = {
+        {{"export", "A.DAT"}, Action::exportList, {"A.DAT"}, false, ""},
+        {{"import", "w.tsv"}, Action::importList, {"w.tsv"}, false, ""},
+        {{"import", "w.tsv", "WORDS"}, Action::importList, {"w.tsv", "WORDS"}, false, ""},
+        {{"import", "--force", "w.tsv"}, Action::importList, {"w.tsv"}, true, ""},
+        {{"-f", "import", "w.tsv", "W"}, Action::importList, {"w.tsv", "W"}, true, ""},
+        {{"check", "A.DAT", "B.DAT", "C.DAT"},
+         Action::checkLists,
+         {"A.DAT", "B.DAT", "C.DAT"},
+         false,
+         ""},
+        {{"check", "--", "-odd.DAT"}, Action::checkLists, {"-odd.DAT"}, false, ""},
+        {{"export"}, Action::misuse, {}, false, "export takes one list file"},
+        {{"export", "A.DAT", "B.DAT"}, Action::misuse, {}, false, "export takes one list file"},
+        {{"import"},
+         Action::misuse,
+         {},
+         false,
+         "import takes a file to read and, if wanted, the list's name"},
+        {{"import", "a", "b", "c"},
+         Action::misuse,
+         {},
+         false,
+         "import takes a file to read and, if wanted, the list's name"},
+        {{"check"}, Action::misuse, {}, false, "check takes one or more list files"},
+        {{"check", "--force", "A.DAT"}, Action::misuse, {}, false, "--force goes with import only"},
+        {{"--force"}, Action::misuse, {}, false, "--force goes with import only"},
+        {{"Export", "A.DAT"}, Action::misuse, {}, false, "unexpected argument 'Export'"},
+        {{"export", "A.DAT", "--help"}, Action::help, {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string typed = "lexbrio";
+        for (const std::string_view argument : c.arguments) {
+            typed += " " + std::string(argument);
+        }
+        SCOPED_TRACE(typed);
+        const CommandLine command = parseCommandLine(c.arguments);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.problem, c.problem);
+        EXPECT_EQ(command.operands, c.operands);
+        EXPECT_EQ(command.force, c.force);
+    }
+}
+
 TEST(ParseCommandLine, SkipsTheProgramNameInArgv) {
     const char* const helpArgv[] = {"lexbrio", "--help", nullptr};
     EXPECT_EQ(parseCommandLine(2, helpArgv).action, Action::help);
@@ -92,21 +145,21 @@ Answer answer(const CommandLine& command) {
 }
 
 TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
-    const Answer a = answer({Action::help, {}});
+    const Answer a = answer({.action = Action::help});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, usageText());
     EXPECT_EQ(a.err, "");
 }
 
 TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
-    const Answer a = answer({Action::version, {}});
+    const Answer a = answer({.action = Action::version});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, "lexbrio " LEXBRIO_VERSION "\n");
     EXPECT_EQ(a.err, "");
 }
 
 TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStatusTwo) {
-    const Answer a = answer({Action::misuse, "unknown option '-x'"});
+    const Answer a = answer({.action = Action::misuse, .problem = "unknown option '-x'"});
     EXPECT_EQ(a.status, 2);
     EXPECT_EQ(a.out, "");
     EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
@@ -115,7 +168,7 @@ TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStat
 TEST(AnswerCommandLine, AnOutputThatCannotBeWrittenGivesStatusOne) {
     std::ostream broken(nullptr);  // no buffer: every write fails
     std::ostringstream err;
-    EXPECT_EQ(answerCommandLine({Action::version, {}}, broken, err), 1);
+    EXPECT_EQ(answerCommandLine({.action = Action::version}, broken, err), 1);
     EXPECT_EQ(err.str(), "lexbrio: cannot write to standard output\n");
 }
 

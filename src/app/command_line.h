@@ -9,15 +9,20 @@
 namespace lexbrio {
 
 struct CommandLine {
-    enum class Action { run, help, version, misuse };
+    // run: the full-screen program. The list commands work on list files without a terminal:
+    // export NAME.DAT, import FILE [NAME], check FILE...
+    enum class Action { run, help, version, misuse, exportList, importList, checkLists };
     Action action = Action::run;
-    // For misuse: "unknown option '-x'" or "unexpected argument 'x'".
+    // For misuse: "unknown option '-x'", "unexpected argument 'x'", "export takes one list file".
     std::string problem;
+    // For the list commands: the operands after the command's name.
+    std::vector<std::string> operands;
+    bool force = false;  // import --force: replace list files that exist
 };
 
 // Reads the arguments that follow the program name the way getopt_long does: the options in
-// order, the first that decides winning; "--" ends the options; then any other argument
-// (operand) is refused, as the program takes none yet.
+// order, the first of --help and --version deciding; "--" ends the options. The first operand
+// names a list command; without one, any operand is refused.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 // The same from main's argc and argv, argv[0] being the program name.
 CommandLine parseCommandLine(int argc, const char* const argv[]);

@@ -3,13 +3,26 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/list_commands.h"
 #include "app/program.h"
 #include "console/terminal/terminal.h"
 
 int main(int argc, char* argv[]) {
+    using Action = lexbrio::CommandLine::Action;
     const lexbrio::CommandLine command = lexbrio::parseCommandLine(argc, argv);
-    if (command.action != lexbrio::CommandLine::Action::run) {
-        return lexbrio::answerCommandLine(command, std::cout, std::cerr);
+    switch (command.action) {
+        case Action::run:
+            break;
+        case Action::exportList:
+            return lexbrio::exportList(command.operands[0], std::cout, std::cerr);
+        case Action::importList:
+            return lexbrio::importList(command.operands[0],
+                                       command.operands.size() > 1 ? command.operands[1] : "",
+                                       command.force, std::cout, std::cerr);
+        case Action::checkLists:
+            return lexbrio::checkLists(command.operands, std::cout, std::cerr);
+        default:
+            return lexbrio::answerCommandLine(command, std::cout, std::cerr);
     }
     try {
         return lexbrio::runOnTerminal(lexbrio::lexbrioMain);

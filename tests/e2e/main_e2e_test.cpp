@@ -149,6 +149,28 @@ TEST(AnsweredWithoutATerminal, AFullDiskIsAnErrorNotAnAnswer) {
     EXPECT_EQ(run.err, "lexbrio: cannot write to standard output\n");
 }
 
+// The list commands need no terminal either: export, then import of what it wrote, then check
+// of the list made, through the built program.
+TEST(ListCommandsWithoutATerminal, ExportImportAndCheck) {
+    const lexbrio::testing::ScratchDirectory dir;
+    const std::string animals = LEXBRIO_FIXTURES "/list_files/ANIMALS.DAT";
+    const Outcome exported = runProgram({"export", animals});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(startsWith(exported.out, "#separator:tab\n#html:false\n")) << exported.out;
+    std::ofstream(dir.path() / "animals.tsv") << exported.out;
+
+    const std::string again = (dir.path() / "AGAIN").string();
+    const Outcome imported = runProgram({"import", (dir.path() / "animals.tsv").string(), again});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(contents(again + ".DAT"), contents(animals));
+
+    const Outcome checked = runProgram({"check", again + ".DAT", again + "-NONE.DAT"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, again + ".DAT: 2 words, title \"Animals\"\n" + again +
+                               "-NONE.DAT: No such file or directory\n");
+    EXPECT_EQ(checked.err, "");
+}
+
 // Out of file descriptors, the program cannot make the pipe its signals wake it through: that
 // error ends it with its message and status 1, not an abort.
 TEST(AnError, EndsTheRunWithItsMessageAndStatusOne) {
