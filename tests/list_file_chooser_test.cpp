@@ -283,7 +283,9 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4),
-                         [](const auto& testCase) { return "OnRow" + std::to_string(testCase.param + 2); });
+                         [](const auto& testCase) {
+                             return "OnRow" + std::to_string(testCase.param + 2);
+                         });
 
 // A saved file name can be far longer than a row: such a name is cut to fit its own row, the
 // rows below keep their names, and Enter still gives the whole real name.

@@ -46,8 +46,9 @@ TEST_P(RemoveList, DeletesTheChosenFileOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3),
-                         [](const auto& testCase) { return "OnRow" + std::to_string(testCase.param + 2); });
+INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3), [](const auto& testCase) {
+    return "OnRow" + std::to_string(testCase.param + 2);
+});
 
 TEST(RemoveListEsc, DeletesNothing) {
     ScratchDirectory dir;
