@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "console/terminal/key_decoding.h"
 
 namespace lexbrio {
 
@@ -25,6 +28,8 @@ struct TerminalCapabilities {
     bool autoMargins = false;      // am: writing the last column wraps
     bool newlineGlitch = false;    // xenl: ... only with the next character
     int colours = -1;              // colors; -1 when not given
+    // The keys the description lists (kcuu1, khome, kf1, ...) that are escape sequences.
+    std::vector<KeySequence> keys;
 };
 
 // The description of the terminal curses has set up.

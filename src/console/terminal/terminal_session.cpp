@@ -10,7 +10,6 @@
 namespace lexbrio {
 namespace {
 
-constexpr int kEscapeDelayMs = 50;
 constexpr const char* kFallbackTerm = "xterm";
 
 }  // namespace
@@ -52,8 +51,8 @@ bool TerminalSession::open() {
     capabilities_ = readCapabilities();
     setModes();
     followTerminalSize();
-    // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
-    // refresh; the screen's cells go out through TerminalOutput.
+    // Curses sends its start-up sequences (alternate screen, modes) with its first refresh;
+    // the screen's cells go out through TerminalOutput.
     refresh();
     return true;
 }
@@ -62,15 +61,6 @@ void TerminalSession::setModes() {
     cbreak();  // keys at once, Ctrl+C still a signal
     noecho();
     nonl();  // Enter arrives as CR, as the PC's 13
-    // Keys are read through a pad: reading from a window would let curses refresh it, drawing
-    // over the cells TerminalOutput sent.
-    input_ = newpad(1, 1);
-    keypad(input_, TRUE);
-    nodelay(input_, TRUE);  // the wait for a key happens in poll(), never inside curses
-    intrflush(input_, FALSE);
-    if (std::getenv("ESCDELAY") == nullptr) {
-        set_escdelay(kEscapeDelayMs);
-    }
     // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys of their own here, not flow control or
     // quoting; curses keeps the user's modes to restore at the end.
     termios modes{};
@@ -91,10 +81,6 @@ bool TerminalSession::followTerminalSize() {
     return true;
 }
 
-int TerminalSession::readKey(wint_t& value) {
-    return wget_wch(input_, &value);
-}
-
 TerminalSize TerminalSession::size() const {
     return {COLS, LINES};
 }
@@ -111,8 +97,6 @@ void TerminalSession::close() {
         return;
     }
     giveBack();
-    delwin(input_);
-    input_ = nullptr;
     delscreen(screen_);
     screen_ = nullptr;
     open_ = false;

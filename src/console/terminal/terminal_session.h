@@ -1,17 +1,15 @@
 // Taking the terminal over through curses, and giving it back as it was.
 #pragma once
 
-#include <cwchar>
 #include <string>
 
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_checks.h"
 
-// Curses' types, declared as <curses.h> declares them, so that this header stays free of its
+// Curses' type, declared as <curses.h> declares it, so that this header stays free of its
 // macros.
 typedef struct screen SCREEN;
-typedef struct _win_st WINDOW;
 
 namespace lexbrio {
 
@@ -38,9 +36,6 @@ class TerminalSession {
     // changed.
     bool followTerminalSize();
 
-    // The next key curses has, without waiting: OK or KEY_CODE_YES with `value` set, or ERR.
-    int readKey(wint_t& value);
-
     // The size curses works with.
     TerminalSize size() const;
     // The terminal's description, read when it was opened.
@@ -56,7 +51,6 @@ class TerminalSession {
 
     bool open_ = false;
     SCREEN* screen_ = nullptr;
-    WINDOW* input_ = nullptr;  // a pad that keys are read through
     TerminalCapabilities capabilities_;
     std::string error_;
     std::string warning_;
