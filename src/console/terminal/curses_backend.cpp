@@ -31,9 +31,6 @@ CursesBackend::CursesBackend(TerminalSession& session, SignalPipe& signals)
 void CursesBackend::handleSignals() {
     bool repaint = false;
     for (const int signalNumber : signals_.take()) {
-        if (SignalPipe::ends(signalNumber)) {
-            throw InputEnded(128 + signalNumber, "ended by a signal");
-        }
         if (signalNumber == SIGWINCH) {
             repaint = session_.followTerminalSize() || repaint;
         } else if (signalNumber == SIGTSTP) {

@@ -20,8 +20,7 @@ class CursesBackend : public Backend {
     int height() const override { return height_; }
     void show(const Screen& screen) override { painter_.show(screen); }
     // Blocks in poll() on the terminal and the signal pipe, reading the terminal's bytes itself.
-    // Throws InputEnded(128 + N) after Ctrl+C, SIGTERM or SIGHUP, InputEnded(1) when the
-    // terminal is gone.
+    // Throws InputEnded(1) when the terminal is gone.
     Key waitKey() override;
 
   private:

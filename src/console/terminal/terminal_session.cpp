@@ -7,10 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/terminal/terminal_restore.h"
+
 namespace lexbrio {
 namespace {
 
 constexpr const char* kFallbackTerm = "xterm";
+
+std::string stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
+}
 
 }  // namespace
 
@@ -19,6 +26,7 @@ TerminalSession::~TerminalSession() {
 }
 
 bool TerminalSession::open() {
+    saveTerminalModes();
     const char* term = std::getenv("TERM");
     SCREEN* screen = nullptr;
     if (term != nullptr && *term != '\0') {
@@ -54,7 +62,20 @@ bool TerminalSession::open() {
     // Curses sends its start-up sequences (alternate screen, modes) with its first refresh;
     // the screen's cells go out through TerminalOutput.
     refresh();
+    prepareRestore();
+    setTerminalHeld(true);
     return true;
+}
+
+// What a signal handler sends to give the terminal back, as endwin() would: attributes off,
+// the cursor shown at the bottom left, the normal screen and cursor keys.
+void TerminalSession::prepareRestore() {
+    const TerminalSize now = size();
+    const std::string bytes =
+        expandCapability(stringCapability("sgr0")) + expandCapability(stringCapability("cnorm")) +
+        expandCapability(stringCapability("cup"), now.rows - 1, 0) +
+        expandCapability(stringCapability("rmcup")) + expandCapability(stringCapability("rmkx"));
+    prepareTerminalRestore(bytes, warning_.empty() ? std::string() : warning_ + "\n");
 }
 
 void TerminalSession::setModes() {
@@ -78,6 +99,9 @@ bool TerminalSession::followTerminalSize() {
         return false;
     }
     resize_term(size->rows, size->columns);
+    if (open_) {
+        prepareRestore();
+    }
     return true;
 }
 
@@ -86,6 +110,7 @@ TerminalSize TerminalSession::size() const {
 }
 
 void TerminalSession::giveBack() {
+    setTerminalHeld(false);
     // The cells went out past curses, which therefore may not know to show the cursor again.
     putp(tigetstr("sgr0"));
     putp(tigetstr("cnorm"));
@@ -97,6 +122,7 @@ void TerminalSession::close() {
         return;
     }
     giveBack();
+    prepareTerminalRestore({}, {});  // the warnings are the caller's to print now
     delscreen(screen_);
     screen_ = nullptr;
     open_ = false;
@@ -109,6 +135,7 @@ void TerminalSession::suspend(SignalPipe& signals) {
     // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
     signals.reinstall(SIGTSTP);
     refresh();  // the program's modes and curses' start-up sequences again
+    setTerminalHeld(true);
     followTerminalSize();
 }
 

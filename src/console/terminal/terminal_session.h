@@ -23,7 +23,8 @@ class TerminalSession {
 
     // Starts curses on standard input and output in the modes the program reads keys in.
     // A TERM missing from the terminal database falls back to xterm's description. On failure
-    // returns false with `error()` set.
+    // returns false with `error()` set. From then until close(), a signal that ends the
+    // program gives the terminal back first.
     bool open();
     // Modes, cursor, colours and screen back as before open().
     void close();
@@ -47,6 +48,7 @@ class TerminalSession {
 
   private:
     void setModes();
+    void prepareRestore();
     void giveBack();
 
     bool open_ = false;
