@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/terminal/character_locale.h"
 #include "console/terminal/terminal_restore.h"
 
 namespace lexbrio {
@@ -19,6 +20,13 @@ std::string stringCapability(const char* name) {
     return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
 }
 
+void addLine(std::string& lines, const std::string& line) {
+    if (!lines.empty()) {
+        lines += '\n';
+    }
+    lines += line;
+}
+
 }  // namespace
 
 TerminalSession::~TerminalSession() {
@@ -26,6 +34,10 @@ TerminalSession::~TerminalSession() {
 }
 
 bool TerminalSession::open() {
+    // Before curses starts, which takes the character type as it finds it.
+    if (!preferUtf8CharacterType()) {
+        addLine(warning_, kNoUtf8LocaleNote);
+    }
     saveTerminalModes();
     const char* term = std::getenv("TERM");
     SCREEN* screen = nullptr;
@@ -40,11 +52,11 @@ bool TerminalSession::open() {
                      " is in the terminal database.";
             return false;
         }
-        warning_ = term != nullptr && *term != '\0'
-                       ? std::string("lexbrio: the terminal database has no \"") + term +
-                             "\"; used " + kFallbackTerm + "'s description instead."
-                       : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
-                             "'s description.";
+        addLine(warning_, term != nullptr && *term != '\0'
+                              ? std::string("lexbrio: the terminal database has no \"") + term +
+                                    "\"; used " + kFallbackTerm + "'s description instead."
+                              : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
+                                    "'s description.");
     }
     set_term(screen);
     screen_ = screen;

@@ -21,8 +21,9 @@ class TerminalSession {
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Starts curses on standard input and output in the modes the program reads keys in.
-    // A TERM missing from the terminal database falls back to xterm's description. On failure
+    // Starts curses on standard input and output in the modes the program reads keys in,
+    // after choosing a UTF-8 character type where the locale is the plain C one. A TERM
+    // missing from the terminal database falls back to xterm's description. On failure
     // returns false with `error()` set. From then until close(), a signal that ends the
     // program gives the terminal back first.
     bool open();
@@ -43,7 +44,7 @@ class TerminalSession {
     const TerminalCapabilities& capabilities() const { return capabilities_; }
 
     const std::string& error() const { return error_; }
-    // The warning for after exit when TERM had to be replaced, or empty.
+    // The lines for after exit (TERM had to be replaced, no UTF-8 locale), or empty.
     const std::string& warning() const { return warning_; }
 
   private:
