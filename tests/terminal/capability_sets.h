@@ -20,6 +20,7 @@ inline TerminalCapabilities xtermLike() {
     caps.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
     caps.attributesOff = "\x1b(B\x1b[m";
     caps.bold = "\x1b[1m";
+    caps.reverse = "\x1b[7m";
     caps.cursorInvisible = "\x1b[?25l";
     caps.cursorNormal = "\x1b[?12l\x1b[?25h";
     caps.ringBell = "\a";

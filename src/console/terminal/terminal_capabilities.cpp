@@ -58,6 +58,7 @@ TerminalCapabilities readCapabilities() {
     caps.background = stringCapability("setab");
     caps.attributesOff = stringCapability("sgr0");
     caps.bold = stringCapability("bold");
+    caps.reverse = stringCapability("rev");
     caps.cursorInvisible = stringCapability("civis");
     caps.cursorNormal = stringCapability("cnorm");
     caps.ringBell = stringCapability("bel");

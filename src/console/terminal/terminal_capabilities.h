@@ -18,6 +18,7 @@ struct TerminalCapabilities {
     std::string background;        // setab, parameterised (ANSI colour)
     std::string attributesOff;     // sgr0
     std::string bold;              // bold
+    std::string reverse;           // rev
     std::string cursorInvisible;   // civis
     std::string cursorNormal;      // cnorm
     std::string ringBell;          // bel
