@@ -2,16 +2,23 @@
 // resizes, Ctrl+Z, an unknown TERM, and what it sends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
+#include "support/headless.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ScratchDirectory;
 
 const std::string kTooSmall = "Please make this window at least 80x25.";
 
@@ -58,7 +65,11 @@ struct SizeCase {
     int height;
 };
 
-class TooSmallTerminal : public testing::TestWithParam<SizeCase> {};
+void PrintTo(const SizeCase& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+
+class TooSmallTerminal : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
     const SizeCase size = GetParam();
@@ -75,33 +86,97 @@ TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
-                         testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}));
+                         ::testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}),
+                         [](const ::testing::TestParamInfo<SizeCase>& testInfo) {
+                             return "Width" + std::to_string(testInfo.param.width) + "Height" +
+                                    std::to_string(testInfo.param.height);
+                         });
 
 struct EndCase {
     const char* name;
-    int signalNumber;  // sent with kill(), or 0 to type Ctrl+C
+    const char* key;   // typed (a tmux key name), or nullptr to send `signalNumber` with kill()
+    int signalNumber;  // the signal it sends
     int status;
 };
 
-class EndedBySignal : public testing::TestWithParam<EndCase> {};
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const EndCase kEndings[] = {
+    {"CtrlC", "C-c", SIGINT, 130},
+    {"CtrlBackslash", "C-\\", SIGQUIT, 131},
+    {"SIGTERM", nullptr, SIGTERM, 143},
+    {"SIGHUP", nullptr, SIGHUP, 129},
+};
+
+void end(TmuxTerminal& terminal, const EndCase& ending) {
+    if (ending.key != nullptr) {
+        terminal.key(ending.key);
+    } else {
+        terminal.signal(ending.signalNumber);
+    }
+}
+
+constexpr const char* kLineBefore = "Before the program.";
+
+// The program, started after a line of the shell's, which must be all the pane shows again
+// once it has ended.
+TerminalCommand lexbrioAfterALine(const std::string& directory = ".") {
+    TerminalCommand command = TmuxTerminal::lexbrio(directory);
+    command.argv = {"/bin/sh", "-c", "echo \"$1\"; exec \"$0\"", LEXBRIO_BINARY, kLineBefore};
+    return command;
+}
+
+void expectTheScreenAsBefore(const TmuxTerminal& terminal) {
+    const PaneSnapshot pane = terminal.snapshot();
+    EXPECT_EQ(pane.row(1).substr(0, std::string(kLineBefore).size()), kLineBefore) << pane.dump();
+    for (int row = 2; row <= terminal.height(); ++row) {
+        EXPECT_EQ(pane.row(row).find_first_not_of(' '), std::string::npos) << pane.dump();
+    }
+}
+
+class EndedBySignal : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
-    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    TmuxTerminal terminal(lexbrioAfterALine());
     startAtMenu(terminal);
-    if (GetParam().signalNumber == 0) {
-        terminal.key("C-c");
-    } else {
-        terminal.signal(GetParam().signalNumber);
-    }
+    end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(), GetParam().status) << terminal.dump();
     EXPECT_TRUE(terminal.waitForTextGone("6. Quit")) << terminal.dump();
     expectRestored(terminal);
+    expectTheScreenAsBefore(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(EndCase{"CtrlC", 0, 130}, EndCase{"SIGTERM", SIGTERM, 143},
-                                         EndCase{"SIGHUP", SIGHUP, 129}),
-                         [](const testing::TestParamInfo<EndCase>& testInfo) {
+// Blocked in a system call, here opening a list file that became a FIFO after the chooser
+// listed it, the program still ends at once.
+TEST_P(EndedBySignal, EndsAtOnceWhileBlockedInASystemCall) {
+    ScratchDirectory directory;
+    directory.write("HANG.DAT", "Hang\r\n1a\r\nb\r\nc\r\n");
+    TmuxTerminal terminal(lexbrioAfterALine(directory.path().string()));
+    startAtMenu(terminal);
+    terminal.type("3");
+    ASSERT_TRUE(terminal.waitForText("HANG.DAT")) << terminal.dump();
+    const auto fifo = directory.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::rename(fifo, directory.path() / "HANG.DAT");
+    terminal.enter();
+    const std::string wchan = "/proc/" + std::to_string(terminal.pid()) + "/wchan";
+    ASSERT_TRUE(terminal.waitUntil([&](const std::vector<std::string>&) {
+        std::ifstream in(wchan);
+        std::string waitingIn;
+        in >> waitingIn;
+        return waitingIn == "wait_for_partner";  // a FIFO's open, waiting for a writer
+    })) << "the program never blocked on the FIFO";
+
+    end(terminal, GetParam());
+    EXPECT_EQ(terminal.waitForExit(2s), GetParam().status) << terminal.dump();
+    expectRestored(terminal);
+    expectTheScreenAsBefore(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<EndCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });
 
@@ -125,7 +200,7 @@ TEST(Waiting, UsesNoCpu) {
     EXPECT_LE(terminal.cpuTicks() - before, 1);
 }
 
-class Resize : public testing::TestWithParam<const char*> {};
+class Resize : public ::testing::TestWithParam<const char*> {};
 
 // A full repaint clears the terminal: with the background colour where the terminal can
 // (xterm-256color), else (tmux-256color) every cell is written.
@@ -171,7 +246,10 @@ TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Resize, testing::Values("tmux-256color", "xterm-256color"));
+INSTANTIATE_TEST_SUITE_P(Terminals, Resize, ::testing::Values("tmux-256color", "xterm-256color"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return std::string(testInfo.index == 0 ? "Tmux256" : "Xterm256");
+                         });
 
 // Ctrl+Z under a shell with job control: the program stops with the terminal given back, and
 // when the shell continues it, the screen comes back whole and keys work again.
