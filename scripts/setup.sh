@@ -1,4 +1,4 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+# Sourced by the scripts: installs the Debian packages that are missing.
 # Usage: lexbrio_setup PACKAGE...
 lexbrio_setup() {
     local missing=() package
@@ -17,6 +17,15 @@ lexbrio_setup() {
     apt-get update -q >&2 &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
             "${missing[@]}" >&2
+}
+
+# The sanitizer and libFuzzer runtimes of the installed clang: libclang-rt-N-dev for clang N,
+# whichever release of Debian (and so of clang) this is.
+lexbrio_clang_runtime_package() {
+    local major
+    major=$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
+    [ -n "$major" ] || { echo "cannot tell the version of clang" >&2; return 1; }
+    echo "libclang-rt-$major-dev"
 }
 
 # What building the program needs.

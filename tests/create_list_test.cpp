@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "support/assertions.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 #include "wordlist/list_file.h"
@@ -38,15 +40,6 @@ KeyScript typeWords(const std::vector<Word>& words, KeyScript keys = {}) {
         typeField(keys, word.plural, kPluralField);
     }
     return keys;
-}
-
-std::vector<Word> numberedWords(int count) {
-    std::vector<Word> words;
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        words.push_back({"en" + n, "fo" + n, "pl" + n});
-    }
-    return words;
 }
 
 // Runs Create on the headless screen; false when the keys ran out before it returned.
@@ -194,14 +187,42 @@ TEST(CreateList, AnEmptyForeignFieldDropsTheEntry) {
     EXPECT_EQ(dir.read("PETS.DAT"), "Pets\r\n1dog\r\nchien\r\nchiens\r\n");
 }
 
-TEST(CreateList, NothingTypedReturnsAtOnce) {
-    ScratchDirectory dir;
+// The list in memory, its words and title, stays until the first word of the new list is
+// finished: a stray Enter in Create loses nothing.
+TEST(CreateList, KeepsTheListItHadUntilAWordIsTyped) {
+    const struct {
+        const char* what;
+        KeyScript keys;
+        bool returns;
+    } cases[] = {
+        {"Enter on the first English field", KeyScript().enter().text("x"), true},
+        {"Enter on the first Foreign field", KeyScript().line("dog").enter().text("x"), true},
+        {"input ending at the first plural", KeyScript().line("dog").line("chien").text("ch"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        const WordList before = filledWordList();
+        WordList list = before;
+        EXPECT_EQ(runCreate(list, c.keys), c.returns);
+        EXPECT_TRUE(sameWordList(list, before));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+        if (c.returns) {
+            EXPECT_EQ(headless().script.keys.size(), 1u) << "nothing read after the empty field";
+        }
+    }
+}
+
+// Once the first word is finished it is the word list, under the old title until a new one
+// is given.
+TEST(CreateList, TheFirstFinishedWordReplacesTheList) {
     WordList list = filledWordList();
-    ASSERT_TRUE(runCreate(list, KeyScript().enter().text("x")));
-    EXPECT_EQ(list.wordCount, 0);
+    ASSERT_FALSE(runCreate(list, typeWords({kAnimalWords[0]}).text("sh")));
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_STREQ(list.entries[0].english, "dog");
+    EXPECT_STREQ(list.entries[0].plural, "chiens");
     EXPECT_STREQ(list.title, "Before");
-    EXPECT_EQ(headless().script.keys.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {
@@ -272,6 +293,23 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
     }
 }
 
+// A message longer than a row breaks between words, and the prompt follows below it.
+TEST(CreateList, AFailedSaveMessageLongerThanARowBreaksBetweenWords) {
+    ScratchDirectory dir;
+    const std::string name = "nowhere/" + std::string(50, 'n');
+    WordList list = makeList("None");
+    KeyScript keys = typeWords(kAnimalWords);
+    keys.enter().line("Animals").line(name).line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+
+    // The typed name runs on from row 7 to row 8; the message starts on row 9.
+    EXPECT_EQ(rowAt(9), "Could not save " + name + ".DAT:") << dump();
+    EXPECT_EQ(rowAt(10), std::strerror(ENOENT));
+    EXPECT_TRUE(colourAt(1, 10, static_cast<int>(std::strlen(std::strerror(ENOENT))), kRed));
+    EXPECT_EQ(rowAt(12), kPrompt + "LIST");
+    EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+}
+
 TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
     struct Case {
         const char* name;
@@ -299,7 +337,7 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         EXPECT_TRUE(colourAt(1, 10, 33, kLightCyan));
         EXPECT_EQ(rowAt(11), "");
 
-        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
         EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
         EXPECT_TRUE(headless().script.keys.empty());
     }
@@ -311,7 +349,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     dir.write("LIST.DAT", old);
     WordList list = makeList("None");
     KeyScript keys = typeWords(kAnimalWords);
-    keys.enter().line("Animals").line("LIST").enter().text("x");
+    keys.enter().line("Animals").line("LIST").enter().extended(scan::kPageDown);
     bool returned = false;
     {
         const FileSizeLimit limit(10);
@@ -320,7 +358,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     ASSERT_TRUE(returned);
 
     EXPECT_EQ(dir.read("LIST.DAT"), old);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
     EXPECT_EQ(list.wordCount, 2);
     EXPECT_STREQ(list.title, "Animals");
 
@@ -332,6 +370,7 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     EXPECT_TRUE(colourAt(1, 11, 43, kRed));
     EXPECT_EQ(rowAt(12), "Hit a key to return to menu.");
     EXPECT_TRUE(colourAt(1, 12, 28, kLightCyan));
-    // The key wait took the last key.
+    // The key wait took the last key, both of its codes.
     EXPECT_TRUE(headless().script.keys.empty());
+    EXPECT_THROW(readKey(), InputEnded);
 }

@@ -9,6 +9,7 @@
 
 #include "console/colours.h"
 #include "listfiles/directory_search.h"
+#include "support/case_names.h"
 #include "support/list_files.h"
 
 using namespace lexbrio;
@@ -68,7 +69,7 @@ class ChooserPages : public ::testing::TestWithParam<DirectoryCase> {
   protected:
     void SetUp() override {
         writeListFiles(dir, GetParam().files);
-        names = directoryOrder(dir);
+        names = namesIn(dir.path());
         ASSERT_EQ(static_cast<int>(names.size()), GetParam().files);
     }
     ListFileChoice run(KeyScript keys) {
@@ -132,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Directories, ChooserPages,
                          ::testing::Values(DirectoryCase{1, 1, 1}, DirectoryCase{23, 1, 23},
                                            DirectoryCase{24, 2, 1}, DirectoryCase{46, 2, 23},
                                            DirectoryCase{200, 9, 16}),
-                         [](const auto& info) { return std::to_string(info.param.files); });
+                         [](const auto& testCase) {
+                             return "Of" + std::to_string(testCase.param.files) +
+                                    (testCase.param.files == 1 ? "ListFile" : "ListFiles");
+                         });
 
 TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
     ScratchDirectory dir;
@@ -152,15 +156,16 @@ TEST(Chooser, NoListFilesDrawsNothingAndReadsNoKey) {
     EXPECT_EQ(screen().cursorShape, shape);
 }
 
-TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneKey) {
+TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneWholeKey) {
     ScratchDirectory dir;
     writeListFiles(dir, 201);
-    attachHeadless(KeyScript().enter().enter());
+    attachHeadless(KeyScript().down().enter());
 
     const ListFileChoice choice = chooseListFile();
 
     EXPECT_EQ(choice.outcome, ChoiceOutcome::cancelled);
     EXPECT_EQ(headless().keysRead, 1);
+    EXPECT_EQ(readKey(), kEnter) << "the arrow's scan code was left for the next read";
     EXPECT_EQ(rowAt(1),
               "This program can't handle more than 200 files. Please delete some, or move them");
     EXPECT_EQ(textAt(1, 1, 80),
@@ -176,7 +181,7 @@ TEST(Chooser, MoreThanTwoHundredFilesShowTheLimitMessageAndReadOneKey) {
 TEST(Chooser, EscOnALaterPageCancelsWithTheNormalColoursSet) {
     ScratchDirectory dir;
     writeListFiles(dir, 30);
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     attachHeadless(toPage(2) + KeyScript().down().escape());
 
     const ListFileChoice choice = chooseListFile();
@@ -191,22 +196,18 @@ TEST(Chooser, EscOnALaterPageCancelsWithTheNormalColoursSet) {
 }
 
 struct KeyCase {
-    const char* label;
+    const char* name;
     KeyScript keys;
     int highlightRow;  // on a page of five names
     long bells;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.label;
-}
 
 class ChooserKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ChooserKeys, MoveTheHighlightOrRing) {
     ScratchDirectory dir;
     writeListFiles(dir, 5);
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     attachHeadless(GetParam().keys + KeyScript().escape());
 
     EXPECT_EQ(chooseListFile().outcome, ChoiceOutcome::cancelled);
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChooserKeys,
                                            KeyCase{"Digits", KeyScript().text("12"), 2, 2},
                                            KeyCase{"DownRingDown",
                                                    KeyScript().down().text("x").down(), 4, 1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         NamedCase());
 
 TEST(Chooser, ListsOrdinaryDatFilesInAnyCaseOnly) {
     ScratchDirectory dir;
@@ -266,7 +267,7 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
     for (const char* name : {"ABCDEFGH.DAT", "spanish-animals1.DAT", "B.DAT", "CDEFGHIJ.DAT"}) {
         dir.write(name, "x");
     }
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const int pick = GetParam();
     KeyScript keys;
     for (int i = 0; i < pick; ++i) {
@@ -281,7 +282,8 @@ TEST_P(ChooserLongNames, AreShownAndReturnedWhole) {
     expectPage(names, 1, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(EveryRow, ChooserLongNames, ::testing::Range(0, 4),
+                         [](const auto& testCase) { return "OnRow" + std::to_string(testCase.param + 2); });
 
 // A saved file name can be far longer than a row: such a name is cut to fit its own row, the
 // rows below keep their names, and Enter still gives the whole real name.
@@ -293,7 +295,7 @@ TEST(Chooser, NameTooLongForItsRowIsCutOnItsOwnRow) {
     for (const std::string& name : {std::string("A.DAT"), fits, justOver, farOver}) {
         dir.write(name, "x");
     }
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const auto shownAs = [&](const std::string& name) {
         return name.size() <= 79 ? name : name.substr(0, 76) + "...";
     };
@@ -334,13 +336,10 @@ TEST(Chooser, ShowsANameInCodePage437AndReturnsItsRealBytes) {
 }
 
 struct ShownCase {
+    const char* name;
     const char* real;
     const char* shown;
 };
-
-void PrintTo(const ShownCase& c, std::ostream* os) {
-    *os << c.shown;
-}
 
 class ShownNames : public ::testing::TestWithParam<ShownCase> {};
 
@@ -350,14 +349,15 @@ TEST_P(ShownNames, ConvertToCodePage437) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ShownNames,
-    ::testing::Values(ShownCase{"PLAIN.DAT", "PLAIN.DAT"},
-                      ShownCase{"caf\xC3\xA9.DAT", "caf\x82.DAT"},         // é
-                      ShownCase{"\xE2\x82\xAC.DAT", "?.DAT"},              // € is not in it
-                      ShownCase{"bad\xFF\xFE.DAT", "bad??.DAT"},           // not UTF-8
-                      ShownCase{"two\nlines\a.DAT", "two?lines?.DAT"},     // control codes
-                      ShownCase{"dot\xE2\x80\xA2.DAT", "dot?.DAT"},        // • is byte 7: a bell
-                      ShownCase{"smile\xE2\x98\xBA.DAT", "smile\x01.DAT"}  // ☺ shows as itself
-                      ));
+    ::testing::Values(ShownCase{"plain ASCII as it is", "PLAIN.DAT", "PLAIN.DAT"},
+                      ShownCase{"e acute as its byte", "caf\xC3\xA9.DAT", "caf\x82.DAT"},
+                      ShownCase{"a euro sign the code page lacks", "\xE2\x82\xAC.DAT", "?.DAT"},
+                      ShownCase{"bytes that are not UTF-8", "bad\xFF\xFE.DAT", "bad??.DAT"},
+                      ShownCase{"control codes", "two\nlines\a.DAT", "two?lines?.DAT"},
+                      ShownCase{"a bullet whose byte would ring", "dot\xE2\x80\xA2.DAT",
+                                "dot?.DAT"},
+                      ShownCase{"a smiley as its glyph", "smile\xE2\x98\xBA.DAT", "smile\x01.DAT"}),
+    NamedCase());
 
 TEST(DirectorySearch, StopsAtTheFirstFilePastTheLimit) {
     ScratchDirectory dir;

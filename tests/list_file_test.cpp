@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/assertions.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 
@@ -14,15 +16,6 @@ using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
-
-std::vector<Word> numberedWords(int count) {
-    std::vector<Word> words;
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        words.push_back({"word" + n, "mot" + n, "mots" + n});
-    }
-    return words;
-}
 
 // A title line, line 2 as given, and `count` further words' lines after it, in LF lines.
 std::string fileWithLine2(const std::string& line2, int lineCount) {
@@ -55,7 +48,7 @@ TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
     EXPECT_EQ(bytes, kAnimalsFile);
     EXPECT_EQ(bytes, fileBytes(listFixture("ANIMALS.DAT")));
     // Only the list file is left behind: no temporary.
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, ReplacesAnExistingFile) {
@@ -66,7 +59,7 @@ TEST(WriteListFile, ReplacesAnExistingFile) {
     fs::permissions(dir.path() / "ANIMALS.DAT", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "ANIMALS.DAT").saved);
     EXPECT_EQ(dir.read("ANIMALS.DAT"), kAnimalsFile);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
     EXPECT_EQ(fs::status(dir.path() / "ANIMALS.DAT").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -76,7 +69,7 @@ TEST(WriteListFile, WritesIntoTheDirectoryOfThePath) {
     std::filesystem::create_directory("lists");
     ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "lists/ANIMALS.DAT").saved);
     EXPECT_EQ(dir.read("lists/ANIMALS.DAT"), kAnimalsFile);
-    EXPECT_EQ(directoryNames(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path() / "lists"), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
@@ -93,7 +86,7 @@ TEST(WriteListFile, ReportsTheSystemsReasonAndLeavesNoFileBehind) {
     EXPECT_FALSE(overDirectory.saved);
     EXPECT_EQ(overDirectory.reason, std::strerror(EISDIR));
 
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"TAKEN.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"TAKEN.DAT"});
     EXPECT_TRUE(std::filesystem::is_empty("TAKEN.DAT"));
 }
 
@@ -109,7 +102,7 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
-    EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
 // Typed glyphs can put these bytes into a word (the arrow of byte 26, for one); the reader
@@ -140,7 +133,7 @@ TEST(WriteListFile, RefusesAListThatWouldNotReadBackAsWritten) {
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.reason, "the list holds a character that a list file cannot hold");
         EXPECT_EQ(dir.read("LIST.DAT"), old);
-        EXPECT_EQ(directoryNames(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
     }
 }
 
@@ -207,8 +200,8 @@ TEST(ReadListFile, ReadsTheFixtures) {
         {"LFONLY.DAT", 2, "Animals", animals},
         // Byte 26 ends the data inside "mouton"; the missing plural line reads as empty.
         {"EOFBYTE.DAT", 2, "Animals", {animals[0], {"sheep", "mou", ""}}},
-        // The count on a line of its own: every text lands one field further on.
-        {"COUNTLINE.DAT", 2, "Animals", {{"", "dog", "chien"}, {"chiens", "sheep", "mouton"}}},
+        // The count on a line of its own, as lists written by hand often have it.
+        {"COUNTLINE.DAT", 2, "Animals", animals},
         {"COUNTOCT.DAT", 10, "Octal", {{"word0", "mot0", "mots0"}, {"word1", "mot1", "mots1"}}},
         {"COUNTHEX.DAT", 26, "Hexadecimal", {{"word0", "mot0", "mots0"}}},
         {"TITLE80.DAT", 2,
@@ -254,30 +247,37 @@ TEST(ReadListFile, AnythingButAWholeListLeavesTheWordListUnchanged) {
         ReadOutcome outcome;
         std::string reason;
     };
-    const std::string damaged = "the file is damaged";
+    const std::string noCount = "it has no word count after its title";
+    const auto holds = [](const std::string& count) {
+        return "it says it holds " + count + " words; a list holds 1 to 50";
+    };
     const std::vector<Case> cases = {
         {"no such file", "MISSING.DAT", "", ReadOutcome::cannotOpen, std::strerror(ENOENT)},
         {"a directory", "FOLDER.DAT", "", ReadOutcome::cannotOpen, std::strerror(EISDIR)},
-        {"empty file", "EMPTY.DAT", "", ReadOutcome::noCount, damaged},
-        {"title only", "TITLE.DAT", "Animals\r\n", ReadOutcome::noCount, damaged},
+        {"empty file", "EMPTY.DAT", "", ReadOutcome::noCount, noCount},
+        {"title only", "TITLE.DAT", "Animals\r\n", ReadOutcome::noCount, noCount},
         {"letters where the count stands", "LETTERS.DAT", "Animals\r\ndog\r\nchien\r\nchiens\r\n",
-         ReadOutcome::noCount, damaged},
+         ReadOutcome::noCount, noCount},
         {"sign without digits", "SIGN.DAT", "Animals\r\n- 1dog\r\nchien\r\nchiens\r\n",
-         ReadOutcome::noCount, damaged},
-        {"count 0", listFixture("COUNT0.DAT"), "", ReadOutcome::countOutOfRange, damaged},
-        {"count 51", listFixture("COUNT51.DAT"), "", ReadOutcome::countOutOfRange, damaged},
-        {"count -3", listFixture("COUNTNEG.DAT"), "", ReadOutcome::countOutOfRange, damaged},
+         ReadOutcome::noCount, noCount},
+        {"count 0", listFixture("COUNT0.DAT"), "", ReadOutcome::countOutOfRange, holds("0")},
+        {"count 51", listFixture("COUNT51.DAT"), "", ReadOutcome::countOutOfRange, holds("51")},
+        {"count -3", listFixture("COUNTNEG.DAT"), "", ReadOutcome::countOutOfRange, holds("-3")},
         {"0x without a digit is 0", "HEXLESS.DAT", "T\r\n0xg\r\na\r\nb\r\n",
-         ReadOutcome::countOutOfRange, damaged},
-        {"a huge count", "HUGE.DAT", "T\r\n99999999999999999999999\r\na\r\nb\r\n",
-         ReadOutcome::countOutOfRange, damaged},
+         ReadOutcome::countOutOfRange, holds("0")},
+        {"a hexadecimal count as written", "HEX99.DAT", "T\r\n0x63a\r\nb\r\nc\r\n",
+         ReadOutcome::countOutOfRange, holds("0x63a")},
+        {"a huge count, quoted in part", "HUGE.DAT", "T\r\n99999999999999999999999\r\na\r\nb\r\n",
+         ReadOutcome::countOutOfRange, holds("99999999999999999999...")},
         {"truncated after the first word", listFixture("TRUNCATED.DAT"), "", ReadOutcome::endsEarly,
-         damaged},
+         "it ends in word 2 of 2"},
         {"last foreign text missing", "NOFOREIGN.DAT", "T\r\n2a\r\nb\r\nc\r\nd\r\n",
-         ReadOutcome::endsEarly, damaged},
+         ReadOutcome::endsEarly, "it ends in word 2 of 2"},
         {"byte 26 before the last foreign text", "CUT.DAT",
          "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\n\x1amouton\r\n\r\n",
-         ReadOutcome::endsEarly, damaged},
+         ReadOutcome::endsEarly, "it ends in word 2 of 2"},
+        {"the first word's foreign text missing", "ONEWORD.DAT", "T\r\n3a\r\n",
+         ReadOutcome::endsEarly, "it ends in word 1 of 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +312,8 @@ TEST(ReadListFile, ReadsTheCountInEachForm) {
         {"hexadecimal with capital X and small digits", "0X1az", 78, 26, "z"},
         {"space after the count belongs to the text", "3 dog", 9, 3, " dog"},
         {"tab after the count belongs to the text", "3\tdog", 9, 3, "\tdog"},
-        {"count alone on line 2 leaves the first English text empty", "3", 9, 3, ""},
+        {"count alone on line 2 of a file of the written shape leaves the first English empty", "3",
+         8, 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +323,33 @@ TEST(ReadListFile, ReadsTheCountInEachForm) {
         EXPECT_EQ(list.wordCount, c.count);
         EXPECT_STREQ(list.entries[0].english, c.firstEnglish.c_str());
         EXPECT_STREQ(list.entries[0].foreign, "line1");
+    }
+}
+
+// A count alone on its line starts the first English text on the next line, but only when the
+// lines from the count on are those of its words: no file the program writes has that shape.
+TEST(ReadListFile, ReadsACountOnALineOfItsOwn) {
+    const struct {
+        const char* name;
+        std::string line2;
+        int lines;  // lines after the title
+        std::string firstEnglish;
+        std::string firstForeign;
+    } cases[] = {
+        {"three lines a word after the count", "3", 10, "line1", "line2"},
+        {"the last plural line missing", "3", 9, "line1", "line2"},
+        {"octal, alone too", "03", 10, "line1", "line2"},
+        {"one line too many: the format's own reading", "3", 11, "", "line1"},
+        {"a space after the count: not alone", "3 ", 10, " ", "line1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list = filledWordList();
+        const ReadResult result = readListBytes(list, fileWithLine2(c.line2, c.lines));
+        ASSERT_TRUE(result.whole()) << result.reason;
+        EXPECT_EQ(list.wordCount, 3);
+        EXPECT_EQ(list.entries[0].english, c.firstEnglish);
+        EXPECT_EQ(list.entries[0].foreign, c.firstForeign);
     }
 }
 
@@ -381,4 +409,49 @@ TEST(ReadListFile, TitleTakesAtMost80Characters) {
     list = filledWordList();
     EXPECT_EQ(readListBytes(list, title + "x\r\n1dog\r\nchien\r\nchiens\r\n").outcome,
               ReadOutcome::noCount);
+}
+
+// Files from today's editors are UTF-8: read as their characters, in code page 437 as if
+// typed. Every file the program writes, and every DOS file, reads byte for byte as before.
+TEST(ReadListFile, ReadsUtf8FilesAsTheirCharacters) {
+    const std::string e = "\xC3\xA9";  // é in UTF-8
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string title;
+        std::string english;
+    } cases[] = {
+        {"UTF-8 with an accented letter", "Caf" + e + " list\n1caf" + e + "\nc\np\n",
+         "Caf\x82 list", "caf\x82"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFPlain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
+        {"code page 437 with an accented letter", "Caf\x82\r\n1caf\x82\r\nc\r\np\r\n", "Caf\x82",
+         "caf\x82"},
+        {"code page 437, pure ASCII", "Plain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
+        {"code page 437 whose bytes form UTF-8: box-drawing before an accented letter",
+         "\xC3\xA9t\xC3\xA9\r\n1\xC3\xA9\r\nc\r\np\r\n", "\x82t\x82", "\x82"},
+        {"a character the code page lacks", "Euro \xE2\x82\xAC\n1caf" + e + "\nc\np\n", "Euro ?",
+         "caf\x82"},
+        {"the arrow glyph, which as byte 26 would end the data",
+         "Go \xE2\x86\x92 on\n1caf" + e + "\nc\np\n", "Go   on", "caf\x82"},
+        {"26 characters counted, not bytes",
+         "T\n1" +
+             [&] {
+                 std::string many;
+                 for (int i = 0; i < 30; ++i) {
+                     many += e;
+                 }
+                 return many;
+             }() +
+             "\nc\np\n",
+         "T", std::string(26, '\x82')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list = filledWordList();
+        const ReadResult result = readListBytes(list, c.bytes);
+        ASSERT_TRUE(result.whole()) << result.reason;
+        EXPECT_EQ(std::string(list.title), c.title);
+        EXPECT_EQ(std::string(list.entries[0].english), c.english);
+        EXPECT_STREQ(list.entries[0].foreign, "c");
+    }
 }

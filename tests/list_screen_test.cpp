@@ -53,14 +53,17 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
          KeyScript().text("ab").backspace().backspace().text("xyzW"), 3, bytes({'x', 'y', 'z', 0}),
          "xyz ", 4, 0, 'W'},
         {"a two-byte key stores its zero and scan code", KeyScript().text("ab").up().line("c"), 25,
-         bytes({'a', 'b', 0, 72, 'c', 0}), bytes({'a', 'b', 0, 'H', 'c', ' '}), 6, 0, -1},
+         bytes({'a', 'b', 0, scan::kUp, 'c', 0}), bytes({'a', 'b', 0, 'H', 'c', ' '}), 6, 0, -1},
         {"the scan code of a key that fills the field is left for the next read",
          KeyScript().text("ab").up(), 3, bytes({'a', 'b', 0, 0}), bytes({'a', 'b', 0, ' '}), 4, 0,
-         72},
+         scan::kUp},
         {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(kBell).line("b"),
-         25, bytes({'a', 7, 'b', 0}), "ab ", 3, 1, -1},
+         25, bytes({'a', kBell, 'b', 0}), "ab ", 3, 1, -1},
+        {"bytes no list file can hold ring and are neither stored nor echoed",
+         KeyScript().text("a").key(26).key(kLineFeed).line("b"), 25, bytes({'a', 'b', 0}), "ab ", 3,
+         2, -1},
         {"Escape and Tab show their glyphs", KeyScript().escape().key(kTab).enter(), 25,
-         bytes({27, 9, 0}), bytes({27, 9, ' '}), 3, 0, -1},
+         bytes({kEscape, kTab, 0}), bytes({kEscape, kTab, ' '}), 3, 0, -1},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +98,33 @@ TEST(ReadField, FillsA25CharacterFieldAndEchoesInTheChosenColumn) {
     EXPECT_TRUE(colourAt(55, 5, 25, kMagenta));
     EXPECT_TRUE(textAt(1, 5, 54).find('p') == std::string::npos) << dump();
     EXPECT_EQ(readKey(), 'q');
+}
+
+// Whether the echo ran on below the field's row or scrolled its column: what Create needs to
+// know to keep the three columns in line.
+TEST(ReadField, TellsWhenItsEchoRanOnOrScrolledTheColumn) {
+    const struct {
+        const char* what;
+        int row;
+        int limit;
+        int typed;
+        EchoSpill expected;
+    } cases[] = {
+        {"a word within its row", 3, 26, 10, {0, 0}},
+        {"a plural filling its row", 3, 26, 26, {1, 0}},
+        {"a word on the last row", 22, 26, 10, {0, 0}},
+        {"a plural filling the last row", 22, 26, 26, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attachHeadless(
+            KeyScript().text(std::string(static_cast<std::size_t>(c.typed), 'p')).enter());
+        char buffer[kMaxTextLength + 1];
+        pluralColumn << moveTo(1, c.row);
+        const EchoSpill spill = readField(kPlural, buffer, c.limit);
+        EXPECT_EQ(spill.rowsBelow, c.expected.rowsBelow);
+        EXPECT_EQ(spill.scrolls, c.expected.scrolls);
+    }
 }
 
 TEST(DrawListHeader, ClearsTheScreenAndDrawsTitleAndHeadings) {

@@ -9,6 +9,7 @@
 #include "activities/test_words.h"
 #include "app/program.h"
 #include "console/colours.h"
+#include "support/files.h"
 #include "support/program.h"
 #include "support/word_lists.h"
 
@@ -149,4 +150,15 @@ TEST_F(DrillWithLoad, TestFromTheMenuOnAnEmptyListThenReview) {
     // The script ends at Review's final wait, on the list Test loaded.
     expectAnimalsReviewed();
     EXPECT_EQ(wordList.wordCount, 2);
+}
+
+// Input that ends inside the load (here in the chooser) unwinds through Review and Test without
+// leaving loadNesting raised, so a later Load from the menu would still review its list.
+TEST_F(DrillWithLoad, InputEndingInTheLoadLeavesLoadNestingAsItWas) {
+    for (int (*activity)(WordList&) : {reviewWords, testWords}) {
+        WordList list;
+        attachHeadless(KeyScript{});
+        EXPECT_THROW(activity(list), InputEnded);
+        EXPECT_EQ(list.loadNesting, 0);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include "app/program.h"
 #include "console/colours.h"
+#include "support/assertions.h"
+#include "support/case_names.h"
 #include "support/list_files.h"
 #include "support/program.h"
 
@@ -26,7 +28,7 @@ struct LoadFromMenu : ProgramTest {
 TEST_F(LoadFromMenu, ReadsTheChosenFileAndTheMenuNoLongerSaysNoList) {
     dir.write("ANIMALS.DAT", kAnimalsFile);
     dir.write("OTHER.DAT", "Other\r\n1a\r\nb\r\nc\r\n");
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     const int animals = names[0] == "ANIMALS.DAT" ? 0 : 1;
     KeyScript keys = KeyScript().text("3");
     for (int i = 0; i < animals; ++i) {
@@ -116,12 +118,10 @@ TEST(LoadList, LeavesTheRaisedNestingAloneAndEndsInTheNormalColours) {
 }
 
 struct DamagedCase {
+    const char* name;
     const char* fixture;
+    const char* reason;
 };
-
-void PrintTo(const DamagedCase& c, std::ostream* os) {
-    *os << c.fixture;
-}
 
 class LoadDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -136,7 +136,7 @@ TEST_P(LoadDamaged, ShowsWhyAndKeepsTheList) {
     EXPECT_EQ(loadList(list), 0);
 
     EXPECT_TRUE(sameWordList(list, before));
-    const std::string message = "Could not load Espa\xA4ol.DAT: the file is damaged";
+    const std::string message = std::string("Could not load Espa\xA4ol.DAT: ") + GetParam().reason;
     EXPECT_EQ(rowAt(1), message) << dump();
     EXPECT_TRUE(colourAt(1, 1, static_cast<int>(message.size()), kRed));
     for (int row = 2; row <= 25; ++row) {
@@ -146,10 +146,18 @@ TEST_P(LoadDamaged, ShowsWhyAndKeepsTheList) {
     EXPECT_EQ(mainWindow.foreground(), kCyan);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LoadDamaged,
-                         ::testing::Values(DamagedCase{"TRUNCATED.DAT"}, DamagedCase{"COUNT0.DAT"},
-                                           DamagedCase{"COUNT51.DAT"},
-                                           DamagedCase{"COUNTNEG.DAT"}));
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LoadDamaged,
+    ::testing::Values(DamagedCase{"cut short", "TRUNCATED.DAT", "it ends in word 2 of 2"},
+                      DamagedCase{"with a count of 0", "COUNT0.DAT",
+                                  "it says it holds 0 words; a list holds 1 to 50"},
+                      DamagedCase{"with a count of 51", "COUNT51.DAT",
+                                  "it says it holds 51 words; a list holds 1 to 50"},
+                      DamagedCase{"with a negative count", "COUNTNEG.DAT",
+                                  "it says it holds -3 words; a list holds 1 to 50"},
+                      DamagedCase{"without a count", "TITLEONLY.DAT",
+                                  "it has no word count after its title"}),
+    NamedCase());
 
 // The message is ended here by an arrow key, which is read whole: its scan code must not end
 // the next wait (the score screen of a Test that loaded first) before the user has seen it.

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "console/colours.h"
@@ -67,14 +70,47 @@ TEST_F(Program, LaysOutTheWindowsAndTheirColours) {
     EXPECT_EQ(screenHeight, 50);
 }
 
+// In a directory without list files each action ends at once or at its first key: Review and
+// Test after Load ran Create (Enter on the first field) and their one key, Load after Create
+// and a Review, Create on Enter, Remove at once. The menu is on the screen at each menu key.
 TEST_F(Program, EveryChoiceButQuitComesBackToTheMenu) {
-    // Esc in any chooser or an empty first field leaves each action at once.
-    attachHeadless(KeyScript{}.text(" 5").escape().text("4").enter().text("6"), 80, 25, false);
+    const KeyScript keys = KeyScript{}
+                               .text(" ")
+                               .text("1")
+                               .enter()
+                               .text(" ")
+                               .text("2")
+                               .enter()
+                               .text(" ")
+                               .text("3")
+                               .enter()
+                               .enter()
+                               .text(" ")
+                               .text("4")
+                               .enter()
+                               .text("5")
+                               .text("6");
+    ScreenAtEachKey& watched = attachWatched(keys, false);
+
     EXPECT_EQ(lexbrioMain(), 0);
+
+    ASSERT_EQ(watched.screens.size(), keys.keys.size());
+    for (std::size_t i = 0; i < keys.keys.size(); ++i) {
+        const char key = static_cast<char>(keys.keys[i].code);
+        if (key >= '1' && key <= '6') {
+            EXPECT_NE(watched.screens[i][0].find("Lexbrio Menu"), std::string::npos)
+                << "no menu before key " << key << ": " << watched.screens[i][0];
+        }
+    }
+    EXPECT_TRUE(screenIsBlank()) << dump();
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path())) << "nothing was typed to save";
 }
 
-TEST_F(Program, ATwoByteKeyEndsTheNoticeAndItsScanCodeReachesTheMenu) {
-    // A scan code equal to the code of the digit 6: Quit.
-    attachHeadless(KeyScript{}.extended('6'), 80, 25, false);
+// The notice takes the whole of a two-code key: a scan code that equals the code of a digit
+// does not choose a menu entry before the menu has been seen.
+TEST_F(Program, ATwoCodeKeyEndsTheNoticeWhole) {
+    ScreenAtEachKey& watched = attachWatched(KeyScript{}.extended('6').text("6"), false);
     EXPECT_EQ(lexbrioMain(), 0);
+    ASSERT_EQ(watched.screens.size(), 2u);
+    EXPECT_EQ(watched.screens[1][0].find("Lexbrio Menu"), 33u);
 }

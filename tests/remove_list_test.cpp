@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "console/colours.h"
+#include "support/assertions.h"
 #include "support/list_files.h"
 
 using namespace lexbrio;
@@ -19,7 +23,7 @@ TEST_P(RemoveList, DeletesTheChosenFileOnly) {
     dir.write("ONE.DAT", "one\r\n");
     dir.write("long-name-two.DAT", "two\r\n");
     dir.write("three.dat", "three\r\n");
-    const auto names = directoryOrder(dir);
+    const auto names = namesIn(dir.path());
     KeyScript keys;
     for (int i = 0; i < GetParam(); ++i) {
         keys.down();
@@ -42,7 +46,8 @@ TEST_P(RemoveList, DeletesTheChosenFileOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(EachFile, RemoveList, ::testing::Range(0, 3),
+                         [](const auto& testCase) { return "OnRow" + std::to_string(testCase.param + 2); });
 
 TEST(RemoveListEsc, DeletesNothing) {
     ScratchDirectory dir;
@@ -50,7 +55,7 @@ TEST(RemoveListEsc, DeletesNothing) {
     attachHeadless(KeyScript().up().enter().escape());
     WordList list;
     removeList(list);
-    EXPECT_EQ(directoryOrder(dir).size(), 30u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 30u);
 }
 
 TEST(RemoveListNoFiles, ReturnsAtOnceDrawingNothing) {
@@ -70,14 +75,14 @@ TEST(RemoveListOverLimit, DeletesNothing) {
     attachHeadless(KeyScript().enter().enter());
     WordList list;
     removeList(list);
-    EXPECT_EQ(directoryOrder(dir).size(), 201u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 201u);
     EXPECT_EQ(headless().keysRead, 1);
 }
 
 TEST(RemoveListLoaded, KeepsTheListInMemory) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", "Animals\r\n1dog\r\nchien\r\nchiens\r\n");
-    WordList list = makeWordList("Animals", 3);
+    WordList list = numberedList(3, "Animals");
     const WordList before = list;
     attachHeadless(KeyScript().enter());
 
@@ -89,20 +94,53 @@ TEST(RemoveListLoaded, KeepsTheListInMemory) {
 
 // What stands under the chosen name by the time Enter is pressed is deleted only if it is
 // still a file: a directory put in its place stays, and nothing is said.
-TEST(RemoveListRefused, StaysSilent) {
-    ScratchDirectory dir;
-    dir.write("GONE.DAT", "x");
-    attachHeadlessWithHook(KeyScript().enter(), 1, [&] {
-        std::filesystem::remove(dir.path() / "GONE.DAT");
-        std::filesystem::create_directory(dir.path() / "GONE.DAT");
-    });
-    WordList list;
+// A removal the system refuses, or of a file gone since it was listed, is told on a screen of
+// its own until a whole key; a long message breaks between words.
+TEST(RemoveListRefused, SaysWhyUntilAWholeKey) {
+    const std::string longName = std::string(60, 'n') + ".DAT";
+    const struct {
+        const char* what;
+        std::string name;
+        bool directoryInstead;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a directory in its place",
+         "GONE.DAT",
+         true,
+         {"Could not remove GONE.DAT: Is a directory"}},
+        {"gone since it was listed",
+         "GONE.DAT",
+         false,
+         {"Could not remove GONE.DAT: No such file or directory"}},
+        {"a long message",
+         longName,
+         false,
+         {"Could not remove", longName + ": No such file", "or directory"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        dir.write(c.name, "x");
+        attachHeadlessWithHook(KeyScript().enter().down().text("z"), 1, [&] {
+            std::filesystem::remove(dir.path() / c.name);
+            if (c.directoryInstead) {
+                std::filesystem::create_directory(dir.path() / c.name);
+            }
+        });
+        WordList list;
 
-    EXPECT_EQ(removeList(list), 0);
+        EXPECT_EQ(removeList(list), 0);
 
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "GONE.DAT"));
-    EXPECT_TRUE(rowShowsCentred(2, "GONE.DAT")) << dump();
-    EXPECT_EQ(rowAt(3), "");
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            EXPECT_EQ(rowAt(row), c.rows[i]) << dump();
+            EXPECT_TRUE(colourAt(1, row, static_cast<int>(c.rows[i].size()), kRed));
+        }
+        EXPECT_EQ(rowAt(static_cast<int>(c.rows.size()) + 1), "");
+        EXPECT_EQ(readKey(), 'z') << "the arrow that ended the message was read whole";
+        EXPECT_EQ(mainWindow.foreground(), kCyan);
+        EXPECT_EQ(std::filesystem::is_directory(dir.path() / c.name), c.directoryInstead);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "activities/review.h"
 #include "console/colours.h"
 #include "support/headless.h"
-#include "support/numbered_lists.h"
+#include "support/word_lists.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
@@ -23,7 +23,8 @@ std::string padded(std::string text, std::size_t width) {
 
 // Screen row of word `n` when it stands on `row` of the columns.
 std::string expectedRow(int n) {
-    return padded(englishOf(n), 27) + padded(foreignOf(n), 27) + pluralOf(n);
+    return padded(numberedWord(n).english, 27) + padded(numberedWord(n).foreign, 27) +
+           numberedWord(n).plural;
 }
 
 // Words `first` to `last` stand on rows 1 onwards in their colours; the rows below are blank.
@@ -84,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, ReviewPaging,
                          ::testing::Values(PagingCase{1, 0, 1}, PagingCase{22, 0, 1},
                                            PagingCase{23, 1, 23}, PagingCase{44, 1, 23},
                                            PagingCase{45, 2, 45}, PagingCase{50, 2, 45}),
-                         [](const ::testing::TestParamInfo<PagingCase>& info) {
-                             return std::to_string(info.param.words) + "Words";
+                         [](const ::testing::TestParamInfo<PagingCase>& testCase) {
+                             return std::to_string(testCase.param.words) + "Words";
                          });
 
 // The script running out at a pause leaves that pause's screen to look at.
@@ -115,16 +116,20 @@ TEST(Review, NextPageTitleIsInTheHeaderColourNotThePauseRed) {
     EXPECT_TRUE(colourAt(37, 1, 7, kLightCyan)) << dump();
 }
 
-// An arrow key gives 0 and then its scan code: the 0 ends the pause, the scan code the final
-// wait, without another key being pressed.
-TEST(Review, TwoCodeKeyEndsThePauseAndTheNextWait) {
-    WordList list = numberedList(23);
-    attachHeadless(KeyScript{}.up());
+// An arrow or PgDn gives 0 and then its scan code; each pause takes the whole key, so no page
+// goes by unseen.
+TEST(Review, ATwoCodeKeyEndsOnePauseOnly) {
+    WordList list = numberedList(50);
+    ScreenAtEachKey& watched =
+        attachWatched(KeyScript{}.down().extended(scan::kPageDown).text(" "));
 
     EXPECT_EQ(reviewWords(list), 0);
 
-    EXPECT_EQ(headless().keysRead, 1);
-    expectPage(23, 23);
+    ASSERT_EQ(watched.screens.size(), 3u);
+    EXPECT_EQ(watched.screens[0][3], expectedRow(1)) << "page 1 at its pause";
+    EXPECT_EQ(watched.screens[1][3], expectedRow(23)) << "page 2 at its pause";
+    EXPECT_EQ(watched.screens[2][3], expectedRow(45)) << "the last page";
+    EXPECT_TRUE(headless().script.keys.empty());
 }
 
 // A 26-character plural fills the Plural column of an 80-column screen; the next words still
@@ -132,10 +137,10 @@ TEST(Review, TwoCodeKeyEndsThePauseAndTheNextWait) {
 TEST(Review, TextsFillingTheirColumnKeepTheRowsInLine) {
     const std::string wide(26, 'w');
     WordList list;
-    addWord(list, "one", "un", wide);
-    addWord(list, "two", "deux", "deux");
-    addWord(list, std::string(26, 'e'), std::string(26, 'f'), wide);
-    addWord(list, "four", "quatre", "quatre");
+    addWord(list, {"one", "un", wide});
+    addWord(list, {"two", "deux", "deux"});
+    addWord(list, {std::string(26, 'e'), std::string(26, 'f'), wide});
+    addWord(list, {"four", "quatre", "quatre"});
     attachHeadless(keys(1));
 
     reviewWords(list);
@@ -160,11 +165,14 @@ TEST(Review, PluralFillingThePagesLastRowScrollsNothing) {
 
         EXPECT_THROW(reviewWords(list), InputEnded);
 
-        EXPECT_EQ(rowAt(4), padded(englishOf(1), 27) + padded(foreignOf(1), 27) + wide) << dump();
+        EXPECT_EQ(rowAt(4),
+                  padded(numberedWord(1).english, 27) + padded(numberedWord(1).foreign, 27) + wide)
+            << dump();
         for (int n = 2; n <= 21; ++n) {
             EXPECT_EQ(rowAt(3 + n), expectedRow(n));
         }
-        EXPECT_EQ(rowAt(25), padded(englishOf(22), 27) + padded(foreignOf(22), 27) + wide);
+        EXPECT_EQ(rowAt(25), padded(numberedWord(22).english, 27) +
+                                 padded(numberedWord(22).foreign, 27) + wide);
         EXPECT_TRUE(colourAt(55, 25, 26, kMagenta));
     }
 }

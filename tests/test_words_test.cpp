@@ -9,7 +9,7 @@
 #include "activities/test_words.h"
 #include "console/colours.h"
 #include "support/headless.h"
-#include "support/numbered_lists.h"
+#include "support/word_lists.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
@@ -43,8 +43,8 @@ KeyScript answering(const std::vector<std::string>& answers) {
 std::vector<std::string> rightAnswers(int count) {
     std::vector<std::string> answers;
     for (int n = 1; n <= count; ++n) {
-        answers.push_back(foreignOf(n));
-        answers.push_back(pluralOf(n));
+        answers.push_back(numberedWord(n).foreign);
+        answers.push_back(numberedWord(n).plural);
     }
     return answers;
 }
@@ -52,7 +52,8 @@ std::vector<std::string> rightAnswers(int count) {
 // Row `row` of the columns holds word `n` with both answers marked right.
 void expectMarkedRight(int n, int row) {
     const int screenRow = kFirstColumnRow + row - 1;
-    EXPECT_EQ(rowAt(screenRow), padded(englishOf(n), 27) + padded(foreignOf(n), 27) + pluralOf(n))
+    EXPECT_EQ(rowAt(screenRow), padded(numberedWord(n).english, 27) +
+                                    padded(numberedWord(n).foreign, 27) + numberedWord(n).plural)
         << "word " << n << dump();
     EXPECT_TRUE(colourAt(1, screenRow, 2, kGreen));
     EXPECT_TRUE(colourAt(kForeignLeft, screenRow, 2, kLightBlue));
@@ -60,8 +61,8 @@ void expectMarkedRight(int n, int row) {
 }
 
 // LC_NUMERIC set, for one test, to a locale that writes a decimal comma, as the terminal
-// program's setlocale takes on from a user's environment. Built with localedef into a scratch
-// directory when the system has none installed.
+// program's setlocale takes on from a user's environment. When the system has none installed,
+// the one the build made with localedef (LEXBRIO_TEST_LOCALES) serves.
 class DecimalCommaLocale {
   public:
     DecimalCommaLocale() {
@@ -70,11 +71,7 @@ class DecimalCommaLocale {
                 return;
             }
         }
-        const std::string command = "localedef -i de_DE -f UTF-8 '" +
-                                    (directory_.path() / "de_DE.UTF-8").string() +
-                                    "' >/dev/null 2>&1";
-        [[maybe_unused]] const int status = std::system(command.c_str());  // warnings give 1
-        ::setenv("LOCPATH", directory_.path().c_str(), 1);
+        ::setenv("LOCPATH", LEXBRIO_TEST_LOCALES, 1);
         use("de_DE.UTF-8");
     }
     ~DecimalCommaLocale() {
@@ -93,7 +90,6 @@ class DecimalCommaLocale {
         return active_;
     }
 
-    ScratchDirectory directory_;
     bool active_ = false;
 };
 
@@ -138,7 +134,7 @@ TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
             answers[static_cast<std::size_t>(k)] = "wrong";
         }
         KeyScript script = c.words == 0 ? KeyScript{}.escape() : answering(answers);
-        attachHeadless(script.key(' ').key(' '));
+        attachHeadless(script.down().key(' '));
 
         EXPECT_EQ(testWords(list), 0);
 
@@ -151,11 +147,12 @@ TEST_P(TestScore, ScoreLineWritesScoreAndPercentageInTheShortFloatFormat) {
         }
         EXPECT_EQ(screen().bellCount, 2 * c.wrong);
         EXPECT_EQ(list.loadNesting, 0);
+        EXPECT_EQ(readKey(), ' ') << "the arrow that ended the score was read whole";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TestScore, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "DecimalComma" : "C");
+INSTANTIATE_TEST_SUITE_P(Locales, TestScore, ::testing::Bool(), [](const auto& testCase) {
+    return std::string(testCase.param ? "DecimalComma" : "C");
 });
 
 enum class Prompt { foreign, plural };
@@ -199,7 +196,7 @@ TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
         SCOPED_TRACE(c.name);
         WordList list;
         const bool foreign = c.prompt == Prompt::foreign;
-        addWord(list, "house", foreign ? c.stored : "Haus", foreign ? "Hauser" : c.stored);
+        addWord(list, {"house", foreign ? c.stored : "Haus", foreign ? "Hauser" : c.stored});
         KeyScript script;
         script.line(foreign ? c.answer : "Haus");
         if (!(foreign && c.outcome == Outcome::quit)) {
@@ -233,9 +230,9 @@ TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
 // Word 1: foreign right, plural wrong. Word 2: foreign wrong, plural right. Word 3: quit.
 TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
-    addWord(list, "cow", "Kuh", "Kuehe");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
+    addWord(list, {"cow", "Kuh", "Kuehe"});
     attachHeadless(answering({"hund", "Hundes", "Katz", "KATZEN", "Quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -260,8 +257,8 @@ TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
 
 TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
     const struct {
         std::vector<std::string> answers;
         long bells;
@@ -290,8 +287,8 @@ TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
 // Quit at the plural prompt: the foreign answer stays marked, no score and no key wait.
 TEST(TestMarks, QuitAtThePluralPromptAfterTheForeignFormWasMarked) {
     WordList list;
-    addWord(list, "dog", "Hund", "Hunde");
-    addWord(list, "cat", "Katze", "Katzen");
+    addWord(list, {"dog", "Hund", "Hunde"});
+    addWord(list, {"cat", "Katze", "Katzen"});
     attachHeadless(answering({"Hunt", "QUIT"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -318,7 +315,8 @@ TEST(TestPaging, TwentyOneWordsStandOnRowsOneToTwentyOne) {
     for (int n = 1; n <= 20; ++n) {
         expectMarkedRight(n, n);
     }
-    EXPECT_EQ(rowAt(24), padded(englishOf(21), 27) + padded(foreignOf(21), 27) + "21.quit");
+    EXPECT_EQ(rowAt(24), padded(numberedWord(21).english, 27) +
+                             padded(numberedWord(21).foreign, 27) + "21.quit");
     EXPECT_EQ(rowAt(25), "");
     EXPECT_EQ(textAt(37, 1, 7), "Numbers") << dump();
     EXPECT_EQ(rowAt(3), padded("English", 27) + padded("Foreign", 27) + "Plural");
@@ -355,7 +353,8 @@ TEST(TestPaging, FiftyWordsPageWithEveryWordOnItsOwnRow) {
         }
         if (!page.atPause) {
             EXPECT_EQ(rowAt(kFirstColumnRow + page.last - page.first),
-                      padded(englishOf(50), 27) + padded(foreignOf(50), 27) + "50.quit");
+                      padded(numberedWord(50).english, 27) + padded(numberedWord(50).foreign, 27) +
+                          "50.quit");
         }
         for (int row = page.last - page.first + 2; row <= 22; ++row) {
             EXPECT_EQ(rowAt(kFirstColumnRow + row - 1), "") << "row " << row << dump();
@@ -385,7 +384,7 @@ TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
             script.line(answer);
         }
         script.keys.insert(script.keys.end(), k.key.keys.begin(), k.key.keys.end());
-        script.line(foreignOf(22)).line(pluralOf(22)).key(' ');
+        script.line(numberedWord(22).foreign).line(numberedWord(22).plural).key(' ');
         attachHeadless(script);
 
         EXPECT_EQ(testWords(list), 0);
@@ -399,9 +398,9 @@ TEST(TestPaging, AnyKeyAtThePageBreakLeavesTheNextAnswerAlone) {
 TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
     const std::string wide(26, 'w');
     WordList list;
-    addWord(list, "one", "un", wide);
-    addWord(list, "two", "deux", wide);
-    addWord(list, "three", "trois", "trois");
+    addWord(list, {"one", "un", wide});
+    addWord(list, {"two", "deux", wide});
+    addWord(list, {"three", "trois", "trois"});
     attachHeadless(answering({"un", wide, "deux", "x", "trois", "quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -418,8 +417,8 @@ TEST(TestPaging, PluralFillingItsColumnKeepsTheNextWordOnItsRow) {
 TEST(TestPaging, LongAnswersLeaveThePageInPlace) {
     const std::string runsOn(60, 'x');  // from column 30, nine characters reach the next row
     WordList list;
-    addWord(list, "one", "un", "uns");
-    addWord(list, "two", "deux", "deux");
+    addWord(list, {"one", "un", "uns"});
+    addWord(list, {"two", "deux", "deux"});
     attachHeadless(answering({runsOn, std::string(30, 'y'), "quit"}));
 
     EXPECT_EQ(testWords(list), 0);
@@ -444,7 +443,8 @@ TEST(TestPaging, ALongAnswerOnThePagesLastRowKeepsThePageInPlace) {
         setText(list.entries[kPageSize - 1].plural, wide.c_str(), kMaxTextLength);
         std::vector<std::string> answers = rightAnswers(kPageSize);
         answers[5] = "wrong";  // word 3's plural: its red mark must survive a redraw
-        answers[2 * kPageSize - 2] = c.longForeign ? std::string(55, 'z') : foreignOf(kPageSize);
+        answers[2 * kPageSize - 2] =
+            c.longForeign ? std::string(55, 'z') : numberedWord(kPageSize).foreign;
         answers.back() = wide;
         attachHeadless(answering(answers));
 
@@ -458,11 +458,12 @@ TEST(TestPaging, ALongAnswerOnThePagesLastRowKeepsThePageInPlace) {
                 expectMarkedRight(n, n);
             }
         }
-        EXPECT_EQ(rowAt(6), padded(englishOf(3), 27) + padded(foreignOf(3), 27) + pluralOf(3));
+        EXPECT_EQ(rowAt(6), padded(numberedWord(3).english, 27) +
+                                padded(numberedWord(3).foreign, 27) + numberedWord(3).plural);
         EXPECT_TRUE(colourAt(kPluralLeft, 6, 2, kRed)) << c.name;
         const int lastRow = kFirstColumnRow + kPageSize - 1;
-        EXPECT_EQ(rowAt(lastRow),
-                  padded(englishOf(kPageSize), 27) + padded(foreignOf(kPageSize), 27) + wide)
+        EXPECT_EQ(rowAt(lastRow), padded(numberedWord(kPageSize).english, 27) +
+                                      padded(numberedWord(kPageSize).foreign, 27) + wide)
             << c.name;
         EXPECT_TRUE(colourAt(kForeignLeft, lastRow, 3, c.longForeign ? kRed : kLightBlue))
             << c.name;

@@ -53,6 +53,35 @@ TEST_F(SmallWindow, WrapsAfterTheLastColumnAtOnce) {
     EXPECT_EQ(textAt(16, 5, 1), " ") << "nothing outside the region";
 }
 
+// Messages longer than a row break between words, in a window ten columns wide.
+TEST(WrappedText, BreaksBetweenWordsWhereAWordWouldPassTheEdge) {
+    const struct {
+        const char* what;
+        int startColumn;
+        const char* text;
+        const char* rows[3];
+    } cases[] = {
+        {"words that fit", 1, "ab cd", {"ab cd", "", ""}},
+        {"a word that would pass the edge", 1, "abcd efghij", {"abcd", "efghij", ""}},
+        {"a word ending on the last column", 1, "abcd efghi", {"abcd efghi", "", ""}},
+        {"no space begins the next row", 1, "abcd efghi jk", {"abcd efghi", "jk", ""}},
+        {"a word longer than a row is broken", 1, "ab cdefghijklm", {"ab cdefghi", "jklm", ""}},
+        {"a first word that does not fit the rest of the row", 8, "abcd e", {"", "abcd e", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attachHeadless({}, 80, 25, false);
+        Window& window = columnWindows[0];
+        window.setRegion(11, 5, 20, 7);
+        window << moveTo(c.startColumn, 1) << wrapped(c.text);
+        for (int row = 0; row < 3; ++row) {
+            std::string text = textAt(11, 5 + row, 10);
+            text.erase(text.find_last_not_of(' ') + 1);
+            EXPECT_EQ(text, c.rows[row]) << "row " << row + 1;
+        }
+    }
+}
+
 TEST_F(SmallWindow, ScrollsItsRegionPastTheBottomRow) {
     screen().at(10, 7).ch = 'L';
     screen().at(16, 7).ch = 'R';
@@ -215,6 +244,33 @@ TEST(LineInput, WrapsAtTheScreenEdgeAndScrollsTheWholeScreenOnEnterAtTheBottom) 
     EXPECT_EQ(screen().cursorColumn, 1);
 }
 
+// What the echo did beyond its first row, which callers with a layout to keep go by.
+TEST(LineInput, TellsTheRowsItsEchoRanOnToAndTheScreenScrolls) {
+    const struct {
+        const char* what;
+        int startColumn;
+        int startRow;
+        std::string typed;
+        EchoSpill expected;
+    } cases[] = {
+        {"within its row", 10, 5, "short", {0, 0}},
+        {"up to the column before the last", 76, 5, "abcd", {0, 0}},
+        {"filling its row, the cursor on the next", 76, 5, "abcde", {1, 0}},
+        {"on to two more rows", 41, 5, std::string(40 + 80 + 1, 'x'), {2, 0}},
+        {"Enter on the bottom row", 1, 25, "abc", {0, 1}},
+        {"past the bottom-right cell, then Enter", 78, 25, "abcd", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        attachHeadless(KeyScript{}.line(c.typed), 80, 25, false);
+        screen().cursorColumn = c.startColumn;
+        screen().cursorRow = c.startRow;
+        EchoSpill spill{-1, -1};
+        EXPECT_EQ(readLine(spill), c.typed) << c.what;
+        EXPECT_EQ(spill.rowsBelow, c.expected.rowsBelow) << c.what;
+        EXPECT_EQ(spill.scrolls, c.expected.scrolls) << c.what;
+    }
+}
+
 TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
     attachHeadless(KeyScript{}.text(std::string(130, 'q')).enter(), 80, 25, false);
     EXPECT_EQ(readLine(), std::string(127, 'q'));
@@ -224,10 +280,10 @@ TEST(LineInput, TakesAtMost127CharactersAndRingsForMore) {
 TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
     attachHeadless(KeyScript{}.text("a").up().extended(scan::kF1).enter(), 80, 25, false);
     EXPECT_EQ(readKey(), 'a');
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 72);
-    EXPECT_EQ(readKey(), 0);
-    EXPECT_EQ(readKey(), 59);
-    EXPECT_EQ(readKey(), 13);
+    EXPECT_EQ(readKey(), kExtendedPrefix);
+    EXPECT_EQ(readKey(), scan::kUp);
+    EXPECT_EQ(readKey(), kExtendedPrefix);
+    EXPECT_EQ(readKey(), scan::kF1);
+    EXPECT_EQ(readKey(), kEnter);
     EXPECT_THROW(readKey(), InputEnded) << "a finished script ends the program, never hangs";
 }

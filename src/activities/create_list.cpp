@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
@@ -44,32 +43,16 @@ int entryRow(int k) {
     return k + 1 < columnHeight() ? k + 1 : columnHeight();
 }
 
-// The cells of `column` outside `row`, to see whether typing on the row reached beyond it:
-// a field that fills the row runs on to the next one, and on the last row scrolls the column.
-std::vector<Cell> cellsAround(const Window& column, int row) {
-    const Screen& screen = console().screen();
-    const Rect& region = column.region();
-    std::vector<Cell> cells;
-    for (int r = region.top; r <= region.bottom; ++r) {
-        if (r == region.top + row - 1) {
-            continue;
-        }
-        for (int c = region.left; c <= region.right; ++c) {
-            cells.push_back(screen.at(c, r));
-        }
-    }
-    return cells;
-}
-
-// Draws the column afresh from the list, as the rewrites of entries 0 to k leave it: entry k
-// on its row and the cursor at column 1 of the row below.
-void redrawColumn(const WordList& list, int column, int k, int colour) {
+// Draws the column afresh, as the rewrites of entries 0 to k leave it: entry k (`text`, just
+// typed) on its row, the entries before it from the list, and the cursor at column 1 of the
+// row below.
+void redrawColumn(const WordList& list, int column, int k, int colour, const char* text) {
     Window& window = columnWindows[column];
     const int height = columnHeight();
     const int lastRow = k + 1 < height ? k + 1 : height - 1;
     window << clearWindow << setColour(colour);
     for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
-        window << moveTo(1, row) << fieldText(list.entries[j], column);
+        window << moveTo(1, row) << (j == k ? text : fieldText(list.entries[j], column));
     }
     window << moveTo(1, lastRow + 1);
 }
@@ -79,10 +62,10 @@ void redrawColumn(const WordList& list, int column, int k, int colour) {
 void readAndRewrite(const WordList& list, int column, int k, int colour, char* field, int length) {
     Window& window = columnWindows[column];
     const int row = entryRow(k);
-    const std::vector<Cell> around = cellsAround(window, row);
-    readField(column, field, length);
-    if (columnHeight() > 1 && cellsAround(window, row) != around) {
-        redrawColumn(list, column, k, colour);
+    // A field that fills its row runs on to the next one, and on the last row scrolls the
+    // column: then the rewrite alone would leave the column out of line.
+    if (readField(column, field, length).any() && columnHeight() > 1) {
+        redrawColumn(list, column, k, colour, field);
         return;
     }
     window << moveTo(1, row) << clearToEol << setColour(colour) << field;
@@ -91,7 +74,7 @@ void readAndRewrite(const WordList& list, int column, int k, int colour, char* f
 
 // Writes a failure below the line just typed and asks for the file name again.
 void askAgain(const std::string& message) {
-    mainWindow << setColour(kRed) << message;
+    mainWindow << setColour(kRed) << wrapped(message);
     endRowAfter(mainWindow, message);
     mainWindow << setColour(kLightCyan) << newLine << kFileNamePrompt;
 }
@@ -106,7 +89,7 @@ void saveList(const WordList& list) {
         if (name.empty() && repeated) {
             mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
                        << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
-            readKey();
+            readWholeKey();
             return;
         }
         repeated = true;
@@ -129,13 +112,15 @@ int createList(WordList& list) {
     // 1. The header still carries the title of the list being replaced.
     drawListHeader(list);
 
-    // 2. The list held before is gone from here on.
-    list.wordCount = 0;
+    // 2. The first word is typed aside: the list held before stays whole, to come back to the
+    // menu with, until the first word of the new one is finished.
+    WordEntry firstWord;
+    int words = 0;
 
     // 3. One entry a row until an empty English or Foreign field, or until the list is full.
-    while (list.wordCount < kMaxWords) {
-        const int k = list.wordCount;
-        WordEntry& entry = list.entries[k];
+    while (words < kMaxWords) {
+        const int k = words;
+        WordEntry& entry = k == 0 ? firstWord : list.entries[k];
 
         englishColumn << setColour(kGreen) << k + 1 << ".";
         readAndRewrite(list, kEnglish, k, kGreen, entry.english, kWordFieldLength);
@@ -143,35 +128,41 @@ int createList(WordList& list) {
             break;
         }
 
+        // A move to (0, 0) is ignored, so it only makes the column active: the blinking cursor
+        // goes to where its field starts.
         foreignColumn << moveTo(0, 0);
         readAndRewrite(list, kForeign, k, kLightBlue, entry.foreign, kWordFieldLength);
         if (entry.foreign[0] == '\0') {
             break;
         }
 
-        pluralColumn << moveTo(0, 0);
+        pluralColumn << moveTo(0, 0);  // active, as the Foreign column above
         readAndRewrite(list, kPlural, k, kMagenta, entry.plural, kPluralFieldLength);
 
-        list.wordCount = static_cast<std::int16_t>(k + 1);
+        if (k == 0) {
+            list.entries[0] = firstWord;  // from here on the new list is the word list
+        }
+        words = k + 1;
+        list.wordCount = static_cast<std::int16_t>(words);
     }
 
-    // 4. Nothing typed: nothing to save.
-    if (list.wordCount == 0) {
+    // 4. No word finished: the list held before is still there, and nothing is saved.
+    if (words == 0) {
         return 0;
     }
 
-    // 5. - 6.
+    // 5. - 6. A blank screen with the count, and the title prompt.
     clearAllWindows();
     mainWindow << setColour(kLightBlue) << "You have entered " << list.wordCount << " words."
                << newLine << newLine
                << "Enter a title for this list, or enter if you don't want one." << newLine;
 
-    // 7. - 8.
+    // 7. - 8. The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
     const std::string title = readLine();
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
-    // 9. - 11.
+    // 9. - 11. The file name, then the save; no confirmation follows.
     saveList(list);
     return 0;
 }

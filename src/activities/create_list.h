@@ -1,3 +1,4 @@
+// Create a new list: menu action 4, typing a list into the three columns and saving it.
 #pragma once
 
 #include "wordlist/word_list.h"

@@ -1,19 +1,31 @@
 #include "activities/list_screen.h"
 
+#include <algorithm>
+
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
+#include "wordlist/list_file.h"
 
 namespace lexbrio {
 
-void readField(int column, char* buffer, int maxLength) {
+EchoSpill readField(int column, char* buffer, int maxLength) {
     Window& window = columnWindows[column];
+    EchoSpill spill;
+    const int startRow = window.cursorRow() <= window.region().height() ? window.cursorRow() : 1;
+    const long scrollsBefore = window.scrollCount();
     int position = 0;
     while (position < maxLength) {
         const int code = readKey();
         if (code == kEnter) {
             break;
+        }
+        // A byte no list file can hold (the glyphs of 10 and 26 can be typed) would make a
+        // list the save refuses: it is answered like a character outside the code page.
+        if (!listFileCanHold(static_cast<char>(code))) {
+            console().bell();
+            continue;
         }
         if (code == kBackspace) {
             // Nothing to take back at the start of the field: the key is ignored.
@@ -25,8 +37,11 @@ void readField(int column, char* buffer, int maxLength) {
             buffer[position++] = static_cast<char>(code);
         }
         window << static_cast<unsigned char>(code);
+        spill.scrolls = static_cast<int>(window.scrollCount() - scrollsBefore);
+        spill.rowsBelow = std::max(spill.rowsBelow, window.cursorRow() - startRow + spill.scrolls);
     }
     buffer[position] = '\0';
+    return spill;
 }
 
 void drawListHeader(const WordList& list) {

@@ -1,6 +1,7 @@
 #include "activities/load_list.h"
 
 #include "activities/create_list.h"
+#include "activities/failure_message.h"
 #include "activities/review.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -11,23 +12,25 @@
 namespace lexbrio {
 namespace {
 
-// The reader leaves the word list alone on a file it cannot use; the user is told why.
-void showLoadFailure(const ListFileChoice& choice, const ReadResult& result) {
-    clearAllWindows();
-    mainWindow << setColour(kRed) << "Could not load " << choice.shownName << ": " << result.reason;
-    // The whole key, so that the scan code of an arrow does not end the caller's next wait.
-    readWholeKey();
-    // Back in the chooser's colours, for whatever the caller draws next.
-    mainWindow << setColour(kCyan);
-}
+// Raises the word list's loadNesting while it lives: input that ends in the middle of the
+// load unwinds through here and cannot leave it raised.
+class NestedLoad {
+  public:
+    explicit NestedLoad(WordList& list) : list_(list) { ++list_.loadNesting; }
+    ~NestedLoad() { --list_.loadNesting; }
+    NestedLoad(const NestedLoad&) = delete;
+    NestedLoad& operator=(const NestedLoad&) = delete;
+
+  private:
+    WordList& list_;
+};
 
 }  // namespace
 
 void loadListIfEmpty(WordList& list) {
     if (list.wordCount == 0) {
-        ++list.loadNesting;
+        const NestedLoad nested(list);
         loadList(list);
-        --list.loadNesting;
     }
 }
 
@@ -43,7 +46,8 @@ int loadList(WordList& list) {
         case ChoiceOutcome::chosen: {
             const ReadResult result = readListFile(list, choice.fileName);
             if (!result.whole()) {
-                showLoadFailure(choice, result);
+                // The reader leaves the word list alone on a file it cannot use.
+                showFailure("Could not load " + choice.shownName + ": " + result.reason);
                 return 0;
             }
             break;

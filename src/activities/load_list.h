@@ -1,3 +1,4 @@
+// Load a list: menu action 3, and the load that Review and Test run on an empty list.
 #pragma once
 
 #include "wordlist/word_list.h"

@@ -1,3 +1,4 @@
+// Remove a list: menu action 5.
 #pragma once
 
 #include "wordlist/word_list.h"

@@ -23,7 +23,7 @@ int reviewWords(WordList& list) {
             // The blank row between the title and the headings; the next header clears it.
             mainWindow << moveTo(1, 2) << setColour(kRed) << "Paused. Hit a key"
                        << setColour(kLightCyan);
-            readKey();
+            readWholeKey();
             drawListHeader(list);
         }
         const WordEntry& word = list.entries[i];
@@ -33,7 +33,7 @@ int reviewWords(WordList& list) {
     }
 
     // 4. The last page stays until a key.
-    readKey();
+    readWholeKey();
     return 0;
 }
 

@@ -1,3 +1,4 @@
+// Review: menu action 1, the word list page by page.
 #pragma once
 
 #include "wordlist/word_list.h"

@@ -31,12 +31,12 @@ class TestPage {
     // The line input's echo is not held to its column: a long answer runs on to the rows
     // below, and Enter on the screen's last row scrolls the whole screen. Rows below the word
     // hold nothing yet, so a run-on is cleared; a scroll means drawing the page again.
-    void tidyAfterAnswer(int index, int answerScreenRow, long scrollsBefore) {
-        if (console().screenScrolls() != scrollsBefore) {
+    void tidyAfterAnswer(int index, int answerScreenRow, const EchoSpill& spill) {
+        if (spill.scrolls > 0) {
             redraw(index);
             return;
         }
-        for (int r = answerScreenRow + 1; r < console().screen().cursorRow; ++r) {
+        for (int r = answerScreenRow + 1; r <= answerScreenRow + spill.rowsBelow; ++r) {
             mainWindow << moveTo(1, r) << clearToEol;
         }
     }
@@ -76,9 +76,9 @@ class TestPage {
 Verdict askFor(TestPage& page, Window& column, int index, const char* expected) {
     column << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
-    const long scrollsBefore = console().screenScrolls();
-    std::string answer = readLine();
-    page.tidyAfterAnswer(index, answerRow, scrollsBefore);
+    EchoSpill spill;
+    std::string answer = readLine(spill);
+    page.tidyAfterAnswer(index, answerRow, spill);
     if (answer.size() > static_cast<std::size_t>(kMaxTextLength)) {
         answer.resize(kMaxTextLength);
     }
@@ -140,7 +140,7 @@ int testWords(WordList& list) {
     TestPage page(list);
     page.start(0);
 
-    // 3.
+    // 3. Half a point is missed for each wrong form.
     float missed = 0.0F;
 
     // 4. One row per word. A page stops a row short of the columns' last row: a line input
@@ -157,7 +157,7 @@ int testWords(WordList& list) {
 
         writeColumnText(englishColumn, word.english);
 
-        // 4.2 - 4.7, then 4.8 - 4.11: the foreign word, then the plural.
+        // Ask for the foreign word, then the plural, marking each at once; quit ends here.
         if (!askAndMark(page, kForeign, kLightBlue, i, word.foreign, missed) ||
             !askAndMark(page, kPlural, kMagenta, i, word.plural, missed)) {
             return 0;
@@ -176,7 +176,7 @@ int testWords(WordList& list) {
     mainWindow << setColour(kLightBlue) << "You got " << score << " out of "
                << static_cast<int>(list.wordCount) << ", which is " << percentage << "%.";
     mainWindow << setColour(kLightCyan) << newLine << "Hit a key to return to menu.";
-    readKey();
+    readWholeKey();
     return 0;
 }
 

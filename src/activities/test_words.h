@@ -1,3 +1,4 @@
+// Test: menu action 2, the drill with its score.
 #pragma once
 
 #include "wordlist/word_list.h"

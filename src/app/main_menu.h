@@ -1,3 +1,4 @@
+// The main menu: what the user chooses between activities.
 #pragma once
 
 namespace lexbrio {

@@ -59,6 +59,8 @@ int lexbrioMain() {
     menuHandlers[4] = removeHandler;
     menuHandlers[5] = quitProgram;
 
+    // The four windows as found at start: each the whole screen, none active yet.
+    resetWindows();
     screenWidth = console().screen().width();
     screenHeight = console().screen().height();
     layOutWindows();
@@ -66,7 +68,7 @@ int lexbrioMain() {
     int keepRunning = 0;
     clearAllWindows();
     showStartupNotice();
-    readKey();
+    readWholeKey();
 
     do {
         menuHandlers[showMenu()](keepRunning);

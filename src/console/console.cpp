@@ -1,14 +1,15 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "console/keys.h"
-#include "console/layout.h"
 
 namespace lexbrio {
 namespace {
 
-std::unique_ptr<Console> attached;
+Console* attached = nullptr;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ int Console::readKey() {
     return key.code;
 }
 
-void Console::lineFeedScreen() {
+void Console::lineFeedScreen(EchoSpill& spill) {
     screen_.cursorColumn = 1;
     if (screen_.cursorRow < screen_.height()) {
         ++screen_.cursorRow;
@@ -43,23 +44,32 @@ void Console::lineFeedScreen() {
     Cell blank = screen_.at(1, screen_.height());
     blank.ch = ' ';
     screen_.scrollUp(screen_.whole(), blank);
-    ++screenScrolls_;
+    ++spill.scrolls;
 }
 
-void Console::echo(char byte) {
+void Console::echo(char byte, EchoSpill& spill, int startRow) {
     screen_.at(screen_.cursorColumn, screen_.cursorRow).ch = static_cast<std::uint8_t>(byte);
     if (screen_.cursorColumn < screen_.width()) {
         ++screen_.cursorColumn;
     } else {
-        lineFeedScreen();
+        lineFeedScreen(spill);
     }
+    // The row the line began on has moved up with every scroll.
+    spill.rowsBelow = std::max(spill.rowsBelow, screen_.cursorRow - (startRow - spill.scrolls));
 }
 
 std::string Console::readLine() {
+    EchoSpill spill;
+    return readLine(spill);
+}
+
+std::string Console::readLine(EchoSpill& spill) {
+    spill = {};
+    const int startRow = screen_.cursorRow;
     std::string line;
-    // Where each echoed character stands, so that Backspace can take it back across rows.
+    // Where each echoed character stands, as screen rows before any scroll, so that Backspace
+    // can take it back across rows.
     std::vector<std::pair<int, int>> places;
-    int scrolled = 0;
     for (;;) {
         const int code = readKey();
         if (code == kExtendedPrefix) {
@@ -67,7 +77,7 @@ std::string Console::readLine() {
             continue;
         }
         if (code == kEnter) {
-            lineFeedScreen();
+            lineFeedScreen(spill);
             return line;
         }
         if (code == kBackspace) {
@@ -75,7 +85,7 @@ std::string Console::readLine() {
                 line.pop_back();
                 auto [col, row] = places.back();
                 places.pop_back();
-                row -= scrolled;
+                row -= spill.scrolls;
                 if (row >= 1) {
                     screen_.at(col, row).ch = ' ';
                     screen_.cursorColumn = col;
@@ -84,35 +94,32 @@ std::string Console::readLine() {
             }
             continue;
         }
-        if (code < 32) {
+        if (code < ' ') {
             continue;
         }
         if (static_cast<int>(line.size()) >= kMaxLineLength) {
             bell();
             continue;
         }
-        const bool onLastCell =
-            screen_.cursorColumn == screen_.width() && screen_.cursorRow == screen_.height();
-        places.emplace_back(screen_.cursorColumn, screen_.cursorRow + scrolled);
+        places.emplace_back(screen_.cursorColumn, screen_.cursorRow + spill.scrolls);
         line += static_cast<char>(code);
-        echo(static_cast<char>(code));
-        if (onLastCell) {
-            ++scrolled;
-        }
+        echo(static_cast<char>(code), spill, startRow);
     }
 }
 
-void attachConsole(std::unique_ptr<Backend> backend) {
-    attached = std::make_unique<Console>(std::move(backend));
-    const Rect whole = attached->screen().whole();
-    mainWindow.reset(whole);
-    for (Window& column : columnWindows) {
-        column.reset(whole);
-    }
-    attached->activeWindow = nullptr;
+ConsoleAttachment::ConsoleAttachment(std::unique_ptr<Backend> backend)
+    : console_(std::move(backend)), previous_(attached) {
+    attached = &console_;
+}
+
+ConsoleAttachment::~ConsoleAttachment() {
+    attached = previous_;
 }
 
 Console& console() {
+    if (attached == nullptr) {
+        throw std::logic_error("no console is attached");
+    }
     return *attached;
 }
 
@@ -128,6 +135,10 @@ void readWholeKey() {
 
 std::string readLine() {
     return console().readLine();
+}
+
+std::string readLine(EchoSpill& spill) {
+    return console().readLine(spill);
 }
 
 }  // namespace lexbrio

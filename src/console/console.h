@@ -11,12 +11,20 @@ namespace lexbrio {
 
 class Window;
 
+// What an echoed input did outside the row it began on: the rows below it that the echo wrote
+// into, and how often it scrolled (the whole screen for a line, the window for a field).
+// Callers with a layout to keep redraw or tidy up only when either is not 0.
+struct EchoSpill {
+    int rowsBelow = 0;
+    int scrolls = 0;
+    bool any() const { return rowsBelow > 0 || scrolls > 0; }
+};
+
 class Console {
   public:
     explicit Console(std::unique_ptr<Backend> backend);
 
     Screen& screen() { return screen_; }
-    Backend& backend() { return *backend_; }
 
     Window* activeWindow = nullptr;
 
@@ -24,28 +32,41 @@ class Console {
     int readKey();
     // The line input: echoed at the hardware cursor, Backspace erases, Enter ends.
     std::string readLine();
+    // As readLine(), also telling what the echo did beyond the row it started on.
+    std::string readLine(EchoSpill& spill);
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
-    // How often the line input has scrolled the whole screen, to tell whether a caller's
-    // layout moved.
-    long screenScrolls() const { return screenScrolls_; }
 
     static constexpr int kMaxLineLength = 127;
 
   private:
-    void echo(char byte);
-    void lineFeedScreen();
+    void echo(char byte, EchoSpill& spill, int startRow);
+    void lineFeedScreen(EchoSpill& spill);
 
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     int pendingScanCode_ = -1;
-    long screenScrolls_ = 0;
 };
 
-// Makes `backend` the program's console with a fresh screen of its size, and puts the four
-// windows back into their start state (whole screen, light grey on black).
-void attachConsole(std::unique_ptr<Backend> backend);
+// While it lives, `backend` is the program's console, with a fresh screen of its size and no
+// active window; the console attached before (if any) comes back when it ends. Declare it
+// after whatever the backend refers to, so that the backend goes first.
+class ConsoleAttachment {
+  public:
+    explicit ConsoleAttachment(std::unique_ptr<Backend> backend);
+    ~ConsoleAttachment();
+    ConsoleAttachment(const ConsoleAttachment&) = delete;
+    ConsoleAttachment& operator=(const ConsoleAttachment&) = delete;
+
+    Console& console() { return console_; }
+
+  private:
+    Console console_;
+    Console* previous_;
+};
+
+// The attached console. Throws std::logic_error when none is attached.
 Console& console();
 
 int readKey();
@@ -53,5 +74,6 @@ int readKey();
 // of it is left for the next read.
 void readWholeKey();
 std::string readLine();
+std::string readLine(EchoSpill& spill);
 
 }  // namespace lexbrio

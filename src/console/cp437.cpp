@@ -45,19 +45,6 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 // Decodes one UTF-8 sequence at `pos`; returns false (and skips one byte) when it is malformed.
 bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch) {
     const auto lead = static_cast<unsigned char>(in[pos]);
@@ -137,14 +124,54 @@ std::string cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string utf8ToCp437(std::string_view utf8, char replacement) {
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string cp437GlyphsToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    }
+    return out;
+}
+
+bool isUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    char32_t ch = 0;
+    while (pos < bytes.size()) {
+        if (!decodeUtf8(bytes, pos, ch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string utf8ToCp437(std::string_view utf8, char replacement, std::size_t* replaced) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
+    std::size_t missing = 0;
     while (pos < utf8.size()) {
         char32_t ch = 0;
         if (!decodeUtf8(utf8, pos, ch)) {
             out += replacement;
+            ++missing;
             continue;
         }
         if (ch < 128) {
@@ -152,7 +179,11 @@ std::string utf8ToCp437(std::string_view utf8, char replacement) {
             continue;
         }
         const int byte = unicodeToCp437(ch);
+        missing += byte < 0 ? 1 : 0;
         out += byte < 0 ? replacement : static_cast<char>(byte);
+    }
+    if (replaced != nullptr) {
+        *replaced = missing;
     }
     return out;
 }

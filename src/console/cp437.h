@@ -13,9 +13,23 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // The code page 437 byte for a typed character, or -1 when the code page lacks it.
 int unicodeToCp437(char32_t ch);
 
+// Printable ASCII and control bytes pass unchanged (a file name keeps its own bytes); the
+// others become their glyphs.
 std::string cp437ToUtf8(std::string_view bytes);
 
-// Bytes that are not UTF-8 and characters the code page lacks become `replacement`.
-std::string utf8ToCp437(std::string_view utf8, char replacement = '?');
+// Every byte as the glyph a cell shows for it, control bytes too: for texts leaving the
+// program, where a tab or an escape byte would mean something else.
+std::string cp437GlyphsToUtf8(std::string_view bytes);
+
+// Appends `ch`, any Unicode character, to `out` in UTF-8.
+void appendUtf8(std::string& out, char32_t ch);
+
+// Whether `bytes` is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view bytes);
+
+// Bytes that are not UTF-8 and characters the code page lacks become `replacement`; how many
+// did goes to `replaced` when given.
+std::string utf8ToCp437(std::string_view utf8, char replacement = '?',
+                        std::size_t* replaced = nullptr);
 
 }  // namespace lexbrio

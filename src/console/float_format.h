@@ -1,3 +1,4 @@
+// The one way the score and the percentage are written, whatever the locale.
 #pragma once
 
 #include <string>

@@ -33,12 +33,11 @@ class HeadlessBackend : public Backend {
 
     int width() const override { return width_; }
     int height() const override { return height_; }
-    void show(const Screen&) override { ++shows; }
+    void show(const Screen&) override {}
     // Throws InputEnded(1) when the script has run out: a test never hangs.
     Key waitKey() override;
 
     KeyScript script;
-    long shows = 0;
     long keysRead = 0;
 
   private:

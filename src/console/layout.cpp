@@ -1,6 +1,7 @@
 #include "console/layout.h"
 
 #include "console/colours.h"
+#include "console/console.h"
 
 namespace lexbrio {
 
@@ -10,6 +11,14 @@ int screenHeight = 25;
 // Defined in this order so that the main window exists before the three columns.
 Window mainWindow;
 Window columnWindows[kColumnCount];
+
+void resetWindows() {
+    const Rect whole = console().screen().whole();
+    mainWindow.reset(whole);
+    for (Window& column : columnWindows) {
+        column.reset(whole);
+    }
+}
 
 void layOutWindows() {
     mainWindow.setRegion(1, 1, screenWidth, screenHeight);

@@ -21,6 +21,10 @@ inline Window& englishColumn = columnWindows[kEnglish];
 inline Window& foreignColumn = columnWindows[kForeign];
 inline Window& pluralColumn = columnWindows[kPlural];
 
+// Puts the four windows into their start state: the whole screen of the attached console,
+// cursor (1, 1), light grey on black, none of them active.
+void resetWindows();
+
 // Gives the main window the whole screen and the three columns their columns from row 4 down,
 // each with its foreground colour; backgrounds stay as they are.
 void layOutWindows();

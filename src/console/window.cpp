@@ -1,5 +1,6 @@
 #include "console/window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -122,6 +123,7 @@ void Window::lineFeed() {
         ++screen.cursorRow;
     } else {
         screen.scrollUp(region_, blank());
+        ++scrollCount_;
     }
 }
 
@@ -161,6 +163,24 @@ void Window::write(std::string_view text) {
     activate();
     for (const char byte : text) {
         writeChar(static_cast<std::uint8_t>(byte));
+    }
+}
+
+void Window::writeWrapped(std::string_view text) {
+    activate();
+    placeCursorInRegion();
+    const auto width = static_cast<std::size_t>(region_.width());
+    for (bool first = true; !text.empty(); first = false) {
+        const std::string_view word = text.substr(0, std::min(text.find(' '), text.size()));
+        text.remove_prefix(std::min(word.size() + 1, text.size()));
+        const auto room = static_cast<std::size_t>(region_.width() - cursorColumn() + 1);
+        const std::size_t needed = word.size() + (first ? 0 : 1);
+        if (cursorColumn() > 1 && needed > room && word.size() <= width) {
+            lineFeed();  // the word starts the next row; the space before it is left out
+        } else if (!first && cursorColumn() > 1) {
+            writeChar(' ');
+        }
+        write(word);
     }
 }
 
@@ -241,6 +261,10 @@ Window& operator<<(Window& window, MoveTo m) {
 }
 Window& operator<<(Window& window, SetCursorShape m) {
     window.setCursorShape(m.shape);
+    return window;
+}
+Window& operator<<(Window& window, Wrapped m) {
+    window.writeWrapped(m.text);
     return window;
 }
 Window& operator<<(Window& window, ClearWindow) {

@@ -25,6 +25,9 @@ class Window {
     void setCursorShape(CursorShape shape);
 
     void write(std::string_view text);
+    // As write(), except that a word that would not fit the rest of its row starts the next
+    // row instead, the space before it left out. A word longer than a row is still broken.
+    void writeWrapped(std::string_view text);
     // As write(), except that a last character landing in the region's bottom-right cell leaves
     // the cursor on that cell instead of scrolling: a text can fill the window's last row.
     void writeWithoutScrolling(std::string_view text);
@@ -40,6 +43,8 @@ class Window {
     int cursorColumn() const;
     int cursorRow() const;
     bool isActive() const;
+    // How often output has scrolled the region, so that a caller can tell its rows moved.
+    long scrollCount() const { return scrollCount_; }
 
   private:
     void activate();
@@ -53,6 +58,7 @@ class Window {
     int savedRow_ = 1;
     int fg_ = 7;
     int bg_ = 0;
+    long scrollCount_ = 0;
 };
 
 // Stream manipulators for output chains: mainWindow << setColour(kRed) << moveTo(1, 2) << "..."
@@ -68,6 +74,9 @@ struct MoveTo {
 };
 struct SetCursorShape {
     CursorShape shape;
+};
+struct Wrapped {
+    std::string_view text;
 };
 struct ClearWindow {};
 struct ClearToEndOfLine {};
@@ -85,6 +94,10 @@ inline MoveTo moveTo(int col, int row) {
 inline SetCursorShape cursorShape(CursorShape shape) {
     return {shape};
 }
+// Text broken between words at the row's end: for messages that may be longer than a row.
+inline Wrapped wrapped(std::string_view text) {
+    return {text};
+}
 inline constexpr ClearWindow clearWindow{};
 inline constexpr ClearToEndOfLine clearToEol{};
 inline constexpr NewLine newLine{};
@@ -100,6 +113,7 @@ Window& operator<<(Window& window, SetColour m);
 Window& operator<<(Window& window, SetBackground m);
 Window& operator<<(Window& window, MoveTo m);
 Window& operator<<(Window& window, SetCursorShape m);
+Window& operator<<(Window& window, Wrapped m);
 Window& operator<<(Window& window, ClearWindow);
 Window& operator<<(Window& window, ClearToEndOfLine);
 Window& operator<<(Window& window, NewLine);

@@ -35,8 +35,9 @@ void showFileLimitMessage() {
     clearAllWindows();
     mainWindow << setColour(kRed) << "This program can't handle more than " << kMaxListFiles
                << " files. Please delete some, or move them to another"
+               // No space before "directory": the message has always run the two together.
                << "directory";
-    readKey();
+    readWholeKey();
 }
 
 class Pages {

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+
+#include "console/cp437.h"
 
 namespace lexbrio {
 
@@ -17,7 +20,11 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
-constexpr const char* kDamaged = "the file is damaged";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The glyphs of LF, CR and byte 26 (◙, ♪ and →) in UTF-8.
+constexpr std::string_view kUnstorableGlyphs[] = {"\xE2\x97\x99", "\xE2\x99\xAA", "\xE2\x86\x92"};
+// The most of a count's text that a message quotes; a longer one is cut with "...".
+constexpr std::size_t kQuotedCountLength = 20;
 constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
 
 int textLength(const char* text, int limit) {
@@ -33,12 +40,10 @@ void appendText(std::string& out, const char* text, int limit) {
     out += kLineEnd;
 }
 
-// A LF would split its line, a CR is dropped and a byte 26 ends the data when the file is read
-// back: a list with one of them in a text cannot be saved as it is. Typed glyphs such as the
-// arrow of byte 26 put them there.
+// A list with a byte in a text that would not read back cannot be saved as it is.
 bool holdsUnstorableByte(const char* text, int limit) {
     for (int i = 0; i < limit && text[i] != '\0'; ++i) {
-        if (text[i] == '\n' || text[i] == '\r' || text[i] == kEndOfData) {
+        if (!listFileCanHold(text[i])) {
             return true;
         }
     }
@@ -190,14 +195,32 @@ class ListReader {
     }
 
     // The count with an optional sign, in decimal, octal (leading 0) or hexadecimal (0x).
-    // False when no digit stands there.
-    bool readCount(long& count) {
+    // False when no digit stands there. `text` is the count as the file writes it.
+    bool readCount(long& count, std::string& text) {
         if (failed_) {
             return false;
         }
         while (!atEnd() && isCountSpace(view_[position_])) {
             ++position_;
         }
+        const std::size_t start = position_;
+        if (!readCountValue(count)) {
+            return false;
+        }
+        text.assign(view_, start, position_ - start);
+        // Written by hand, a list often has its count alone on its line. The writer never does
+        // that (the first English text follows the count and is never empty), so only a line
+        // with nothing but the count, followed by exactly the lines of the count's words, is
+        // read that way.
+        if (!atEnd() && view_[position_] == '\n' && count >= 1 && count <= kMaxWords &&
+            (linesAfterTitle_ == 3 * count + 1 || linesAfterTitle_ == 3 * count)) {
+            ++position_;
+        }
+        return true;
+    }
+
+  private:
+    bool readCountValue(long& count) {
         bool negative = false;
         if (!atEnd() && (view_[position_] == '+' || view_[position_] == '-')) {
             negative = view_[position_] == '-';
@@ -229,7 +252,6 @@ class ListReader {
         return true;
     }
 
-  private:
     bool atEnd() const { return position_ >= view_.size(); }
 
     void skipRestOfLine() {
@@ -273,11 +295,15 @@ class ListReader {
     bool failed_ = false;
 };
 
-ReadResult damaged(ReadOutcome outcome) {
-    return ReadResult{outcome, kDamaged};
+std::string quotedCount(const std::string& text) {
+    return text.size() <= kQuotedCountLength ? text : text.substr(0, kQuotedCountLength) + "...";
 }
 
 }  // namespace
+
+bool listFileCanHold(char byte) {
+    return byte != '\n' && byte != '\r' && byte != kEndOfData;
+}
 
 std::string listFileBytes(const WordList& list) {
     std::string out;
@@ -338,8 +364,43 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     return SaveResult{true, {}};
 }
 
+bool isUtf8ListData(std::string_view data) {
+    if (data.starts_with(kByteOrderMark)) {
+        return true;
+    }
+    const bool beyondAscii = std::any_of(
+        data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && isUtf8(data);
+}
+
+std::string utf8ListDataToCp437(std::string_view data) {
+    if (data.starts_with(kByteOrderMark)) {
+        data.remove_prefix(kByteOrderMark.size());
+    }
+    std::string text;
+    text.reserve(data.size());
+    while (!data.empty()) {
+        const auto glyph = std::find_if(std::begin(kUnstorableGlyphs), std::end(kUnstorableGlyphs),
+                                        [&](std::string_view g) { return data.starts_with(g); });
+        if (glyph != std::end(kUnstorableGlyphs)) {
+            text += ' ';
+            data.remove_prefix(glyph->size());
+        } else {
+            text += data.front();
+            data.remove_prefix(1);
+        }
+    }
+    return utf8ToCp437(text, '?');
+}
+
 ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    std::string view = readingView(bytes);
+    std::string_view data = bytes.substr(0, std::min(bytes.find(kEndOfData), bytes.size()));
+    std::string converted;
+    if (isUtf8ListData(data)) {
+        converted = utf8ListDataToCp437(data);
+        data = converted;
+    }
+    std::string view = readingView(data);
     const long lines = lineCount(view);
     ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0);
 
@@ -347,11 +408,14 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
     WordList scratch = list;
     setText(scratch.title, reader.readLine(kMaxTitleLength).c_str(), kMaxTitleLength);
     long count = 0;
-    if (!reader.readCount(count)) {
-        return damaged(ReadOutcome::noCount);
+    std::string countText;
+    if (!reader.readCount(count, countText)) {
+        return ReadResult{ReadOutcome::noCount, "it has no word count after its title"};
     }
     if (count < 1 || count > kMaxWords) {
-        return damaged(ReadOutcome::countOutOfRange);
+        return ReadResult{ReadOutcome::countOutOfRange,
+                          "it says it holds " + quotedCount(countText) +
+                              " words; a list holds 1 to " + std::to_string(kMaxWords)};
     }
     scratch.wordCount = static_cast<std::int16_t>(count);
     for (int i = 0; i < count; ++i) {
@@ -359,7 +423,8 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
         reader.readText(entry.english, kMaxTextLength);
         reader.readText(entry.foreign, kMaxTextLength);
         if (reader.failed()) {
-            return damaged(ReadOutcome::endsEarly);
+            return ReadResult{ReadOutcome::endsEarly, "it ends in word " + std::to_string(i + 1) +
+                                                          " of " + std::to_string(count)};
         }
         reader.readText(entry.plural, kMaxTextLength);
     }

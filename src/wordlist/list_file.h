@@ -19,6 +19,10 @@ struct SaveResult {
 // in a text would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
+// Whether a text may hold `byte` and still read back as written: a LF would split its line, a
+// CR is dropped and a byte 26 ends the data when the file is read.
+bool listFileCanHold(char byte);
+
 // The bytes `writeListFile` puts on disk.
 std::string listFileBytes(const WordList& list);
 
@@ -32,13 +36,25 @@ enum class ReadOutcome {
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::whole;
-    std::string reason;  // for the user: the system's message, or "the file is damaged"
+    // For the user, after "Could not load NAME: ": the system's message, or what is wrong with
+    // the file ("it ends in word 3 of 5").
+    std::string reason;
     bool whole() const { return outcome == ReadOutcome::whole; }
 };
 
 // Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;
 // otherwise `list` is left exactly as it was. loadNesting is never touched.
 ReadResult readListFile(WordList& list, const std::string& path);
+
+// Whether a list file's data (the bytes before its first byte 26) is UTF-8, as files from
+// today's editors and spreadsheets are: it starts with the UTF-8 byte-order mark, or it is
+// well-formed UTF-8 throughout with at least one character beyond ASCII. Anything else is
+// code page 437, as every file the program writes.
+bool isUtf8ListData(std::string_view data);
+
+// UTF-8 list data in code page 437, as if typed: "?" for a character the code page lacks, and
+// a space for the glyphs of the bytes no list file can hold, which would end or split a line.
+std::string utf8ListDataToCp437(std::string_view data);
 
 // The same reading on the bytes of a list file already in memory.
 ReadResult readListBytes(WordList& list, std::string_view bytes);

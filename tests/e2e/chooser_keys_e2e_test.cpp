@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "console/keys.h"
+#include "support/files.h"
 #include "support/headless.h"
-#include "support/word_lists.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {

@@ -9,6 +9,7 @@
 
 #include "console/colours.h"
 #include "console/keys.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
 #include "tmux_terminal.h"
@@ -16,9 +17,9 @@
 namespace lexbrio::e2e {
 namespace {
 
-using testing::fileBytes;
-using testing::listFixture;
-using testing::ScratchDirectory;
+using lexbrio::testing::fileBytes;
+using lexbrio::testing::listFixture;
+using lexbrio::testing::ScratchDirectory;
 
 // Every glyph of `text` (UTF-8) at (col, row) shows PC colour `pcColour`: a bright colour (8-15)
 // as the terminal's bright form or as bold on its base colour. A blank has no colour of its own

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "support/case_names.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
@@ -68,7 +69,7 @@ const std::vector<KeyCase> kKeys = {
     {"~", true, codes('~')},
 };
 
-class Keys : public testing::TestWithParam<const char*> {};
+class Keys : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Keys, ArriveAsThePcsCodes) {
     TmuxTerminal terminal(keyEcho(GetParam()));
@@ -93,9 +94,9 @@ TEST_P(Keys, ArriveAsThePcsCodes) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Keys, testing::Values("tmux-256color", "screen"),
-                         [](const testing::TestParamInfo<const char*>& testInfo) {
-                             return std::string(testInfo.index == 0 ? "Tmux256" : "Screen");
+INSTANTIATE_TEST_SUITE_P(Terminals, Keys, ::testing::Values("tmux-256color", "screen"),
+                         [](const ::testing::TestParamInfo<const char*>& testInfo) {
+                             return "On" + lexbrio::testing::caseName(testInfo.param);
                          });
 
 // Raw bytes as terminals send them, whatever the terminal description says (TERM here is

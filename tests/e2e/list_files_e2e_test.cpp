@@ -20,10 +20,10 @@ namespace lexbrio::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::directoryOrder;
-using testing::fileBytes;
-using testing::listFixture;
-using testing::ScratchDirectory;
+using lexbrio::testing::fileBytes;
+using lexbrio::testing::listFixture;
+using lexbrio::testing::namesIn;
+using lexbrio::testing::ScratchDirectory;
 
 int indexOf(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -79,7 +79,7 @@ TEST(ListFilesEndToEnd, LoadOneListAndRemoveAnother) {
     dir.write("SPARE.DAT", animalsFile);
     dir.write("spanish-animals.DAT", animalsFile);
     dir.write("KEEP.DAT", fileBytes(listFixture("TRUNCATED.DAT")));
-    const std::vector<std::string> names = directoryOrder(dir);
+    const std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 4u);
     const std::string animals = dir.read("ANIMALS.DAT");
 

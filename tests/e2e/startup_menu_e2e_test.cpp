@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "support/case_names.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
@@ -29,7 +30,7 @@ struct TerminalKind {
     bool sixteenColours;
 };
 
-class StartupMenu : public testing::TestWithParam<TerminalKind> {};
+class StartupMenu : public ::testing::TestWithParam<TerminalKind> {};
 
 TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam().term));
@@ -70,15 +71,11 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
 // tmux-256color and screen lack background colour erase, so every blank is written; on
 // xterm-256color blanks go out as clear-to-end-of-line and erase-characters.
 INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,
-                         testing::Values(TerminalKind{"tmux-256color", true},
-                                         TerminalKind{"screen", false},
-                                         TerminalKind{"xterm-256color", true}),
-                         [](const testing::TestParamInfo<TerminalKind>& testInfo) {
-                             std::string name;
-                             for (const char* p = testInfo.param.term; *p != '\0'; ++p) {
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             }
-                             return name;
+                         ::testing::Values(TerminalKind{"tmux-256color", true},
+                                           TerminalKind{"screen", false},
+                                           TerminalKind{"xterm-256color", true}),
+                         [](const ::testing::TestParamInfo<TerminalKind>& testInfo) {
+                             return "On" + lexbrio::testing::caseName(testInfo.param.term);
                          });
 
 }  // namespace

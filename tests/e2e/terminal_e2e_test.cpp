@@ -7,10 +7,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <thread>
 
+#include "support/case_names.h"
 #include "support/headless.h"
 #include "tmux_terminal.h"
 
@@ -65,10 +65,6 @@ struct SizeCase {
     int height;
 };
 
-void PrintTo(const SizeCase& size, std::ostream* out) {
-    *out << size.width << "x" << size.height;
-}
-
 class TooSmallTerminal : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
@@ -88,7 +84,7 @@ TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
                          ::testing::Values(SizeCase{60, 20}, SizeCase{79, 25}, SizeCase{80, 24}),
                          [](const ::testing::TestParamInfo<SizeCase>& testInfo) {
-                             return "Width" + std::to_string(testInfo.param.width) + "Height" +
+                             return "Of" + std::to_string(testInfo.param.width) + "x" +
                                     std::to_string(testInfo.param.height);
                          });
 
@@ -98,10 +94,6 @@ struct EndCase {
     int signalNumber;  // the signal it sends
     int status;
 };
-
-void PrintTo(const EndCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const EndCase kEndings[] = {
     {"CtrlC", "C-c", SIGINT, 130},
@@ -248,7 +240,7 @@ TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Resize, ::testing::Values("tmux-256color", "xterm-256color"),
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
-                             return std::string(testInfo.index == 0 ? "Tmux256" : "Xterm256");
+                             return "On" + lexbrio::testing::caseName(testInfo.param);
                          });
 
 // Ctrl+Z under a shell with job control: the program stops with the terminal given back, and

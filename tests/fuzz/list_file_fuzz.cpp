@@ -11,12 +11,15 @@
 #include <string>
 #include <system_error>
 
+#include "support/word_lists.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_list.h"
 
 namespace {
 
 using namespace lexbrio;
+using lexbrio::testing::filledWordList;
+using lexbrio::testing::wordListDifference;
 
 std::string listPath;
 
@@ -30,37 +33,8 @@ void removeScratch() {
     std::abort();
 }
 
-WordList patternList() {
-    WordList list;
-    setText(list.title, "Before", kMaxTitleLength);
-    list.wordCount = 7;
-    list.loadNesting = -2;
-    for (int i = 0; i < kMaxWords; ++i) {
-        const std::string n = std::to_string(i);
-        setText(list.entries[i].english, ("english " + n).c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, ("foreign " + n).c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, ("plural " + n).c_str(), kMaxTextLength);
-    }
-    return list;
-}
-
 bool terminatedWithin(const char* text, std::size_t limit) {
     return ::strnlen(text, limit + 1) <= limit;
-}
-
-bool sameList(const WordList& a, const WordList& b) {
-    if (a.wordCount != b.wordCount || a.loadNesting != b.loadNesting ||
-        std::strcmp(a.title, b.title) != 0) {
-        return false;
-    }
-    for (int i = 0; i < kMaxWords; ++i) {
-        if (std::strcmp(a.entries[i].english, b.entries[i].english) != 0 ||
-            std::strcmp(a.entries[i].foreign, b.entries[i].foreign) != 0 ||
-            std::strcmp(a.entries[i].plural, b.entries[i].plural) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -86,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("cannot write the input file");
     }
 
-    static const WordList before = patternList();
+    static const WordList before = filledWordList();
     WordList list = before;
     const ReadResult result = readListFile(list, listPath);
     if (!result.whole()) {
-        if (!sameList(list, before)) {
+        if (!wordListDifference(list, before).empty()) {
             fail("a read that was not whole changed the word list");
         }
-        if (result.reason != "the file is damaged") {
-            fail("a damaged file gave another reason");
+        if (result.reason.empty()) {
+            fail("a damaged file gave no reason");
         }
         return 0;
     }
@@ -118,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the program writes of a list it read, it reads back the same.
     WordList again = before;
-    if (!readListBytes(again, listFileBytes(list)).whole() || !sameList(again, list)) {
+    if (!readListBytes(again, listFileBytes(list)).whole() ||
+        !wordListDifference(again, list).empty()) {
         fail("a list read from a file does not read back as written");
     }
     return 0;

@@ -1,9 +1,11 @@
 #include "support/headless.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -11,19 +13,63 @@
 namespace lexbrio::testing {
 
 namespace {
+
+std::optional<ConsoleAttachment> attachment;
 HeadlessBackend* current = nullptr;
+
+// Each test attaches the console it needs: one left from the test before would hide a test
+// that forgot to.
+class DetachAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        attachment.reset();
+        current = nullptr;
+    }
+};
+
+const bool detacherInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DetachAfterEachTest);
+    return true;
+}();
+
+}  // namespace
+
+HeadlessBackend& attach(std::unique_ptr<HeadlessBackend> backend, bool layOut) {
+    HeadlessBackend& attached = *backend;
+    attachment.reset();
+    attachment.emplace(std::move(backend));
+    current = &attached;
+    resetWindows();
+    if (layOut) {
+        screenWidth = attached.width();
+        screenHeight = attached.height();
+        layOutWindows();
+    }
+    return attached;
 }
 
 HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool layOut) {
-    auto backend = std::make_unique<HeadlessBackend>(width, height, std::move(script));
-    current = backend.get();
-    attachConsole(std::move(backend));
-    if (layOut) {
-        screenWidth = width;
-        screenHeight = height;
-        layOutWindows();
+    return attach(std::make_unique<HeadlessBackend>(width, height, std::move(script)), layOut);
+}
+
+void ScreenAtEachKey::show(const Screen& shown) {
+    lastShown_.clear();
+    for (int row = 1; row <= shown.height(); ++row) {
+        std::string text = shown.rowText(row);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+            text.pop_back();
+        }
+        lastShown_.push_back(text);
     }
-    return *current;
+}
+
+Key ScreenAtEachKey::waitKey() {
+    screens.push_back(lastShown_);
+    return HeadlessBackend::waitKey();
+}
+
+ScreenAtEachKey& attachWatched(KeyScript script, bool layOut) {
+    return static_cast<ScreenAtEachKey&>(
+        attach(std::make_unique<ScreenAtEachKey>(std::move(script)), layOut));
 }
 
 HeadlessBackend& headless() {

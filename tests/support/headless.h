@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/headless_backend.h"
@@ -12,10 +14,33 @@
 
 namespace lexbrio::testing {
 
-// Attaches a fresh headless console of `width` x `height` with `script` as the keys to come,
-// and lays the four windows out as the program does at start-up (regions and colours).
+// Attaches `backend` as the console until the next attach or the end of the test, and puts the
+// four windows into their start state; with `layOut` also lays them out as the program does at
+// start-up (regions and colours).
+HeadlessBackend& attach(std::unique_ptr<HeadlessBackend> backend, bool layOut = true);
+
+// Attaches a fresh headless console of `width` x `height` with `script` as the keys to come.
 HeadlessBackend& attachHeadless(KeyScript script = {}, int width = 80, int height = 25,
                                 bool layOut = true);
+// A headless backend that keeps the screen's rows as they stood at each wait for a key: what
+// the user saw before each key, to tell whether every page or message stayed up for its key.
+class ScreenAtEachKey : public HeadlessBackend {
+  public:
+    explicit ScreenAtEachKey(KeyScript keys, int width = 80, int height = 25)
+        : HeadlessBackend(width, height, std::move(keys)) {}
+    void show(const Screen& shown) override;
+    Key waitKey() override;
+
+    // One entry a wait: the shown rows, from row 1, trailing blanks cut.
+    std::vector<std::vector<std::string>> screens;
+
+  private:
+    std::vector<std::string> lastShown_;
+};
+
+// Attaches a ScreenAtEachKey on 80 x 25, laid out as at start-up unless `layOut` is false.
+ScreenAtEachKey& attachWatched(KeyScript script, bool layOut = true);
+
 // The backend attached by the last attachHeadless.
 HeadlessBackend& headless();
 

@@ -1,5 +1,5 @@
-// Test support for the list file screens: fixture directories of list files, the directory's
-// own order, the chooser's centred rows and colours, and a hook into the key reads.
+// Test support for the list file screens: directories of list files, the chooser's centred rows
+// and colours, and a hook into the key reads.
 #pragma once
 
 #include <filesystem>
@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
 #include "support/headless.h"
-#include "support/word_lists.h"
-#include "wordlist/word_list.h"
 
 namespace lexbrio::testing {
 
@@ -29,15 +28,6 @@ inline void writeListFiles(const ScratchDirectory& dir, int count, std::string_v
 inline KeyScript operator+(KeyScript a, const KeyScript& b) {
     a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
     return a;
-}
-
-// Every name in `dir` in the order the directory gives them (what a directory search sees).
-inline std::vector<std::string> directoryOrder(const ScratchDirectory& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
 }
 
 // The column where printCentered starts `text` on the 80-column screen.
@@ -61,19 +51,6 @@ inline bool centredInColours(int row, std::string_view text, int fg, int bg) {
         }
     }
     return true;
-}
-
-// A list of `words` words titled `title`: english "eN", foreign "fN", plural "pN".
-inline WordList makeWordList(std::string_view title, int words) {
-    WordList list;
-    setText(list.title, std::string(title).c_str(), kMaxTitleLength);
-    list.wordCount = static_cast<std::int16_t>(words);
-    for (int i = 0; i < words; ++i) {
-        setText(list.entries[i].english, ("e" + std::to_string(i)).c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, ("f" + std::to_string(i)).c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, ("p" + std::to_string(i)).c_str(), kMaxTextLength);
-    }
-    return list;
 }
 
 // A headless backend that runs `beforeKey` once, just before the program waits for key
@@ -101,14 +78,8 @@ class HookedBackend : public HeadlessBackend {
 // As attachHeadless on 80 x 25, with `beforeKey` run before key number `keyNumber`.
 inline HookedBackend& attachHeadlessWithHook(KeyScript script, long keyNumber,
                                              std::function<void()> beforeKey) {
-    auto backend =
-        std::make_unique<HookedBackend>(std::move(script), keyNumber, std::move(beforeKey));
-    HookedBackend& attached = *backend;
-    attachConsole(std::move(backend));
-    screenWidth = 80;
-    screenHeight = 25;
-    layOutWindows();
-    return attached;
+    return static_cast<HookedBackend&>(attach(
+        std::make_unique<HookedBackend>(std::move(script), keyNumber, std::move(beforeKey))));
 }
 
 }  // namespace lexbrio::testing

@@ -1,15 +1,8 @@
-// Test support for word lists and list files: fixtures, list comparison, files on disk.
+// Test support: word lists built in the test itself, without a list file. One family: a list
+// is a title and its words; numbered words count from 1, as the user sees them.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,32 +11,75 @@
 
 namespace lexbrio::testing {
 
-// The list files under tests/fixtures/list_files, shared with the list file fuzzer's corpus.
-inline std::filesystem::path listFixture(const std::string& name) {
-    return std::filesystem::path(LEXBRIO_FIXTURES) / "list_files" / name;
-}
-
-inline std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The names in `directory`, sorted.
-inline std::vector<std::string> directoryNames(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One word's three texts, for building lists and key scripts in tests.
 struct Word {
     std::string english;
     std::string foreign;
     std::string plural;
+    bool operator==(const Word&) const = default;
 };
+
+inline void PrintTo(const Word& word, std::ostream* out) {
+    *out << word.english << "/" << word.foreign << "/" << word.plural;
+}
+
+// Word number `n` (from 1) of a numbered list: "e7", "f7", "p7". The number is appended, not
+// "e" + std::to_string(n): g++ 12 gives a false -Wrestrict warning for that form when inlined.
+inline Word numberedWord(int n) {
+    Word word{"e", "f", "p"};
+    for (std::string* text : {&word.english, &word.foreign, &word.plural}) {
+        *text += std::to_string(n);
+    }
+    return word;
+}
+
+// Words 1 to `count` of a numbered list.
+inline std::vector<Word> numberedWords(int count) {
+    std::vector<Word> words;
+    for (int n = 1; n <= count; ++n) {
+        words.push_back(numberedWord(n));
+    }
+    return words;
+}
+
+// Adds `word` after the list's last word.
+inline void addWord(WordList& list, const Word& word) {
+    WordEntry& entry = list.entries[list.wordCount++];
+    setText(entry.english, word.english.c_str(), kMaxTextLength);
+    setText(entry.foreign, word.foreign.c_str(), kMaxTextLength);
+    setText(entry.plural, word.plural.c_str(), kMaxTextLength);
+}
+
+// A list titled `title` holding `words`; every other slot empty.
+inline WordList makeList(std::string_view title, const std::vector<Word>& words = {}) {
+    WordList list;
+    setText(list.title, std::string(title).c_str(), kMaxTitleLength);
+    for (const Word& word : words) {
+        addWord(list, word);
+    }
+    return list;
+}
+
+// A list of numbered words 1 to `count`.
+inline WordList numberedList(int count, std::string_view title = "Numbers") {
+    return makeList(title, numberedWords(count));
+}
+
+// A list whose every slot, the unused ones too, holds distinct texts, with both counters set:
+// to see exactly what a reader or an activity changes and what it leaves.
+inline WordList filledWordList() {
+    WordList list;
+    setText(list.title, "Before", kMaxTitleLength);
+    for (int i = 0; i < kMaxWords; ++i) {
+        const std::string n = std::to_string(i);
+        setText(list.entries[i].english, ("old english " + n).c_str(), kMaxTextLength);
+        setText(list.entries[i].foreign, ("old foreign " + n).c_str(), kMaxTextLength);
+        setText(list.entries[i].plural, ("old plural " + n).c_str(), kMaxTextLength);
+    }
+    list.wordCount = 5;
+    list.loadNesting = 3;
+    return list;
+}
 
 // The two words of the Animals list: dog, chien, chiens and sheep, mouton with no plural.
 inline const std::vector<Word> kAnimalWords = {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}};
@@ -52,78 +88,26 @@ inline const std::vector<Word> kAnimalWords = {{"dog", "chien", "chiens"}, {"she
 inline constexpr std::string_view kAnimalsFile =
     "Animals\r\n2dog\r\nchien\r\nchiens\r\nsheep\r\nmouton\r\n\r\n";
 
-inline WordList makeList(const std::string& title, const std::vector<Word>& words = {}) {
-    WordList list;
-    setText(list.title, title.c_str(), kMaxTitleLength);
-    list.wordCount = static_cast<std::int16_t>(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        setText(list.entries[i].english, words[i].english.c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, words[i].foreign.c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, words[i].plural.c_str(), kMaxTextLength);
-    }
-    return list;
-}
-
-// Every field of every slot, the title and both counters.
-inline ::testing::AssertionResult sameWordList(const WordList& a, const WordList& b) {
+// How two lists differ in any field of any slot, the title or a counter; empty when they do not.
+inline std::string wordListDifference(const WordList& a, const WordList& b) {
     if (a.wordCount != b.wordCount || a.loadNesting != b.loadNesting) {
-        return ::testing::AssertionFailure()
-               << "wordCount " << a.wordCount << " vs " << b.wordCount << ", loadNesting "
-               << a.loadNesting << " vs " << b.loadNesting;
+        return "wordCount " + std::to_string(a.wordCount) + " vs " + std::to_string(b.wordCount) +
+               ", loadNesting " + std::to_string(a.loadNesting) + " vs " +
+               std::to_string(b.loadNesting);
     }
-    if (std::strcmp(a.title, b.title) != 0) {
-        return ::testing::AssertionFailure()
-               << "title \"" << a.title << "\" vs \"" << b.title << "\"";
+    if (std::string_view(a.title) != std::string_view(b.title)) {
+        return "title \"" + std::string(a.title) + "\" vs \"" + b.title + "\"";
     }
     for (int i = 0; i < kMaxWords; ++i) {
         const WordEntry& x = a.entries[i];
         const WordEntry& y = b.entries[i];
-        if (std::strcmp(x.english, y.english) != 0 || std::strcmp(x.foreign, y.foreign) != 0 ||
-            std::strcmp(x.plural, y.plural) != 0) {
-            return ::testing::AssertionFailure()
-                   << "slot " << i << ": " << x.english << "/" << x.foreign << "/" << x.plural
-                   << " vs " << y.english << "/" << y.foreign << "/" << y.plural;
+        if (std::string_view(x.english) != y.english || std::string_view(x.foreign) != y.foreign ||
+            std::string_view(x.plural) != y.plural) {
+            return "slot " + std::to_string(i) + ": " + x.english + "/" + x.foreign + "/" +
+                   x.plural + " vs " + y.english + "/" + y.foreign + "/" + y.plural;
         }
     }
-    return ::testing::AssertionSuccess();
+    return {};
 }
-
-// A list whose every slot holds distinct texts, to see what a reader changes and what not.
-inline WordList filledWordList() {
-    WordList list;
-    setText(list.title, "Before", kMaxTitleLength);
-    list.wordCount = 5;
-    list.loadNesting = 3;
-    for (int i = 0; i < kMaxWords; ++i) {
-        const std::string n = std::to_string(i);
-        setText(list.entries[i].english, ("old english " + n).c_str(), kMaxTextLength);
-        setText(list.entries[i].foreign, ("old foreign " + n).c_str(), kMaxTextLength);
-        setText(list.entries[i].plural, ("old plural " + n).c_str(), kMaxTextLength);
-    }
-    return list;
-}
-
-// While it lives, no file of the process grows beyond `bytes`: writes past it fail with EFBIG,
-// the way a full disk fails them. Tests run as root, so permissions cannot make writes fail.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 }  // namespace lexbrio::testing

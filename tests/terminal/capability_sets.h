@@ -12,36 +12,38 @@ namespace lexbrio::testing {
 
 // xterm-256color: sixteen colours and more, background colour erase, erase-characters.
 inline TerminalCapabilities xtermLike() {
-    TerminalCapabilities caps;
-    caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-    caps.cursorRight = "\x1b[%p1%dC";
-    caps.carriageReturn = "\r";
-    caps.foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-    caps.background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-    caps.attributesOff = "\x1b(B\x1b[m";
-    caps.bold = "\x1b[1m";
-    caps.reverse = "\x1b[7m";
-    caps.cursorInvisible = "\x1b[?25l";
-    caps.cursorNormal = "\x1b[?12l\x1b[?25h";
-    caps.ringBell = "\a";
-    caps.clearScreen = "\x1b[H\x1b[2J";
-    caps.clearToEol = "\x1b[K";
-    caps.eraseChars = "\x1b[%p1%dX";
-    caps.backColourErase = true;
-    caps.autoMargins = true;
-    caps.newlineGlitch = true;
-    caps.colours = 256;
-    return caps;
+    // Built whole: assigning literals one by one trips a false -Wrestrict warning of g++ 12.
+    return TerminalCapabilities{
+        .cursorAddress = "\x1b[%i%p1%d;%p2%dH",
+        .cursorRight = "\x1b[%p1%dC",
+        .carriageReturn = "\r",
+        .foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+        .background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+        .attributesOff = "\x1b(B\x1b[m",
+        .bold = "\x1b[1m",
+        .reverse = "\x1b[7m",
+        .cursorInvisible = "\x1b[?25l",
+        .cursorNormal = "\x1b[?12l\x1b[?25h",
+        .ringBell = "\a",
+        .clearScreen = "\x1b[H\x1b[2J",
+        .clearToEol = "\x1b[K",
+        .eraseChars = "\x1b[%p1%dX",
+        .backColourErase = true,
+        .autoMargins = true,
+        .newlineGlitch = true,
+        .colours = 256,
+        .keys = {},
+    };
 }
 
 // screen: eight colours, no background colour erase, no erase-characters.
 inline TerminalCapabilities eightColours() {
     TerminalCapabilities caps = xtermLike();
-    caps.foreground = "\x1b[3%p1%dm";
-    caps.background = "\x1b[4%p1%dm";
-    caps.attributesOff = "\x1b[m\x0f";
-    caps.clearScreen = "\x1b[H\x1b[J";
-    caps.cursorNormal = "\x1b[34h\x1b[?25h";
+    caps.foreground = std::string("\x1b[3%p1%dm");
+    caps.background = std::string("\x1b[4%p1%dm");
+    caps.attributesOff = std::string("\x1b[m\x0f");
+    caps.clearScreen = std::string("\x1b[H\x1b[J");
+    caps.cursorNormal = std::string("\x1b[34h\x1b[?25h");
     caps.eraseChars.clear();
     caps.backColourErase = false;
     caps.colours = 8;
@@ -53,7 +55,7 @@ inline TerminalCapabilities noColour() {
     TerminalCapabilities caps = xtermLike();
     caps.foreground.clear();
     caps.background.clear();
-    caps.attributesOff = "\x1b[m";
+    caps.attributesOff = std::string("\x1b[m");
     caps.cursorInvisible.clear();
     caps.cursorNormal.clear();
     caps.eraseChars.clear();

@@ -24,8 +24,8 @@ TerminalCapabilities withoutCursorRight() {
 // vt100's moves carry padding marks, which are no bytes on the line.
 TerminalCapabilities paddedMoves() {
     TerminalCapabilities caps = testing::xtermLike();
-    caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH$<5>";
-    caps.cursorRight = "\x1b[%p1%dC$<2>";
+    caps.cursorAddress = std::string("\x1b[%i%p1%d;%p2%dH$<5>");
+    caps.cursorRight = std::string("\x1b[%p1%dC$<2>");
     return caps;
 }
 

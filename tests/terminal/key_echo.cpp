@@ -10,6 +10,7 @@ namespace {
 
 int echoKeys() {
     using namespace lexbrio;
+    resetWindows();
     mainWindow << "Keys:";
     for (int count = 1;; ++count) {
         const int code = readKey();

@@ -44,8 +44,10 @@ int runOnTerminal(int (*program)()) {
     }
 
     int status = 0;
-    attachConsole(std::make_unique<CursesBackend>(session, signals));
     try {
+        // Inside the try and after the session and signals it refers to: the backend is gone
+        // before they are, and before the terminal is given back.
+        const ConsoleAttachment attached(std::make_unique<CursesBackend>(session, signals));
         status = program();
     } catch (const InputEnded& ended) {
         status = ended.exitStatus;

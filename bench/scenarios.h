@@ -1,0 +1,32 @@
+// The measurements: each scenario runs the program afresh on a pseudo-terminal, in a scratch
+// directory of its own, and adds its samples to the report.
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+namespace lexbrio::bench {
+
+struct Options {
+    std::string lexbrio;
+    std::string dialog = "dialog";
+    int runs = 30;
+    int slowRuns = 5;  // For CPU and memory, whose runs take seconds.
+    bool markdown = false;
+    bool strict = false;
+    bool verbose = false;
+    // --probe PROGRAM TEXT [-- ARGS]: only time PROGRAM from exec to TEXT on the screen.
+    std::vector<std::string> probe;
+    std::string probeText;
+};
+
+// Every scenario, in the order of the table.
+void runScenarios(const Options& options, Report& report);
+
+// The floor of this machine: the time to start a program on the terminal and see its text.
+void probe(const Options& options);
+
+}  // namespace lexbrio::bench

@@ -1,0 +1,30 @@
+// Delimited text, such as tab- or comma-separated values from a spreadsheet: records of fields,
+// quoted as RFC 4180 has it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexbrio {
+
+struct DelimitedRecord {
+    std::vector<std::string> fields;
+    int line = 0;  // the line the record starts on
+    // The last field began with a quote that never closed: it runs to the end of the text.
+    bool unclosedQuote = false;
+};
+
+// Splits `text` into records, numbering lines from `firstLine`. A record ends at LF or CR LF.
+// A field that begins with a double quote runs to the next lone double quote: inside it a
+// doubled quote stands for one, and separators and line breaks belong to the field. Whatever
+// stands between a closing quote and the next separator is kept, as a spreadsheet would.
+// A blank line is a record of one empty field.
+std::vector<DelimitedRecord> readDelimited(std::string_view text, char separator,
+                                           int firstLine = 1);
+
+// `field` written so that readDelimited gives it back: quoted (its quotes doubled) when it
+// holds the separator, a quote or a line break, or when `alwaysQuote`.
+std::string delimitedField(std::string_view field, char separator, bool alwaysQuote = false);
+
+}  // namespace lexbrio

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+
+using lexbrio::answerCommandLine;
+using lexbrio::CommandLine;
+using lexbrio::parseCommandLine;
+using lexbrio::usageText;
+using Action = lexbrio::CommandLine::Action;
+
+namespace {
+
+struct ParseCase {
+    const char* label;
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::string problem;
+};
+
+// The arguments as typed, for the test's name in listings and failures.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << "lexbrio";
+    for (const std::string_view argument : c.arguments) {
+        *out << " '" << argument << "'";
+    }
+}
+
+class ParseCommandLine : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCommandLine, GivesTheActionAndTheProblem) {
+    const ParseCase& c = GetParam();
+    const CommandLine command = parseCommandLine(c.arguments);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ParseCommandLine,
+    testing::Values(
+        ParseCase{"Nothing", {}, Action::run, ""},
+        ParseCase{"OnlyTheEndOfOptions", {"--"}, Action::run, ""},
+        ParseCase{"Help", {"--help"}, Action::help, ""},
+        ParseCase{"ShortHelp", {"-h"}, Action::help, ""},
+        ParseCase{"Version", {"--version"}, Action::version, ""},
+        ParseCase{"ShortVersion", {"-V"}, Action::version, ""},
+        ParseCase{"UnknownShort", {"-x"}, Action::misuse, "unknown option '-x'"},
+        ParseCase{"LowerCaseV", {"-v"}, Action::misuse, "unknown option '-v'"},
+        ParseCase{"UnknownLong", {"--list"}, Action::misuse, "unknown option '--list'"},
+        ParseCase{"LongWithValue", {"--help=all"}, Action::misuse, "unknown option '--help=all'"},
+        ParseCase{"NoAbbreviation", {"--vers"}, Action::misuse, "unknown option '--vers'"},
+        ParseCase{"Operand", {"words.DAT"}, Action::misuse, "unexpected argument 'words.DAT'"},
+        ParseCase{"Dash", {"-"}, Action::misuse, "unexpected argument '-'"},
+        ParseCase{"EmptyArgument", {""}, Action::misuse, "unexpected argument ''"},
+        ParseCase{"FirstOfTwoOperands", {"a", "b"}, Action::misuse, "unexpected argument 'a'"},
+        ParseCase{
+            "OptionAfterTheEnd", {"--", "--help"}, Action::misuse, "unexpected argument '--help'"},
+        // As getopt_long: the options are read before the operands are judged, in order.
+        ParseCase{"HelpAfterAnOperand", {"words.DAT", "--help"}, Action::help, ""},
+        ParseCase{"FirstOptionDecides", {"--version", "--help"}, Action::version, ""},
+        ParseCase{"HelpBeforeUnknown", {"-h", "-x"}, Action::help, ""},
+        ParseCase{
+            "UnknownBeforeHelp", {"--bogus", "--help"}, Action::misuse, "unknown option '--bogus'"},
+        ParseCase{"GroupFirstLetterDecides", {"-Vh"}, Action::version, ""},
+        ParseCase{"GroupUnknownFirst", {"-xh"}, Action::misuse, "unknown option '-x'"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(ParseCommandLine, SkipsTheProgramNameInArgv) {
+    const char* const helpArgv[] = {"lexbrio", "--help", nullptr};
+    EXPECT_EQ(parseCommandLine(2, helpArgv).action, Action::help);
+    // A program name that looks like an option is still only the name.
+    const char* const nameOnly[] = {"--version", nullptr};
+    EXPECT_EQ(parseCommandLine(1, nameOnly).action, Action::run);
+}
+
+struct Answer {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Answer answer(const CommandLine& command) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = answerCommandLine(command, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
+    const Answer a = answer({Action::help, {}});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, usageText());
+    EXPECT_EQ(a.err, "");
+}
+
+TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
+    const Answer a = answer({Action::version, {}});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, "lexbrio " LEXBRIO_VERSION "\n");
+    EXPECT_EQ(a.err, "");
+}
+
+TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStatusTwo) {
+    const Answer a = answer({Action::misuse, "unknown option '-x'"});
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(a.out, "");
+    EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
+}
+
+TEST(AnswerCommandLine, AnOutputThatCannotBeWrittenGivesStatusOne) {
+    std::ostream broken(nullptr);  // no buffer: every write fails
+    std::ostringstream err;
+    EXPECT_EQ(answerCommandLine({Action::version, {}}, broken, err), 1);
+    EXPECT_EQ(err.str(), "lexbrio: cannot write to standard output\n");
+}
+
+TEST(UsageText, NamesTheFilesTheOptionsAndTheManualInLinesThatFitTheTerminal) {
+    const std::string usage = usageText();
+    EXPECT_EQ(usage.rfind("Usage: lexbrio [OPTION]\n", 0), 0u) << usage;
+    for (const char* part :
+         {".DAT list files of the current", "-h, --help", "-V, --version", "\nSee lexbrio(1).\n"}) {
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+}  // namespace

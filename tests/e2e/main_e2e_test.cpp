@@ -1,0 +1,174 @@
+// What the built program's main does around the screen: the options it answers without a
+// terminal, and an error that ends the run.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/headless.h"
+#include "tmux_terminal.h"
+
+extern char** environ;
+
+// Whether this build, and so the program, has the sanitizers (they come together).
+#if defined(__SANITIZE_ADDRESS__)
+#define LEXBRIO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEXBRIO_SANITIZED 1
+#endif
+#endif
+
+namespace lexbrio::e2e {
+namespace {
+
+struct Outcome {
+    int status = -1;  // as the shell's $?
+    std::string out;
+    std::string err;
+};
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs the built program with `arguments`, standard input from /dev/null (no terminal
+// anywhere), standard output to `outPath` (a file of the scratch directory when empty).
+Outcome runProgram(const std::vector<std::string>& arguments, const std::string& outPath = {}) {
+    const lexbrio::testing::ScratchDirectory dir;
+    const std::string outFile = outPath.empty() ? (dir.path() / "out").string() : outPath;
+    const std::string errFile = (dir.path() / "err").string();
+    std::vector<std::string> words = {LEXBRIO_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome run;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    int waitStatus = 0;
+    waitpid(child, &waitStatus, 0);
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+    if (outPath.empty()) {
+        run.out = contents(outFile);
+    }
+    run.err = contents(errFile);
+    return run;
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
+
+struct AnswerCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart;  // the start of standard output, or "" for none at all
+    std::string errStart;  // the start of standard error, or "" for none at all
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << "lexbrio";
+    for (const std::string& argument : c.arguments) {
+        *out << ' ' << argument;
+    }
+}
+
+class AnsweredWithoutATerminal : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnsweredWithoutATerminal, PrintsItsAnswerAndExits) {
+    const AnswerCase& c = GetParam();
+    const Outcome run = runProgram(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.outStart.empty()) {
+        EXPECT_EQ(run.out, "");
+    } else {
+        EXPECT_TRUE(startsWith(run.out, c.outStart)) << run.out;
+    }
+    if (c.errStart.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_TRUE(startsWith(run.err, c.errStart)) << run.err;
+        // The usage follows the problem.
+        EXPECT_NE(run.err.find("\nUsage: lexbrio [OPTION]\n"), std::string::npos) << run.err;
+    }
+    // Never the terminal check: these need no terminal.
+    EXPECT_EQ(run.err.find("needs a terminal"), std::string::npos) << run.err;
+}
+
+const std::string kUsageStart = "Usage: lexbrio [OPTION]\n";
+const std::string kVersion = "lexbrio " LEXBRIO_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnsweredWithoutATerminal,
+    ::testing::Values(
+        AnswerCase{"Help", {"--help"}, 0, kUsageStart, ""},
+        AnswerCase{"ShortHelp", {"-h"}, 0, kUsageStart, ""},
+        AnswerCase{"Version", {"--version"}, 0, kVersion, ""},
+        AnswerCase{"ShortVersion", {"-V"}, 0, kVersion, ""},
+        AnswerCase{"UnknownOption", {"-x"}, 2, "", "lexbrio: unknown option '-x'\n"},
+        AnswerCase{"UnknownLongOption", {"--quiet"}, 2, "", "lexbrio: unknown option '--quiet'\n"},
+        AnswerCase{
+            "AFileName", {"WORDS.DAT"}, 2, "", "lexbrio: unexpected argument 'WORDS.DAT'\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST(AnsweredWithoutATerminal, VersionIsTheWholeOutput) {
+    EXPECT_EQ(runProgram({"--version"}).out, kVersion);
+}
+
+TEST(AnsweredWithoutATerminal, AFullDiskIsAnErrorNotAnAnswer) {
+    const Outcome run = runProgram({"--help"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lexbrio: cannot write to standard output\n");
+}
+
+// Out of file descriptors, the program cannot make the pipe its signals wake it through: that
+// error ends it with its message and status 1, not an abort.
+TEST(AnError, EndsTheRunWithItsMessageAndStatusOne) {
+#ifdef LEXBRIO_SANITIZED
+    // UndefinedBehaviorSanitizer checks the caught exception's type through a pipe of its own,
+    // which it cannot make either, and reports a bad type instead.
+    GTEST_SKIP() << "a sanitizer needs file descriptors too";
+#endif
+    TerminalCommand command = TmuxTerminal::lexbrio();
+    // Room for standard input, output and error and one more, which loading the libraries
+    // needs one at a time; a pipe needs two.
+    command.argv = {"/bin/sh", "-c", "ulimit -n 4 && exec \"$0\"", LEXBRIO_BINARY};
+    TmuxTerminal terminal(command);
+    EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
+    const PaneSnapshot pane = terminal.snapshot();
+    EXPECT_TRUE(pane.contains("lexbrio: cannot make the signal pipe")) << pane.dump();
+    EXPECT_FALSE(pane.contains("terminate called")) << pane.dump();
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_EQ(terminal.ttyModesAfterExit(), terminal.ttyModesBeforeStart());
+}
+
+}  // namespace
+}  // namespace lexbrio::e2e
