@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "console/colours.h"
+#include "console/keys.h"
 #include "support/files.h"
 #include "support/headless.h"
 #include "support/word_lists.h"
@@ -151,6 +153,54 @@ TEST(DrillRoad, AccentedAnswerTypedInUtf8MatchesTheStoredText) {
     ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
     terminal.type("6");
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
+// The "Incorrect!" line writes a bell before the word and one after it: both ring.
+TEST(DrillRoad, AWrongAnswerRingsTheBellTwice) {
+    ScratchDirectory directory;
+    directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
+    reachMenu(terminal);
+    terminal.type("2");
+    ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 28, 4)) << terminal.dump();
+    terminal.type("wrong");
+    terminal.settledOutputBytes();
+    terminal.recordOutput();
+    terminal.enter();
+    ASSERT_TRUE(terminal.waitForText("Incorrect!")) << terminal.dump();
+    terminal.settledOutputBytes();
+    const std::string output = terminal.output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), static_cast<char>(kBell)), 2)
+        << "bells in the answer's marking";
+    terminal.key("C-c");
+    EXPECT_EQ(terminal.waitForExit(), 130) << terminal.dump();
+}
+
+// With no locale at all, as in many containers and ssh sessions, the program's glyphs and
+// accented letters still show as themselves, and an accented answer can be typed.
+TEST(DrillRoad, WithoutALocaleGlyphsAndAccentsShowAndCanBeTyped) {
+    ScratchDirectory directory;
+    directory.write("CAFE.DAT", "Caf\x82\r\n1summer\r\n\x82t\x82\r\n\x82t\x82s\r\n");
+    TerminalCommand command = TmuxTerminal::lexbrio(directory.path().string());
+    command.withoutLocale = true;
+    TmuxTerminal terminal(command);
+    reachMenu(terminal);
+    EXPECT_EQ(terminal.textAt(10, 22, 19), "Make your choice--\u2588") << terminal.dump();
+
+    terminal.type("2");
+    ASSERT_TRUE(terminal.waitForText("CAFE.DAT")) << terminal.dump();
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 28, 4)) << terminal.dump();
+    EXPECT_TRUE(terminal.snapshot().contains("Caf\u00e9")) << terminal.dump();
+    terminal.type("\u00e9t\u00e9");
+    terminal.enter();
+    ASSERT_TRUE(waitForAt(terminal, "1.", 55, 4)) << terminal.dump();
+    EXPECT_EQ(terminal.textAt(1, 1, 8), "Correct!") << terminal.dump();
+    terminal.key("C-c");
+    EXPECT_EQ(terminal.waitForExit(), 130) << terminal.dump();
+    EXPECT_FALSE(terminal.snapshot().contains("UTF-8 locale")) << "a UTF-8 locale was there";
 }
 
 }  // namespace

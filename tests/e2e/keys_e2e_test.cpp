@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/keys.h"
@@ -97,6 +98,74 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Keys, ::testing::Values("tmux-256color", "sc
                          [](const ::testing::TestParamInfo<const char*>& testInfo) {
                              return "On" + lexbrio::testing::caseName(testInfo.param);
                          });
+
+// Raw bytes as terminals send them, whatever the terminal description says (TERM here is
+// xterm-256color, whose own arrows are ESC O A and so on). A sequence that is no key gives
+// nothing: the key after it is the next one counted.
+struct RawCase {
+    const char* name;
+    std::string bytes;
+    std::string codes;  // empty: no key
+};
+
+const std::vector<RawCase> kRawForms = {
+    {"CsiDown", "\x1b[B", extendedCodes(scan::kDown)},
+    {"Ss3Up", "\x1bOA", extendedCodes(scan::kUp)},
+    {"CtrlDown", "\x1b[1;5B", extendedCodes(scan::kDown)},
+    {"ShiftPageUp", "\x1b[5;2~", extendedCodes(scan::kPageUp)},
+    {"ModifiedSs3F1", "\x1bO5P", extendedCodes(scan::kF1)},
+    {"LinuxConsoleF5", "\x1b[[E", extendedCodes(scan::kF5)},
+    {"RxvtHome", "\x1b[7~", extendedCodes(scan::kHome)},
+    {"NumberedF1", "\x1b[11~", extendedCodes(scan::kF1)},
+    {"F12", "\x1b[24~", extendedCodes(scan::kF12)},
+    {"UnknownNumberedKey", "\x1b[99~", ""},
+    {"SgrMouseReport", "\x1b[<0;12;7M", ""},
+    {"X10MouseReport", "\x1b[M !!", ""},
+    {"FocusIn", "\x1b[I", ""},
+    {"OscAnswer", "\x1b]11;rgb:0000/0000/0000\x1b\\", ""},
+};
+
+TEST(RawKeyForms, ArriveAsThePcsCodesOrAsNothing) {
+    TmuxTerminal terminal(keyEcho("xterm-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    int count = 0;
+    for (const RawCase& c : kRawForms) {
+        terminal.sendBytes(c.bytes);
+        if (c.codes.empty()) {
+            terminal.type("z");  // the next key counted
+        }
+        ++count;
+        const std::string expected =
+            std::to_string(count) + ": " + (c.codes.empty() ? codes('z') : c.codes);
+        ASSERT_TRUE(terminal.waitForText(expected))
+            << c.name << " should give " << (c.codes.empty() ? "nothing" : c.codes) << "\n"
+            << terminal.dump();
+    }
+    // Alt+x: Esc, then the x as the key after it.
+    terminal.sendBytes("\x1bx");
+    count += 2;
+    EXPECT_TRUE(terminal.waitForText(std::to_string(count) + ": " + codes('x')))
+        << "Alt+x should be two keys, the x last\n"
+        << terminal.dump();
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+// The terminal or the link may cut a sequence in two; 10 ms apart it is still one key.
+TEST(RawKeyForms, ASequenceSplitAcrossTwoReadsIsStillOneKey) {
+    TmuxTerminal terminal(keyEcho("xterm-256color"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.sendBytes("\x1b[1;");
+    std::this_thread::sleep_for(10ms);
+    terminal.sendBytes("5B");
+    ASSERT_TRUE(terminal.waitForText("1: " + extendedCodes(scan::kDown))) << terminal.dump();
+    terminal.sendBytes("\x1b");
+    std::this_thread::sleep_for(10ms);
+    terminal.sendBytes("[A");
+    ASSERT_TRUE(terminal.waitForText("2: " + extendedCodes(scan::kUp))) << terminal.dump();
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
 
 TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));

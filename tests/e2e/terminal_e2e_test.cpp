@@ -2,17 +2,23 @@
 // resizes, Ctrl+Z, an unknown TERM, and what it sends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "support/case_names.h"
+#include "support/headless.h"
 #include "tmux_terminal.h"
 
 namespace lexbrio::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ScratchDirectory;
 
 const std::string kTooSmall = "Please make this window at least 80x25.";
 
@@ -84,29 +90,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
 
 struct EndCase {
     const char* name;
-    int signalNumber;  // sent with kill(), or 0 to type Ctrl+C
+    const char* key;   // typed (a tmux key name), or nullptr to send `signalNumber` with kill()
+    int signalNumber;  // the signal it sends
     int status;
 };
+
+const EndCase kEndings[] = {
+    {"CtrlC", "C-c", SIGINT, 130},
+    {"CtrlBackslash", "C-\\", SIGQUIT, 131},
+    {"SIGTERM", nullptr, SIGTERM, 143},
+    {"SIGHUP", nullptr, SIGHUP, 129},
+};
+
+void end(TmuxTerminal& terminal, const EndCase& ending) {
+    if (ending.key != nullptr) {
+        terminal.key(ending.key);
+    } else {
+        terminal.signal(ending.signalNumber);
+    }
+}
+
+constexpr const char* kLineBefore = "Before the program.";
+
+// The program, started after a line of the shell's, which must be all the pane shows again
+// once it has ended.
+TerminalCommand lexbrioAfterALine(const std::string& directory = ".") {
+    TerminalCommand command = TmuxTerminal::lexbrio(directory);
+    command.argv = {"/bin/sh", "-c", "echo \"$1\"; exec \"$0\"", LEXBRIO_BINARY, kLineBefore};
+    return command;
+}
+
+void expectTheScreenAsBefore(const TmuxTerminal& terminal) {
+    const PaneSnapshot pane = terminal.snapshot();
+    EXPECT_EQ(pane.row(1).substr(0, std::string(kLineBefore).size()), kLineBefore) << pane.dump();
+    for (int row = 2; row <= terminal.height(); ++row) {
+        EXPECT_EQ(pane.row(row).find_first_not_of(' '), std::string::npos) << pane.dump();
+    }
+}
 
 class EndedBySignal : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
-    TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    TmuxTerminal terminal(lexbrioAfterALine());
     startAtMenu(terminal);
-    if (GetParam().signalNumber == 0) {
-        terminal.key("C-c");
-    } else {
-        terminal.signal(GetParam().signalNumber);
-    }
+    end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(), GetParam().status) << terminal.dump();
     EXPECT_TRUE(terminal.waitForTextGone("6. Quit")) << terminal.dump();
     expectRestored(terminal);
+    expectTheScreenAsBefore(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         ::testing::Values(EndCase{"CtrlC", 0, 130},
-                                           EndCase{"SIGTERM", SIGTERM, 143},
-                                           EndCase{"SIGHUP", SIGHUP, 129}),
+// Blocked in a system call, here opening a list file that became a FIFO after the chooser
+// listed it, the program still ends at once.
+TEST_P(EndedBySignal, EndsAtOnceWhileBlockedInASystemCall) {
+    ScratchDirectory directory;
+    directory.write("HANG.DAT", "Hang\r\n1a\r\nb\r\nc\r\n");
+    TmuxTerminal terminal(lexbrioAfterALine(directory.path().string()));
+    startAtMenu(terminal);
+    terminal.type("3");
+    ASSERT_TRUE(terminal.waitForText("HANG.DAT")) << terminal.dump();
+    const auto fifo = directory.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::rename(fifo, directory.path() / "HANG.DAT");
+    terminal.enter();
+    const std::string wchan = "/proc/" + std::to_string(terminal.pid()) + "/wchan";
+    ASSERT_TRUE(terminal.waitUntil([&](const std::vector<std::string>&) {
+        std::ifstream in(wchan);
+        std::string waitingIn;
+        in >> waitingIn;
+        return waitingIn == "wait_for_partner";  // a FIFO's open, waiting for a writer
+    })) << "the program never blocked on the FIFO";
+
+    end(terminal, GetParam());
+    EXPECT_EQ(terminal.waitForExit(2s), GetParam().status) << terminal.dump();
+    expectRestored(terminal);
+    expectTheScreenAsBefore(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<EndCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });

@@ -45,7 +45,8 @@ std::string uniqueSocketName() {
 }
 
 // tmux refuses to nest when TMUX is set, and must treat the pane as UTF-8 whatever the caller's
-// locale is.
+// locale is. Everything the tests start carries the mark, so that a check after the suite can
+// tell that none of it is left.
 std::vector<std::string> tmuxEnvironment() {
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -57,7 +58,37 @@ std::vector<std::string> tmuxEnvironment() {
         env.emplace_back(item);
     }
     env.emplace_back("LANG=C.UTF-8");
+    env.emplace_back(std::string("LEXBRIO_E2E_MARK=") + LEXBRIO_E2E_MARK);
     return env;
+}
+
+// The fields of /proc/`pid`/stat after the command name: state first.
+std::vector<std::string> statFields(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    std::vector<std::string> fields;
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return fields;
+    }
+    std::istringstream rest(stat.substr(close + 2));
+    for (std::string field; rest >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// Waits up to two seconds for `gone` to hold.
+bool waitFor(const std::function<bool()>& gone) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!gone()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::string readAll(int fd) {
@@ -140,6 +171,29 @@ void applySgr(std::string_view parameters, TerminalCell& pen) {
 
 }  // namespace
 
+std::vector<int> processesOfSession(int sessionId) {
+    std::vector<int> pids;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const int pid = std::atoi(name.c_str());
+        const auto fields = statFields(pid);
+        // state, ppid, pgrp, session
+        if (fields.size() > 3 && fields[0] != "Z" && std::atoi(fields[3].c_str()) == sessionId) {
+            pids.push_back(pid);
+        }
+    }
+    return pids;
+}
+
+bool processRuns(int pid) {
+    const auto fields = statFields(pid);
+    return !fields.empty() && fields[0] != "Z";
+}
+
 int glyphCount(std::string_view text) {
     int count = 0;
     for (char c : text) {
@@ -217,7 +271,9 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
     const std::string pidFile = scratch_ + "/pid";
     const std::string statusFile = scratch_ + "/status";
     const std::string sttyFile = scratch_ + "/stty";
-    std::string program = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 TERM=" + shellQuote(command.term);
+    std::string program = std::string("env -u LC_ALL -u LC_CTYPE ") +
+                          (command.withoutLocale ? "-u LANG" : "LANG=C.UTF-8") +
+                          " TERM=" + shellQuote(command.term);
     for (const auto& [name, value] : command.environment) {
         program += ' ';
         program += shellQuote(name + "=" + value);
@@ -250,10 +306,22 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
         std::filesystem::remove_all(scratch_);
         throw std::runtime_error("tmux new-session failed: " + out);
     }
+    std::istringstream(paneFormat("#{pane_pid} #{pid}")) >> panePid_ >> serverPid_;
 }
 
 TmuxTerminal::~TmuxTerminal() {
+    // tmux's hang-up alone can miss some: the wrapper outlives it by design, and may then
+    // start what keeps the pane open after the terminal is gone.
+    if (panePid_ > 0) {
+        for (const int pid : processesOfSession(panePid_)) {
+            ::kill(pid, SIGKILL);
+        }
+        waitFor([&] { return processesOfSession(panePid_).empty(); });
+    }
     tmux({"kill-server"});
+    if (serverPid_ > 0) {
+        waitFor([&] { return !processRuns(serverPid_); });
+    }
     std::error_code ignored;
     std::filesystem::remove_all(scratch_, ignored);
 }
@@ -300,6 +368,16 @@ std::pair<int, std::string> TmuxTerminal::tmux(const std::vector<std::string>& a
 
 void TmuxTerminal::type(std::string_view text) {
     tmux({"send-keys", "-t", kSession, "-l", std::string(text)});
+}
+
+void TmuxTerminal::sendBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::vector<std::string> args = {"send-keys", "-t", kSession, "-H"};
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        args.push_back({kHex[byte >> 4], kHex[byte & 15]});
+    }
+    tmux(args);
 }
 
 void TmuxTerminal::keys(const std::vector<std::string>& names) {

@@ -69,6 +69,8 @@ struct TerminalCommand {
     std::string directory = ".";
     std::string term = "tmux-256color";
     std::vector<std::pair<std::string, std::string>> environment;  // on top of LANG=C.UTF-8
+    // LANG, LC_ALL and LC_CTYPE all unset instead, as in many containers and ssh sessions.
+    bool withoutLocale = false;
 };
 
 class TmuxTerminal {
@@ -80,7 +82,8 @@ class TmuxTerminal {
     // `command` (through a small sh wrapper that records its pid, exit status and the tty modes
     // after it ends; the pane then stays open). Throws std::runtime_error when tmux fails.
     TmuxTerminal(const TerminalCommand& command, int width = 80, int height = 25);
-    // Kills the server (and with it everything still running in the pane).
+    // Kills everything that runs in the pane (the wrapper, the command, what it started, the
+    // process that keeps the pane open) and the server, and waits until they are gone.
     ~TmuxTerminal();
     TmuxTerminal(const TmuxTerminal&) = delete;
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
@@ -93,6 +96,8 @@ class TmuxTerminal {
     void type(std::string_view text);
     void keys(const std::vector<std::string>& names);
     void key(const std::string& name) { keys({name}); }
+    // Bytes exactly as given, as a terminal sends them (tmux send-keys -H).
+    void sendBytes(std::string_view bytes);
     void enter() { key("Enter"); }
     void escape() { key("Escape"); }
     void up() { key("Up"); }
@@ -157,14 +162,26 @@ class TmuxTerminal {
     // Runs tmux with this server's socket; returns (exit status, standard output).
     std::pair<int, std::string> tmux(const std::vector<std::string>& arguments) const;
 
+    // The pane's first process, which leads the session of everything run in the pane, and
+    // the tmux server's pid.
+    int panePid() const { return panePid_; }
+    int serverPid() const { return serverPid_; }
+
   private:
     std::string readFile(const std::string& name) const;
 
     std::string socket_;
+    int panePid_ = 0;
+    int serverPid_ = 0;
     std::string scratch_;  // a temp dir for the wrapper's pid, status and tty-mode files
     int width_;
     int height_;
 };
+
+// The processes (pids) of session `sessionId`, as /proc lists them; zombies are gone already.
+std::vector<int> processesOfSession(int sessionId);
+// Whether process `pid` still runs (is neither gone nor a zombie).
+bool processRuns(int pid);
 
 // The number of glyphs (code points) in UTF-8 `text`.
 int glyphCount(std::string_view text);

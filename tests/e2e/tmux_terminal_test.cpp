@@ -49,5 +49,31 @@ TEST(AnsiFromPc, FollowsThePcColourOrder) {
     EXPECT_EQ(ansi::fromPc(15), ansi::kWhite + ansi::kBright);
 }
 
+// Whether the command still runs or has ended (and the pane is kept open), nothing that the
+// terminal started outlives it.
+TEST(TmuxTerminalLifetime, EndsEverythingItStarted) {
+    for (const bool commandEnds : {false, true}) {
+        TerminalCommand command;
+        command.argv = {"/bin/sh", "-c", commandEnds ? "true" : "sleep 60 & sleep 60"};
+        int pane = 0;
+        int server = 0;
+        {
+            TmuxTerminal terminal(command);
+            pane = terminal.panePid();
+            server = terminal.serverPid();
+            ASSERT_GT(pane, 0);
+            ASSERT_GT(server, 0);
+            if (commandEnds) {
+                ASSERT_EQ(terminal.waitForExit(), 0);
+            }
+            ASSERT_TRUE(terminal.waitUntil([&](const std::vector<std::string>&) {
+                return processesOfSession(pane).size() >= (commandEnds ? 1u : 3u);
+            })) << "the pane's processes did not start";
+        }
+        EXPECT_TRUE(processesOfSession(pane).empty()) << (commandEnds ? "ended" : "running");
+        EXPECT_FALSE(processRuns(server)) << "the tmux server";
+    }
+}
+
 }  // namespace
 }  // namespace lexbrio::e2e

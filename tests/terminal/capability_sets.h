@@ -21,6 +21,7 @@ inline TerminalCapabilities xtermLike() {
         .background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
         .attributesOff = "\x1b(B\x1b[m",
         .bold = "\x1b[1m",
+        .reverse = "\x1b[7m",
         .cursorInvisible = "\x1b[?25l",
         .cursorNormal = "\x1b[?12l\x1b[?25h",
         .ringBell = "\a",
@@ -31,6 +32,7 @@ inline TerminalCapabilities xtermLike() {
         .autoMargins = true,
         .newlineGlitch = true,
         .colours = 256,
+        .keys = {},
     };
 }
 

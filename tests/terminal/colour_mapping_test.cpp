@@ -79,6 +79,18 @@ TEST(ColourMapping, NoColourTerminalsUseBoldForBright) {
               (CellLook{CellLook::kNoColour, CellLook::kNoColour, false, false}));
 }
 
+// The chooser's highlight, white on blue, would be bold alone there and easy to miss.
+TEST(ColourMapping, NoColourTerminalsShowTheHighlightInReverseVideo) {
+    const CellLook reverse{CellLook::kNoColour, CellLook::kNoColour, false, false, true};
+    EXPECT_EQ(cellLook(glyph(kWhite, kBlue), ColourDepth::none), reverse);
+    EXPECT_EQ(cellLook(Cell{' ', kWhite, kBlue}, ColourDepth::none), reverse)
+        << "a space inside a highlighted name";
+    EXPECT_FALSE(cellLook(glyph(kWhite, kBlack), ColourDepth::none).reverse);
+    EXPECT_FALSE(cellLook(glyph(kLightGrey, kBlue), ColourDepth::none).reverse);
+    EXPECT_FALSE(cellLook(glyph(kWhite, kBlue), ColourDepth::eight).reverse);
+    EXPECT_FALSE(cellLook(glyph(kWhite, kBlue), ColourDepth::sixteen).reverse);
+}
+
 // A row of `text` in `fg` on `bg`, padded with spaces of the same colours to 80 cells.
 std::vector<Cell> rowOf(std::string_view text, int fg, int bg) {
     std::vector<Cell> row(80,

@@ -1,28 +1,22 @@
-// What the terminal's key events become as PC keys.
+// What the terminal's bytes become as PC keys: characters, every form of the keys' escape
+// sequences, and the sequences that are no key at all, however the reads split them.
 #include "console/terminal/key_decoding.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <chrono>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "capability_sets.h"
 #include "console/keys.h"
 
 namespace lexbrio {
 namespace {
 
-struct KeyCase {
-    const char* name;
-    wint_t value;
-    bool isKeyCode;
-    DecodedKey expected;
-};
-
-// CTest shows the case by its name, not as the bytes of the struct.
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using namespace std::chrono_literals;
+using testing::visible;
 
 DecodedKey extendedKey(std::uint8_t scanCode) {
     return {Key{true, scanCode}, false};
@@ -30,95 +24,353 @@ DecodedKey extendedKey(std::uint8_t scanCode) {
 DecodedKey characterKey(std::uint8_t code) {
     return {Key{false, code}, false};
 }
-const DecodedKey kNothing{};
 const DecodedKey kBellOnly{std::nullopt, true};
+const DecodedKey kEsc = characterKey(kEscape);
 
-const KeyCase kKeyCases[] = {
-    {"up", KEY_UP, true, extendedKey(scan::kUp)},
-    {"down", KEY_DOWN, true, extendedKey(scan::kDown)},
-    {"left", KEY_LEFT, true, extendedKey(scan::kLeft)},
-    {"right", KEY_RIGHT, true, extendedKey(scan::kRight)},
-    {"home", KEY_HOME, true, extendedKey(scan::kHome)},
-    {"end", KEY_END, true, extendedKey(scan::kEnd)},
-    {"page up", KEY_PPAGE, true, extendedKey(scan::kPageUp)},
-    {"page down", KEY_NPAGE, true, extendedKey(scan::kPageDown)},
-    {"insert", KEY_IC, true, extendedKey(scan::kInsert)},
-    {"delete", KEY_DC, true, extendedKey(scan::kDelete)},
-    {"keypad home", KEY_A1, true, extendedKey(scan::kHome)},
-    {"keypad page down", KEY_C3, true, extendedKey(scan::kPageDown)},
-    {"keypad centre", KEY_B2, true, extendedKey(scan::kKeypadCentre)},
-    {"F1", static_cast<wint_t>(KEY_F(1)), true, extendedKey(scan::kF1)},
-    {"F5", static_cast<wint_t>(KEY_F(5)), true, extendedKey(scan::kF5)},
-    {"F10", static_cast<wint_t>(KEY_F(10)), true, extendedKey(scan::kF10)},
-    {"F11", static_cast<wint_t>(KEY_F(11)), true, extendedKey(scan::kF11)},
-    {"F12", static_cast<wint_t>(KEY_F(12)), true, extendedKey(scan::kF12)},
-    {"F13 has no PC key", static_cast<wint_t>(KEY_F(13)), true, kNothing},
-    {"keypad enter", KEY_ENTER, true, characterKey(kEnter)},
-    {"backspace key code", KEY_BACKSPACE, true, characterKey(kBackspace)},
-    {"resize is no key", KEY_RESIZE, true, kNothing},
-    {"mouse is no key", KEY_MOUSE, true, kNothing},
-    {"carriage return", kCarriageReturn, false, characterKey(kEnter)},
-    {"line feed is Enter too", kLineFeed, false, characterKey(kEnter)},
-    {"backspace as 8", kBackspace, false, characterKey(kBackspace)},
-    {"backspace as 127", 127, false, characterKey(kBackspace)},
-    {"tab", kTab, false, characterKey(kTab)},
-    {"escape", kEscape, false, characterKey(kEscape)},
-    {"Ctrl+A", 1, false, characterKey(1)},
-    {"Ctrl+S", 19, false, characterKey(19)},
-    {"Ctrl+Z as a byte", 26, false, characterKey(26)},
-    {"Ctrl+2 types NUL", 0, false, extendedKey(scan::kCtrl2)},
-    {"space", ' ', false, characterKey(32)},
-    {"letter", 'a', false, characterKey('a')},
-    {"tilde", '~', false, characterKey('~')},
-    {"e acute", U'\u00E9', false, characterKey(130)},
-    {"capital C cedilla", U'\u00C7', false, characterKey(128)},
-    {"sharp s", U'\u00DF', false, characterKey(225)},
-    {"pound sign", U'\u00A3', false, characterKey(156)},
-    {"full block", U'\u2588', false, characterKey(219)},
-    {"no-break space", U'\u00A0', false, characterKey(255)},
-    {"euro sign is not in the code page", U'\u20AC', false, kBellOnly},
-    {"a with ogonek is not either", U'\u0105', false, kBellOnly},
-    {"C1 control", 0x85, false, kBellOnly},
-    {"beyond Unicode", 0x110000, false, kBellOnly},
-};
-
-class KeyDecoding : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(KeyDecoding, GivesThePcKey) {
-    const KeyCase& c = GetParam();
-    const DecodedKey decoded = c.isKeyCode ? decodeKeyCode(static_cast<int>(c.value))
-                                           : decodeCharacter(static_cast<char32_t>(c.value));
-    ASSERT_EQ(decoded.key.has_value(), c.expected.key.has_value()) << c.name;
-    if (decoded.key) {
-        EXPECT_EQ(decoded.key->extended, c.expected.key->extended) << c.name;
-        EXPECT_EQ(decoded.key->code, c.expected.key->code) << c.name;
+std::string describe(const std::vector<DecodedKey>& keys) {
+    std::string text;
+    for (const DecodedKey& key : keys) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        if (!key.key) {
+            text += key.bell ? "bell" : "nothing";
+        } else {
+            text += (key.key->extended ? "[0][" : "[") + std::to_string(key.key->code) + "]";
+        }
     }
-    EXPECT_EQ(decoded.bell, c.expected.bell) << c.name;
+    return text.empty() ? "no keys" : text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, KeyDecoding, testing::ValuesIn(kKeyCases),
-                         [](const testing::TestParamInfo<KeyCase>& testInfo) {
-                             // "page up" becomes PageUp, "Ctrl+A" CtrlA.
-                             std::string name;
-                             bool wordStart = true;
-                             for (const char* p = testInfo.param.name; *p != '\0'; ++p) {
-                                 const auto c = static_cast<unsigned char>(*p);
-                                 if (!std::isalnum(c)) {
-                                     wordStart = true;
-                                     continue;
-                                 }
-                                 name += wordStart ? static_cast<char>(std::toupper(c))
-                                                   : static_cast<char>(c);
-                                 wordStart = false;
-                             }
-                             return name;
+// Typed characters, by code point.
+struct CharacterCase {
+    const char* name;
+    char32_t value;
+    DecodedKey expected;
+};
+
+void PrintTo(const CharacterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CharacterCase kCharacterCases[] = {
+    {"CarriageReturn", kCarriageReturn, characterKey(kEnter)},
+    {"LineFeedIsEnterToo", kLineFeed, characterKey(kEnter)},
+    {"BackspaceAs8", kBackspace, characterKey(kBackspace)},
+    {"BackspaceAs127", 127, characterKey(kBackspace)},
+    {"Tab", kTab, characterKey(kTab)},
+    {"Escape", kEscape, characterKey(kEscape)},
+    {"CtrlA", 1, characterKey(1)},
+    {"CtrlS", 19, characterKey(19)},
+    {"CtrlZAsAByte", 26, characterKey(26)},
+    {"Ctrl2TypesNul", 0, extendedKey(scan::kCtrl2)},
+    {"Space", ' ', characterKey(32)},
+    {"Letter", 'a', characterKey('a')},
+    {"Tilde", '~', characterKey('~')},
+    {"EAcute", U'\u00E9', characterKey(130)},
+    {"CapitalCCedilla", U'\u00C7', characterKey(128)},
+    {"SharpS", U'\u00DF', characterKey(225)},
+    {"PoundSign", U'\u00A3', characterKey(156)},
+    {"FullBlock", U'\u2588', characterKey(219)},
+    {"NoBreakSpace", U'\u00A0', characterKey(255)},
+    {"EuroSignIsNotInTheCodePage", U'\u20AC', kBellOnly},
+    {"AWithOgonekIsNotEither", U'\u0105', kBellOnly},
+    {"C1Control", 0x85, kBellOnly},
+    {"BeyondUnicode", 0x110000, kBellOnly},
+};
+
+class TypedCharacters : public ::testing::TestWithParam<CharacterCase> {};
+
+TEST_P(TypedCharacters, GiveThePcKey) {
+    const CharacterCase& c = GetParam();
+    const DecodedKey decoded = decodeCharacter(c.value);
+    EXPECT_EQ(describe({decoded}), describe({c.expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, TypedCharacters, ::testing::ValuesIn(kCharacterCases),
+                         [](const ::testing::TestParamInfo<CharacterCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
-// A key code and a typed character with the same number are different keys: KEY_UP is 259,
-// which as a character would be a code point the code page lacks.
-TEST(KeyDecodingKinds, KeyCodesAndCharactersDoNotMix) {
-    EXPECT_EQ(decodeCharacter(KEY_UP), kBellOnly);
-    EXPECT_EQ(decodeKeyCode('A'), kNothing);
+// xterm-256color's own forms of its keys, as the terminal description lists them.
+std::vector<KeySequence> xtermKeys() {
+    auto key = [](std::uint8_t scanCode) { return Key{true, scanCode}; };
+    return {
+        {"\x1bOA", key(scan::kUp)},           {"\x1bOB", key(scan::kDown)},
+        {"\x1bOD", key(scan::kLeft)},         {"\x1bOC", key(scan::kRight)},
+        {"\x1bOH", key(scan::kHome)},         {"\x1bOF", key(scan::kEnd)},
+        {"\x1b[5~", key(scan::kPageUp)},      {"\x1b[6~", key(scan::kPageDown)},
+        {"\x1b[2~", key(scan::kInsert)},      {"\x1b[3~", key(scan::kDelete)},
+        {"\x1bOw", key(scan::kHome)},         {"\x1bOq", key(scan::kEnd)},
+        {"\x1bOy", key(scan::kPageUp)},       {"\x1bOs", key(scan::kPageDown)},
+        {"\x1bOu", key(scan::kKeypadCentre)}, {"\x1bOM", Key{false, kEnter}},
+        {"\x1bOP", key(scan::kF1)},           {"\x1b[15~", key(scan::kF5)},
+        {"\x1b[21~", key(scan::kF10)},        {"\x1b[23~", key(scan::kF11)},
+        {"\x1b[24~", key(scan::kF12)},
+    };
+}
+
+constexpr auto kEscapeDelay = 50ms;
+constexpr auto kBetweenReads = 10ms;
+
+// Feeds `reads` (bytes, and when each comes after the one before), then lets the Esc delay
+// pass, as the key wait does when nothing more comes.
+std::vector<DecodedKey> decode(
+    const std::vector<std::pair<std::string, std::chrono::milliseconds>>& reads,
+    std::vector<KeySequence> terminalKeys = xtermKeys(),
+    CharacterSet characters = CharacterSet::utf8Encoding()) {
+    KeyDecoder decoder(kEscapeDelay, std::move(terminalKeys), characters);
+    auto now = KeyDecoder::Clock::time_point{} + 1h;
+    std::vector<DecodedKey> keys;
+    for (const auto& [bytes, after] : reads) {
+        now += after;
+        for (const DecodedKey& key : decoder.feed(bytes, now)) {
+            keys.push_back(key);
+        }
+    }
+    if (decoder.deadline()) {
+        for (const DecodedKey& key : decoder.expire()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+struct SequenceCase {
+    const char* name;
+    std::string bytes;
+    std::vector<DecodedKey> expected;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const DecodedKey kUp = extendedKey(scan::kUp);
+const DecodedKey kDown = extendedKey(scan::kDown);
+const DecodedKey kLeft = extendedKey(scan::kLeft);
+const DecodedKey kRight = extendedKey(scan::kRight);
+const DecodedKey kHome = extendedKey(scan::kHome);
+const DecodedKey kEnd = extendedKey(scan::kEnd);
+const DecodedKey kInsert = extendedKey(scan::kInsert);
+const DecodedKey kDelete = extendedKey(scan::kDelete);
+const DecodedKey kPageUp = extendedKey(scan::kPageUp);
+const DecodedKey kPageDown = extendedKey(scan::kPageDown);
+const DecodedKey kCentre = extendedKey(scan::kKeypadCentre);
+DecodedKey f(int n) {
+    return extendedKey(scan::functionKey(n));
+}
+
+const std::vector<SequenceCase> kSequenceCases = {
+    // The terminal description's own forms.
+    {"DescriptionsUp", "\x1bOA", {kUp}},
+    {"DescriptionsKeypadHome", "\x1bOw", {kHome}},
+    {"DescriptionsKeypadPageDown", "\x1bOs", {kPageDown}},
+    {"DescriptionsKeypadCentre", "\x1bOu", {kCentre}},
+    {"DescriptionsKeypadEnter", "\x1bOM", {characterKey(kEnter)}},
+    // Arrows as CSI and SS3.
+    {"CsiUp", "\x1b[A", {kUp}},
+    {"CsiDown", "\x1b[B", {kDown}},
+    {"CsiRight", "\x1b[C", {kRight}},
+    {"CsiLeft", "\x1b[D", {kLeft}},
+    {"Ss3Down", "\x1bOB", {kDown}},
+    {"Ss3Right", "\x1bOC", {kRight}},
+    {"Ss3Left", "\x1bOD", {kLeft}},
+    // Home and End in all their forms.
+    {"CsiHome", "\x1b[H", {kHome}},
+    {"CsiEnd", "\x1b[F", {kEnd}},
+    {"Ss3Home", "\x1bOH", {kHome}},
+    {"Ss3End", "\x1bOF", {kEnd}},
+    {"Vt220Home", "\x1b[1~", {kHome}},
+    {"Vt220End", "\x1b[4~", {kEnd}},
+    {"RxvtHome", "\x1b[7~", {kHome}},
+    {"RxvtEnd", "\x1b[8~", {kEnd}},
+    // The editing keys.
+    {"Insert", "\x1b[2~", {kInsert}},
+    {"Delete", "\x1b[3~", {kDelete}},
+    {"PageUp", "\x1b[5~", {kPageUp}},
+    {"PageDown", "\x1b[6~", {kPageDown}},
+    // F1 to F4: SS3, rxvt's and PuTTY's numbers, the Linux console's ESC [ [ (to F5).
+    {"Ss3F1", "\x1bOP", {f(1)}},
+    {"Ss3F2", "\x1bOQ", {f(2)}},
+    {"Ss3F3", "\x1bOR", {f(3)}},
+    {"Ss3F4", "\x1bOS", {f(4)}},
+    {"NumberedF1", "\x1b[11~", {f(1)}},
+    {"NumberedF2", "\x1b[12~", {f(2)}},
+    {"NumberedF3", "\x1b[13~", {f(3)}},
+    {"NumberedF4", "\x1b[14~", {f(4)}},
+    {"LinuxConsoleF1", "\x1b[[A", {f(1)}},
+    {"LinuxConsoleF2", "\x1b[[B", {f(2)}},
+    {"LinuxConsoleF3", "\x1b[[C", {f(3)}},
+    {"LinuxConsoleF4", "\x1b[[D", {f(4)}},
+    {"LinuxConsoleF5", "\x1b[[E", {f(5)}},
+    // F5 to F12.
+    {"F5", "\x1b[15~", {f(5)}},
+    {"F6", "\x1b[17~", {f(6)}},
+    {"F7", "\x1b[18~", {f(7)}},
+    {"F8", "\x1b[19~", {f(8)}},
+    {"F9", "\x1b[20~", {f(9)}},
+    {"F10", "\x1b[21~", {f(10)}},
+    {"F11", "\x1b[23~", {f(11)}},
+    {"F12", "\x1b[24~", {f(12)}},
+    // With a modifier, the plain key.
+    {"CtrlDown", "\x1b[1;5B", {kDown}},
+    {"AltLeft", "\x1b[1;3D", {kLeft}},
+    {"ShiftPageUp", "\x1b[5;2~", {kPageUp}},
+    {"CtrlDelete", "\x1b[3;5~", {kDelete}},
+    {"CtrlHome", "\x1b[1;5H", {kHome}},
+    {"ShiftEnd", "\x1b[1;2F", {kEnd}},
+    {"ShiftF1AsCsi", "\x1b[1;2P", {f(1)}},
+    {"ShiftF1AsSs3", "\x1bO5P", {f(1)}},
+    {"CtrlF5", "\x1b[15;5~", {f(5)}},
+    {"CtrlF12", "\x1b[24;5~", {f(12)}},
+    {"OldModifierFormUp", "\x1b[5A", {kUp}},
+    {"RxvtCtrlInsert", "\x1b[2^", {kInsert}},
+    {"RxvtShiftPageUp", "\x1b[5$", {kPageUp}},
+    {"RxvtCtrlShiftDelete", "\x1b[3@", {kDelete}},
+    {"RxvtShiftUp", "\x1b[a", {kUp}},
+    {"RxvtCtrlLeft", "\x1bOd", {kLeft}},
+    // The keypad's 5 and its application mode.
+    {"XtermKeypadCentre", "\x1b[E", {kCentre}},
+    {"XtermKeypadCentreAsSs3", "\x1bOE", {kCentre}},
+    {"LinuxConsoleKeypadCentre", "\x1b[G", {kCentre}},
+    {"ApplicationKeypadZero", "\x1bOp", {characterKey('0')}},
+    {"ApplicationKeypadMinus", "\x1bOm", {characterKey('-')}},
+    // Sequences that are no key: swallowed whole.
+    {"UnknownNumberedKey", "\x1b[99~", {}},
+    {"F13HasNoPcKey", "\x1b[25~", {}},
+    {"BackTabHasNoPcKey", "\x1b[Z", {}},
+    {"X10MouseReport", "\x1b[M !!", {}},
+    {"X10MouseReportOfLargeCoordinates", "\x1b[M\x20\xff\xfe", {}},
+    {"SgrMousePress", "\x1b[<0;10;5M", {}},
+    {"SgrMouseRelease", "\x1b[<0;10;5m", {}},
+    {"UrxvtMouseReport", "\x1b[32;10;5M", {}},
+    {"FocusIn", "\x1b[I", {}},
+    {"FocusOut", "\x1b[O", {}},
+    {"BracketedPasteStart", "\x1b[200~", {}},
+    {"BracketedPasteEnd", "\x1b[201~", {}},
+    {"CursorPositionReport", "\x1b[24;80R", {}},
+    {"DeviceAttributes", "\x1b[?64;1;2c", {}},
+    {"SecondaryDeviceAttributes", "\x1b[>41;354;0c", {}},
+    {"OscColourAnswerEndedByST", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+    {"OscTitleEndedByBell", "\x1b]0;title\a", {}},
+    {"DcsAnswer", "\x1bP1$r0m\x1b\\", {}},
+    {"ApcAnswer", "\x1b_Gi=1;OK\x1b\\", {}},
+    {"PmString", "\x1b^privacy\x1b\\", {}},
+    {"UnknownSs3", "\x1bOz", {}},
+    {"OverlongCsi", "\x1b[" + std::string(40, '1') + "~", {}},
+    {"UnknownSequenceThenAKey", "\x1b[99~a", {characterKey('a')}},
+    {"MouseReportThenAKey", "\x1b[<0;10;5Mq", {characterKey('q')}},
+    // Several at once, and pasted text.
+    {"TwoArrowsInOneRead", "\x1b[A\x1b[B", {kUp, kDown}},
+    {"PastedTextBetweenPasteMarkers",
+     "\x1b[200~hi\xc3\xa9\x1b[201~",
+     {characterKey('h'), characterKey('i'), characterKey(130)}},
+    // Esc alone, and Esc before what starts no sequence.
+    {"LoneEsc", "\x1b", {kEsc}},
+    {"AltX", "\x1bx", {kEsc, characterKey('x')}},
+    {"EscEsc", "\x1b\x1b", {kEsc, kEsc}},
+    {"AltOpenBracket", "\x1b[", {kEsc, characterKey('[')}},
+    {"AltCapitalO", "\x1bO", {kEsc, characterKey('O')}},
+    {"AltCloseBracket", "\x1b]", {kEsc, characterKey(']')}},
+    {"EscThenEAcute", "\x1b\xc3\xa9", {kEsc, characterKey(130)}},
+    {"EscThenEnter", "\x1b\r", {kEsc, characterKey(kEnter)}},
+    // Sequences cut short.
+    {"EscInsideASequenceStartsAnother", "\x1b[1;\x1b[B", {kDown}},
+    {"CancelEndsASequence",
+     "\x1b[1;5\x18"
+     "a",
+     {characterKey('a')}},
+    {"UnfinishedSequenceIsDropped", "\x1b[1;5", {}},
+    {"UnfinishedStringIsDropped", "\x1b]11;rgb:00", {}},
+    // UTF-8.
+    {"Utf8EAcute", "\xc3\xa9", {characterKey(130)}},
+    {"Utf8FullBlock", "\xe2\x96\x88", {characterKey(219)}},
+    {"Utf8OutsideTheCodePage", "\xf0\x9f\x98\x80", {kBellOnly}},
+    {"Utf8OverlongForm", "\xe0\x80\xaf", {kBellOnly}},
+    {"NoUtf8AtAll", "\xff", {kBellOnly}},
+    {"Utf8CutShortByALetter", "\xc3z", {kBellOnly, characterKey('z')}},
+    {"Utf8CutShortAtTheEnd", "\xe2\x96", {kBellOnly}},
+    // Controls.
+    {"Enter", "\r", {characterKey(kEnter)}},
+    {"LineFeed", "\n", {characterKey(kEnter)}},
+    {"Delete127IsBackspace", "\x7f", {characterKey(kBackspace)}},
+    {"Nul", std::string(1, '\0'), {extendedKey(scan::kCtrl2)}},
+};
+
+class KeySequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequences, GiveThesePcKeysInOneRead) {
+    const SequenceCase& c = GetParam();
+    EXPECT_EQ(describe(decode({{c.bytes, 0ms}})), describe(c.expected)) << visible(c.bytes);
+}
+
+// A terminal or a link may split what it sends anywhere; 10 ms apart is still one sequence.
+TEST_P(KeySequences, GiveTheSameKeysSplitAcrossTwoReads) {
+    const SequenceCase& c = GetParam();
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+        const std::string first = c.bytes.substr(0, split);
+        const std::string second = c.bytes.substr(split);
+        EXPECT_EQ(describe(decode({{first, 0ms}, {second, kBetweenReads}})), describe(c.expected))
+            << visible(first) << " | " << visible(second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KeySequences, ::testing::ValuesIn(kSequenceCases),
+                         [](const ::testing::TestParamInfo<SequenceCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
+TEST(EscapeDelay, EscWithNothingMoreInTimeIsEscAndWhatFollowsIsTyped) {
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 60ms}})),
+              describe({kEsc, characterKey('['), characterKey('B')}));
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 49ms}})), describe({kDown}));
+}
+
+TEST(EscapeDelay, CountsFromTheLastByteAndEndsWhenNothingIsHeld) {
+    KeyDecoder decoder(kEscapeDelay);
+    const auto start = KeyDecoder::Clock::time_point{} + 1h;
+    EXPECT_FALSE(decoder.deadline().has_value());
+    EXPECT_TRUE(decoder.feed("\x1b[1", start).empty());
+    EXPECT_EQ(decoder.deadline(), start + kEscapeDelay);
+    EXPECT_TRUE(decoder.feed(";5", start + 30ms).empty());
+    EXPECT_EQ(decoder.deadline(), start + 30ms + kEscapeDelay);
+    EXPECT_EQ(describe(decoder.feed("B", start + 40ms)), describe({kDown}));
+    EXPECT_FALSE(decoder.deadline().has_value());
+}
+
+TEST(EscapeDelay, ComesFromEscdelayWhenItIsANumber) {
+    EXPECT_EQ(escapeDelayFrom(nullptr), 50ms);
+    EXPECT_EQ(escapeDelayFrom(""), 50ms);
+    EXPECT_EQ(escapeDelayFrom("1500"), 1500ms);
+    EXPECT_EQ(escapeDelayFrom("0"), 0ms);
+    EXPECT_EQ(escapeDelayFrom("fast"), 50ms);
+    EXPECT_EQ(escapeDelayFrom("-5"), 50ms);
+    EXPECT_EQ(escapeDelayFrom("20ms"), 50ms);
+}
+
+// What the description lists comes first: the SCO console's F1 is ESC [ M, elsewhere the start
+// of a mouse report; and a listed key may be Esc and one character.
+TEST(TerminalDescriptionKeys, ComeBeforeTheCommonForms) {
+    const std::vector<KeySequence> sco = {{"\x1b[M", Key{true, scan::kF1}},
+                                          {"\x1bp", Key{true, scan::kF2}}};
+    EXPECT_EQ(describe(decode({{"\x1b[M", 0ms}}, sco)), describe({f(1)}));
+    EXPECT_EQ(describe(decode({{"\x1bp", 0ms}}, sco)), describe({f(2)}));
+    EXPECT_EQ(describe(decode({{"\x1bp", 0ms}}, {})), describe({kEsc, characterKey('p')}));
+}
+
+// A single-byte character set (ISO-8859-1 here) reads each upper byte as its character.
+TEST(SingleByteCharacters, AreReadThroughTheLocalesTable) {
+    CharacterSet latin1;
+    latin1.utf8 = false;
+    for (std::size_t i = 0; i < latin1.upperHalf.size(); ++i) {
+        latin1.upperHalf[i] = static_cast<char32_t>(0x80 + i);
+    }
+    latin1.upperHalf[0xA4 - 0x80] = CharacterSet::kNone;
+    EXPECT_EQ(describe(decode({{"\xe9t\xe9", 0ms}}, {}, latin1)),
+              describe({characterKey(130), characterKey('t'), characterKey(130)}));
+    EXPECT_EQ(describe(decode({{"\xa4", 0ms}}, {}, latin1)), describe({kBellOnly}));
+    EXPECT_EQ(describe(decode({{"\x1b[B", 0ms}}, {}, latin1)), describe({kDown}));
 }
 
 }  // namespace

@@ -121,6 +121,16 @@ const PaintCase kPaintCases[] = {
      },
      "\x1b[5;10H\x1b[?12l\x1b[?25h"},
     {"BellRings", testing::xtermLike, nothing, [](Screen& screen) { ++screen.bellCount; }, "\a"},
+    {"EachBellOfAnUpdateRings", testing::xtermLike, nothing,
+     [](Screen& screen) { screen.bellCount += 2; }, "\a\a"},
+    {"ABurstOfBellsRingsThreeTimes", testing::xtermLike, nothing,
+     [](Screen& screen) { screen.bellCount += 40; }, "\a\a\a"},
+    {"NoColourShowsTheHighlightInReverseVideo", testing::noColour, nothing,
+     [](Screen& screen) {
+         write(screen, 1, 1, "AB", kWhite, kBlue);
+         write(screen, 3, 1, "c");
+     },
+     "\x1b[7mAB\x1b[mc\r"},
     {"EightColoursShowBrightAsBoldAndResetForDark", testing::eightColours, nothing,
      [](Screen& screen) {
          write(screen, 1, 1, "Hi", kLightCyan);

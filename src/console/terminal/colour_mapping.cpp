@@ -1,10 +1,12 @@
 #include "console/terminal/colour_mapping.h"
 
+#include "console/colours.h"
+
 namespace lexbrio {
 namespace {
 
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kLightGrey = 7;
+constexpr int kAnsiLightGrey = 7;
 
 bool showsNoGlyph(std::uint8_t ch) {
     return ch == ' ' || ch == 0;
@@ -28,12 +30,15 @@ CellLook blankLook(int bg, ColourDepth depth) {
         return {CellLook::kNoColour, CellLook::kNoColour, false, true};
     }
     const int ansiBg = ansiColour(bg & 7);
-    return {ansiBg == kLightGrey ? 0 : kLightGrey, ansiBg, false, true};
+    return {ansiBg == kAnsiLightGrey ? 0 : kAnsiLightGrey, ansiBg, false, true};
 }
 
 CellLook cellLook(const Cell& cell, ColourDepth depth) {
     const bool bright = cell.fg >= 8;
     if (depth == ColourDepth::none) {
+        if (cell.fg == kWhite && (cell.bg & 7) == kBlue) {
+            return {CellLook::kNoColour, CellLook::kNoColour, false, false, true};
+        }
         return {CellLook::kNoColour, CellLook::kNoColour, bright, false};
     }
     const int bg = ansiColour(cell.bg & 7);

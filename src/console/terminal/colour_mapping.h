@@ -19,7 +19,8 @@ ColourDepth depthForColours(int colours);
 // ANSI counts red, green, yellow, blue.
 int ansiColour(int pc);
 
-// How one cell is drawn: ANSI colours (kNoColour on terminals without colour) and bold.
+// How one cell is drawn: ANSI colours (kNoColour on terminals without colour), bold and
+// reverse video.
 struct CellLook {
     static constexpr int kNoColour = -1;
     int fg = kNoColour;
@@ -28,8 +29,11 @@ struct CellLook {
     // Drawn as a space: the glyph would not show against the background, or the cell is part
     // of a run of blanks (see rowLooks).
     bool blank = false;
+    bool reverse = false;
     bool operator==(const CellLook&) const = default;
 };
+// Without colour, bright foregrounds are bold, and the chooser's highlight (white on blue)
+// is reverse video, so that it still stands out.
 CellLook cellLook(const Cell& cell, ColourDepth depth);
 
 // The look of a blank cell on PC background `bg`: light grey on it (dark grey on light grey).

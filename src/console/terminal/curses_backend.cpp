@@ -1,29 +1,36 @@
 #include "console/terminal/curses_backend.h"
 
-#include <curses.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "console/terminal/key_decoding.h"
+#include <cstdlib>
 
 namespace lexbrio {
+namespace {
+
+// A paste comes in pieces of this size at most.
+constexpr std::size_t kReadSize = 4096;
+
+int millisecondsUntil(KeyDecoder::Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - KeyDecoder::Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
 
 CursesBackend::CursesBackend(TerminalSession& session, SignalPipe& signals)
     : session_(session),
       signals_(signals),
       painter_(session.capabilities(), session.size(), standardOutputSink()),
+      decoder_(escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
+               CharacterSet::ofLocale()),
       width_(session.size().columns),
       height_(session.size().rows) {}
 
 void CursesBackend::handleSignals() {
     bool repaint = false;
     for (const int signalNumber : signals_.take()) {
-        if (SignalPipe::ends(signalNumber)) {
-            throw InputEnded(128 + signalNumber, "ended by a signal");
-        }
         if (signalNumber == SIGWINCH) {
             repaint = session_.followTerminalSize() || repaint;
         } else if (signalNumber == SIGTSTP) {
@@ -36,54 +43,60 @@ void CursesBackend::handleSignals() {
     }
 }
 
-// Readable yet empty: the terminal has nothing more to give.
-bool CursesBackend::inputAtEnd() const {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0) {
+bool CursesBackend::readInput() {
+    char buffer[kReadSize];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0) {
+        return errno == EINTR || errno == EAGAIN;
+    }
+    if (n == 0) {
         return false;
     }
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        return true;
+    for (const DecodedKey& key : decoder_.feed(
+             std::string_view(buffer, static_cast<std::size_t>(n)), KeyDecoder::Clock::now())) {
+        decoded_.push_back(key);
     }
-    int pending = 0;
-    return ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
+    return true;
 }
 
 Key CursesBackend::waitKey() {
-    bool woken = false;
     for (;;) {
         handleSignals();
-        // Curses may hold bytes it has read already, so ask it before waiting.
-        wint_t value = 0;
-        const int kind = session_.readKey(value);
-        if (kind != ERR) {
-            woken = false;
-            const DecodedKey decoded = kind == KEY_CODE_YES
-                                           ? decodeKeyCode(static_cast<int>(value))
-                                           : decodeCharacter(static_cast<char32_t>(value));
+        while (!decoded_.empty()) {
+            const DecodedKey decoded = decoded_.front();
+            decoded_.pop_front();
             if (decoded.bell) {
                 painter_.bell();
             }
             if (decoded.key) {
                 return *decoded.key;
             }
-            continue;
         }
-        if (woken && inputAtEnd()) {
-            throw InputEnded(1, "the terminal is gone");
-        }
+        // A lone Esc or an unfinished sequence waits for its rest only so long.
+        const auto deadline = decoder_.deadline();
+        const int timeout = deadline ? millisecondsUntil(*deadline) : -1;
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0) {
+        const int ready = poll(waits, 2, timeout);
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
             throw InputEnded(1, "cannot wait for input");
         }
-        if ((waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-            (waits[1].revents & POLLIN) == 0) {
+        if (ready == 0) {
+            for (const DecodedKey& key : decoder_.expire()) {
+                decoded_.push_back(key);
+            }
+            continue;
+        }
+        if ((waits[0].revents & POLLIN) != 0) {
+            if (!readInput()) {
+                throw InputEnded(1, "the terminal is gone");
+            }
+        } else if ((waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+                   (waits[1].revents & POLLIN) == 0) {
             throw InputEnded(1, "the terminal is gone");
         }
-        woken = (waits[0].revents & POLLIN) != 0;
     }
 }
 

@@ -1,7 +1,10 @@
-// The console's backend on a real terminal: curses output and the wait for keys and signals.
+// The console's backend on a real terminal: the painted output and the wait for keys and signals.
 #pragma once
 
+#include <deque>
+
 #include "console/backend.h"
+#include "console/terminal/key_decoding.h"
 #include "console/terminal/screen_painter.h"
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_session.h"
@@ -16,17 +19,20 @@ class CursesBackend : public Backend {
     int width() const override { return width_; }
     int height() const override { return height_; }
     void show(const Screen& screen) override { painter_.show(screen); }
-    // Blocks in poll() on the terminal and the signal pipe. Throws InputEnded(128 + N) after
-    // Ctrl+C, SIGTERM or SIGHUP, InputEnded(1) when the terminal is gone.
+    // Blocks in poll() on the terminal and the signal pipe, reading the terminal's bytes itself.
+    // Throws InputEnded(1) when the terminal is gone.
     Key waitKey() override;
 
   private:
     void handleSignals();
-    bool inputAtEnd() const;
+    // Reads what the terminal has; false when it is gone.
+    bool readInput();
 
     TerminalSession& session_;
     SignalPipe& signals_;
     ScreenPainter painter_;
+    KeyDecoder decoder_;
+    std::deque<DecodedKey> decoded_;
     int width_;
     int height_;
 };

@@ -1,7 +1,12 @@
-// Turning the terminal's key events into the PC keyboard's keys.
+// Turning the bytes a terminal sends for keys into the PC keyboard's keys.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 
@@ -16,7 +21,76 @@ struct DecodedKey {
 // A typed character, by its code point.
 DecodedKey decodeCharacter(char32_t character);
 
-// A key the terminal library recognised, by its key code (curses' KEY_ numbers).
-DecodedKey decodeKeyCode(int keyCode);
+// A key as the terminal description lists it: the bytes the key sends and the PC key it is.
+struct KeySequence {
+    std::string bytes;
+    Key key;
+};
+
+// How typed bytes outside ASCII become characters: UTF-8, or one byte a character through a
+// table of the 128 upper bytes (kNone where the character set has nothing).
+struct CharacterSet {
+    static constexpr char32_t kNone = 0xFFFFFFFF;
+    bool utf8 = true;
+    std::array<char32_t, 128> upperHalf{};
+
+    static CharacterSet utf8Encoding() { return {}; }
+    // The character type of the program's locale (LC_CTYPE).
+    static CharacterSet ofLocale();
+};
+
+// The wait for the rest of a sequence after Esc: `value` (ESCDELAY's milliseconds) when it is
+// a number, else 50 ms.
+std::chrono::milliseconds escapeDelayFrom(const char* value);
+
+// Decodes the terminal's bytes as they are read, however they are split across reads: UTF-8
+// (or the locale's single-byte set), and escape sequences in every form terminals send for
+// the PC's keys, whatever the terminal description says (CSI and SS3, with or without a
+// modifier parameter, rxvt's and the Linux console's forms), besides the forms the
+// description lists. Every other complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, an X10
+// mouse report) gives no key. Time comes in from the caller, so that the decoder is a pure
+// function of bytes and times.
+class KeyDecoder {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<KeySequence> terminalKeys = {},
+               CharacterSet characters = CharacterSet::utf8Encoding());
+
+    // The keys that the bytes read at `now` complete. Bytes held from before that waited
+    // longer than the Esc delay are settled first (see expire()).
+    std::vector<DecodedKey> feed(std::string_view bytes, Clock::time_point now);
+
+    // When the bytes held (an Esc, an unfinished sequence or character) stop waiting for more;
+    // nothing when none are held.
+    std::optional<Clock::time_point> deadline() const;
+
+    // What the held bytes are once nothing more came in time: a lone Esc is Esc; Esc and one
+    // more character (Alt+[) are Esc and that character; an unfinished sequence is dropped;
+    // an unfinished character rings the bell.
+    std::vector<DecodedKey> expire();
+
+  private:
+    enum class State { ground, utf8, escape, csi, linuxFunction, ss3, string, stringEscape, mouse };
+
+    void take(unsigned char byte, std::vector<DecodedKey>& out);
+    void ground(unsigned char byte, std::vector<DecodedKey>& out);
+    void startEscape(unsigned char byte, std::vector<DecodedKey>& out);
+    void finishSequence(std::vector<DecodedKey>& out);
+    std::optional<Key> terminalKey(std::string_view bytes) const;
+    void reset();
+
+    std::chrono::milliseconds escapeDelay_;
+    std::vector<KeySequence> terminalKeys_;
+    CharacterSet characters_;
+
+    State state_ = State::ground;
+    std::string sequence_;   // the held bytes of an escape sequence, from the Esc
+    bool overlong_ = false;  // the sequence outgrew sequence_, which then keeps its start
+    int remaining_ = 0;      // bytes still to come: of a UTF-8 character or a mouse report
+    char32_t codePoint_ = 0;
+    char32_t minimum_ = 0;  // the least code point of the UTF-8 length begun
+    Clock::time_point lastByte_{};
+};
 
 }  // namespace lexbrio

@@ -18,6 +18,8 @@ constexpr int kEraseWorthIt = 10;
 // The longest gap of unchanged cells worth writing again instead of moving over: longer ones
 // never cost less than a move right.
 constexpr int kRewriteLimit = 4;
+// The bells one update rings at most.
+constexpr long kMostBellsPerUpdate = 3;
 
 }  // namespace
 
@@ -46,7 +48,9 @@ void ScreenPainter::show(const Screen& screen) {
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
     cursorRow_ = std::clamp(screen.cursorRow, 1, height_);
     cursorWanted_ = screen.cursorShape == CursorShape::normal;
-    if (screen.bellCount > bellsRung_) {
+    // Every bell rings, but a burst (a text full of byte 7) only a few times.
+    const long bells = std::min(screen.bellCount - bellsRung_, kMostBellsPerUpdate);
+    for (long i = 0; i < bells; ++i) {
         output_.ringBell();
     }
     bellsRung_ = screen.bellCount;

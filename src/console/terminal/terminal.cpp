@@ -28,7 +28,8 @@ int runOnTerminal(int (*program)()) {
     // Only the character type: glyphs and typed characters are UTF-8, while numbers and the
     // system's messages stay in the plain form the program's own English texts use.
     std::setlocale(LC_CTYPE, "");
-    // Before curses starts, so that it leaves these signals to the program.
+    // Before curses starts, so that it leaves these signals to the program. A signal that ends
+    // the program gives the terminal back and exits in its handler.
     SignalPipe signals;
     TerminalSession session;
     if (!session.open()) {
@@ -48,13 +49,6 @@ int runOnTerminal(int (*program)()) {
         // before they are, and before the terminal is given back.
         const ConsoleAttachment attached(std::make_unique<CursesBackend>(session, signals));
         status = program();
-        // A signal that came after the last wait for a key still decides how the run ended.
-        for (const int signalNumber : signals.take()) {
-            if (SignalPipe::ends(signalNumber)) {
-                status = 128 + signalNumber;
-                break;
-            }
-        }
     } catch (const InputEnded& ended) {
         status = ended.exitStatus;
     } catch (...) {

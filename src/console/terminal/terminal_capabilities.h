@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "console/terminal/key_decoding.h"
 
 namespace lexbrio {
 
@@ -15,6 +18,7 @@ struct TerminalCapabilities {
     std::string background;        // setab, parameterised (ANSI colour)
     std::string attributesOff;     // sgr0
     std::string bold;              // bold
+    std::string reverse;           // rev
     std::string cursorInvisible;   // civis
     std::string cursorNormal;      // cnorm
     std::string ringBell;          // bel
@@ -25,6 +29,8 @@ struct TerminalCapabilities {
     bool autoMargins = false;      // am: writing the last column wraps
     bool newlineGlitch = false;    // xenl: ... only with the next character
     int colours = -1;              // colors; -1 when not given
+    // The keys the description lists (kcuu1, khome, kf1, ...) that are escape sequences.
+    std::vector<KeySequence> keys;
 };
 
 // The description of the terminal curses has set up.

@@ -51,13 +51,17 @@ void TerminalOutput::setLook(const CellLook& look) {
     if (lookIs(look)) {
         return;
     }
-    CellLook current = lookKnown_ ? look_ : CellLook{-2, -2, true, false};
-    if (current.bold && !look.bold) {
+    // Unknown: any attribute may be on, so the first look starts with all of them off.
+    CellLook current = lookKnown_ ? look_ : CellLook{-2, -2, true, false, true};
+    if ((current.bold && !look.bold) || (current.reverse && !look.reverse)) {
         emit(caps_.attributesOff);
-        current = CellLook{-2, -2, false, false};
+        current = CellLook{-2, -2, false, false, false};
     }
     if (look.bold && !current.bold) {
         emit(caps_.bold);
+    }
+    if (look.reverse && !current.reverse) {
+        emit(caps_.reverse);
     }
     if (depth_ != ColourDepth::none) {
         if (look.fg != current.fg) {

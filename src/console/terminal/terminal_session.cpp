@@ -7,11 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/terminal/character_locale.h"
+#include "console/terminal/terminal_restore.h"
+
 namespace lexbrio {
 namespace {
 
-constexpr int kEscapeDelayMs = 50;
 constexpr const char* kFallbackTerm = "xterm";
+
+std::string stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
+}
+
+void addLine(std::string& lines, const std::string& line) {
+    if (!lines.empty()) {
+        lines += '\n';
+    }
+    lines += line;
+}
 
 }  // namespace
 
@@ -20,6 +34,11 @@ TerminalSession::~TerminalSession() {
 }
 
 bool TerminalSession::open() {
+    // Before curses starts, which takes the character type as it finds it.
+    if (!preferUtf8CharacterType()) {
+        addLine(warning_, kNoUtf8LocaleNote);
+    }
+    saveTerminalModes();
     const char* term = std::getenv("TERM");
     SCREEN* screen = nullptr;
     if (term != nullptr && *term != '\0') {
@@ -33,11 +52,11 @@ bool TerminalSession::open() {
                      " is in the terminal database.";
             return false;
         }
-        warning_ = term != nullptr && *term != '\0'
-                       ? std::string("lexbrio: the terminal database has no \"") + term +
-                             "\"; used " + kFallbackTerm + "'s description instead."
-                       : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
-                             "'s description.";
+        addLine(warning_, term != nullptr && *term != '\0'
+                              ? std::string("lexbrio: the terminal database has no \"") + term +
+                                    "\"; used " + kFallbackTerm + "'s description instead."
+                              : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
+                                    "'s description.");
     }
     set_term(screen);
     screen_ = screen;
@@ -52,25 +71,29 @@ bool TerminalSession::open() {
     capabilities_ = readCapabilities();
     setModes();
     followTerminalSize();
-    // Curses sends its start-up sequences (alternate screen, keypad mode) with its first
-    // refresh; the screen's cells go out through TerminalOutput.
+    // Curses sends its start-up sequences (alternate screen, modes) with its first refresh;
+    // the screen's cells go out through TerminalOutput.
     refresh();
+    prepareRestore();
+    setTerminalHeld(true);
     return true;
+}
+
+// What a signal handler sends to give the terminal back, as endwin() would: attributes off,
+// the cursor shown at the bottom left, the normal screen and cursor keys.
+void TerminalSession::prepareRestore() {
+    const TerminalSize now = size();
+    const std::string bytes =
+        expandCapability(stringCapability("sgr0")) + expandCapability(stringCapability("cnorm")) +
+        expandCapability(stringCapability("cup"), now.rows - 1, 0) +
+        expandCapability(stringCapability("rmcup")) + expandCapability(stringCapability("rmkx"));
+    prepareTerminalRestore(bytes, warning_.empty() ? std::string() : warning_ + "\n");
 }
 
 void TerminalSession::setModes() {
     cbreak();  // keys at once, Ctrl+C still a signal
     noecho();
     nonl();  // Enter arrives as CR, as the PC's 13
-    // Keys are read through a pad: reading from a window would let curses refresh it, drawing
-    // over the cells TerminalOutput sent.
-    input_ = newpad(1, 1);
-    keypad(input_, TRUE);
-    nodelay(input_, TRUE);  // the wait for a key happens in poll(), never inside curses
-    intrflush(input_, FALSE);
-    if (std::getenv("ESCDELAY") == nullptr) {
-        set_escdelay(kEscapeDelayMs);
-    }
     // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys of their own here, not flow control or
     // quoting; curses keeps the user's modes to restore at the end.
     termios modes{};
@@ -88,11 +111,10 @@ bool TerminalSession::followTerminalSize() {
         return false;
     }
     resize_term(size->rows, size->columns);
+    if (open_) {
+        prepareRestore();
+    }
     return true;
-}
-
-int TerminalSession::readKey(wint_t& value) {
-    return wget_wch(input_, &value);
 }
 
 TerminalSize TerminalSession::size() const {
@@ -100,6 +122,7 @@ TerminalSize TerminalSession::size() const {
 }
 
 void TerminalSession::giveBack() {
+    setTerminalHeld(false);
     // The cells went out past curses, which therefore may not know to show the cursor again.
     putp(tigetstr("sgr0"));
     putp(tigetstr("cnorm"));
@@ -111,8 +134,7 @@ void TerminalSession::close() {
         return;
     }
     giveBack();
-    delwin(input_);
-    input_ = nullptr;
+    prepareTerminalRestore({}, {});  // the warnings are the caller's to print now
     delscreen(screen_);
     screen_ = nullptr;
     open_ = false;
@@ -125,6 +147,7 @@ void TerminalSession::suspend(SignalPipe& signals) {
     // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
     signals.reinstall(SIGTSTP);
     refresh();  // the program's modes and curses' start-up sequences again
+    setTerminalHeld(true);
     followTerminalSize();
 }
 

@@ -1,17 +1,15 @@
 // Taking the terminal over through curses, and giving it back as it was.
 #pragma once
 
-#include <cwchar>
 #include <string>
 
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_checks.h"
 
-// Curses' types, declared as <curses.h> declares them, so that this header stays free of its
+// Curses' type, declared as <curses.h> declares it, so that this header stays free of its
 // macros.
 typedef struct screen SCREEN;
-typedef struct _win_st WINDOW;
 
 namespace lexbrio {
 
@@ -23,9 +21,11 @@ class TerminalSession {
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Starts curses on standard input and output in the modes the program reads keys in.
-    // A TERM missing from the terminal database falls back to xterm's description. On failure
-    // returns false with `error()` set.
+    // Starts curses on standard input and output in the modes the program reads keys in,
+    // after choosing a UTF-8 character type where the locale is the plain C one. A TERM
+    // missing from the terminal database falls back to xterm's description. On failure
+    // returns false with `error()` set. From then until close(), a signal that ends the
+    // program gives the terminal back first.
     bool open();
     // Modes, cursor, colours and screen back as before open().
     void close();
@@ -38,25 +38,22 @@ class TerminalSession {
     // changed.
     bool followTerminalSize();
 
-    // The next key curses has, without waiting: OK or KEY_CODE_YES with `value` set, or ERR.
-    int readKey(wint_t& value);
-
     // The size curses works with.
     TerminalSize size() const;
     // The terminal's description, read when it was opened.
     const TerminalCapabilities& capabilities() const { return capabilities_; }
 
     const std::string& error() const { return error_; }
-    // The warning for after exit when TERM had to be replaced, or empty.
+    // The lines for after exit (TERM had to be replaced, no UTF-8 locale), or empty.
     const std::string& warning() const { return warning_; }
 
   private:
     void setModes();
+    void prepareRestore();
     void giveBack();
 
     bool open_ = false;
     SCREEN* screen_ = nullptr;
-    WINDOW* input_ = nullptr;  // a pad that keys are read through
     TerminalCapabilities capabilities_;
     std::string error_;
     std::string warning_;
