@@ -112,7 +112,8 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
     for (const auto& c : cases) {
         std::string typed = "lexbrio";
         for (const std::string_view argument : c.arguments) {
-            typed += " " + std::string(argument);
+            typed += ' ';
+            typed += argument;
         }
         SCOPED_TRACE(typed);
         const CommandLine command = parseCommandLine(c.arguments);
@@ -145,21 +146,21 @@ Answer answer(const CommandLine& command) {
 }
 
 TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
-    const Answer a = answer({.action = Action::help});
+    const Answer a = answer({Action::help});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, usageText());
     EXPECT_EQ(a.err, "");
 }
 
 TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
-    const Answer a = answer({.action = Action::version});
+    const Answer a = answer({Action::version});
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(a.out, "lexbrio " LEXBRIO_VERSION "\n");
     EXPECT_EQ(a.err, "");
 }
 
 TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStatusTwo) {
-    const Answer a = answer({.action = Action::misuse, .problem = "unknown option '-x'"});
+    const Answer a = answer({Action::misuse, "unknown option '-x'"});
     EXPECT_EQ(a.status, 2);
     EXPECT_EQ(a.out, "");
     EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
@@ -168,7 +169,7 @@ TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStat
 TEST(AnswerCommandLine, AnOutputThatCannotBeWrittenGivesStatusOne) {
     std::ostream broken(nullptr);  // no buffer: every write fails
     std::ostringstream err;
-    EXPECT_EQ(answerCommandLine({.action = Action::version}, broken, err), 1);
+    EXPECT_EQ(answerCommandLine({Action::version}, broken, err), 1);
     EXPECT_EQ(err.str(), "lexbrio: cannot write to standard output\n");
 }
 

@@ -11,15 +11,15 @@ namespace lexbrio {
 namespace {
 
 CommandLine misuse(std::string problem) {
-    return {.action = CommandLine::Action::misuse, .problem = std::move(problem)};
+    return {CommandLine::Action::misuse, std::move(problem)};
 }
 
 CommandLine longOption(std::string_view argument) {
     if (argument == "--help") {
-        return {.action = CommandLine::Action::help};
+        return {CommandLine::Action::help};
     }
     if (argument == "--version") {
-        return {.action = CommandLine::Action::version};
+        return {CommandLine::Action::version};
     }
     return misuse("unknown option '" + std::string(argument) + "'");
 }
@@ -27,9 +27,9 @@ CommandLine longOption(std::string_view argument) {
 CommandLine shortOption(char letter) {
     switch (letter) {
         case 'h':
-            return {.action = CommandLine::Action::help};
+            return {CommandLine::Action::help};
         case 'V':
-            return {.action = CommandLine::Action::version};
+            return {CommandLine::Action::version};
         default:
             return misuse(std::string("unknown option '-") + letter + "'");
     }
@@ -64,7 +64,10 @@ CommandLine listCommand(std::vector<std::string> operands, bool force) {
         if (force && command.action != CommandLine::Action::importList) {
             return misuse("--force goes with import only");
         }
-        return {.action = command.action, .operands = std::move(operands), .force = force};
+        CommandLine chosen(command.action);
+        chosen.operands = std::move(operands);
+        chosen.force = force;
+        return chosen;
     }
     return misuse("unexpected argument '" + operands.front() + "'");
 }

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexbrio {
@@ -18,6 +19,9 @@ struct CommandLine {
     // For the list commands: the operands after the command's name.
     std::vector<std::string> operands;
     bool force = false;  // import --force: replace list files that exist
+
+    CommandLine() = default;
+    CommandLine(Action chosen, std::string why = {}) : action(chosen), problem(std::move(why)) {}
 };
 
 // Reads the arguments that follow the program name the way getopt_long does: the options in

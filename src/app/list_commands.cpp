@@ -133,7 +133,12 @@ int importList(const std::string& file, const std::string& name, bool force, std
     const int parts = static_cast<int>((read.words.size() + kMaxWords - 1) / kMaxWords);
     std::vector<std::string> paths;
     for (int part = 1; part <= parts; ++part) {
-        paths.push_back(base + (part == 1 ? "" : "-" + std::to_string(part)) + ".DAT");
+        std::string path = base;
+        if (part > 1) {
+            path += '-';
+            path += std::to_string(part);
+        }
+        paths.push_back(path + ".DAT");
     }
     // All or nothing: no list is written while one of them would replace a file.
     for (const std::string& path : paths) {
