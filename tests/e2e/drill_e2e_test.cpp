@@ -50,20 +50,13 @@ bool waitForAt(TmuxTerminal& terminal, std::string_view text, int col, int row) 
     });
 }
 
-// Start-up notice and the menu.
-void reachMenu(TmuxTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
-    terminal.type("x");
-    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
-}
-
 // The typical road: Test with no list loaded, the chooser, one word right and one wrong, the
 // score; then Review of the list Test loaded.
 TEST(DrillRoad, TestAFileFromTheChooserThenReviewIt) {
     ScratchDirectory directory;
     directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
     TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
-    reachMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
 
     terminal.type("2");
     ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();
@@ -130,7 +123,7 @@ TEST(DrillRoad, AccentedAnswerTypedInUtf8MatchesTheStoredText) {
     ScratchDirectory directory;
     directory.write("SEASONS.DAT", "Seasons\r\n1summer\r\n\x82t\x82\r\n\x82t\x82s\r\n");
     TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
-    reachMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
 
     terminal.type("2");
     ASSERT_TRUE(terminal.waitForText("SEASONS.DAT")) << terminal.dump();
@@ -160,7 +153,7 @@ TEST(DrillRoad, AWrongAnswerRingsTheBellTwice) {
     ScratchDirectory directory;
     directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
     TmuxTerminal terminal(TmuxTerminal::lexbrio(directory.path().string()));
-    reachMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     terminal.type("2");
     ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();
     terminal.enter();
@@ -186,7 +179,7 @@ TEST(DrillRoad, WithoutALocaleGlyphsAndAccentsShowAndCanBeTyped) {
     TerminalCommand command = TmuxTerminal::lexbrio(directory.path().string());
     command.withoutLocale = true;
     TmuxTerminal terminal(command);
-    reachMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     EXPECT_EQ(terminal.textAt(10, 22, 19), "Make your choice--\u2588") << terminal.dump();
 
     terminal.type("2");

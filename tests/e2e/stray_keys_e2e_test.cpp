@@ -25,17 +25,11 @@ using lexbrio::testing::numberedWord;
 using lexbrio::testing::ScratchDirectory;
 using namespace std::chrono_literals;
 
-void startAtMenu(TmuxTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
-    terminal.type("x");
-    ASSERT_TRUE(terminal.waitForText("Make your choice--")) << terminal.dump();
-}
-
 TEST(StrayKeysEndToEnd, ARefusedRemovalIsToldUntilAKey) {
     ScratchDirectory dir;
     dir.write("ONE.DAT", fileBytes(listFixture("ANIMALS.DAT")));
     TmuxTerminal terminal(TmuxTerminal::lexbrio(dir.path().string()));
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
 
     terminal.type("5");
     ASSERT_TRUE(terminal.waitForText("ONE.DAT")) << terminal.dump();
@@ -63,7 +57,7 @@ TEST(StrayKeysEndToEnd, EnterOnCreatesFirstFieldKeepsTheLoadedList) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
     TmuxTerminal terminal(TmuxTerminal::lexbrio(dir.path().string()));
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
 
     terminal.type("3");
     ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();
@@ -91,7 +85,7 @@ TEST(StrayKeysEndToEnd, ReviewShowsEveryPageWhateverKeyEndsThePause) {
     ScratchDirectory dir;
     dir.write("FIFTY.DAT", listFileBytes(numberedList(50)));
     TmuxTerminal terminal(TmuxTerminal::lexbrio(dir.path().string()));
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
 
     terminal.type("3");
     ASSERT_TRUE(terminal.waitForText("Choose a file name")) << terminal.dump();

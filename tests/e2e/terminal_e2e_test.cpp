@@ -54,12 +54,6 @@ bool looksTheSame(const TerminalCell& a, const TerminalCell& b, bool clearedRowE
     return a.bg == b.bg && a.fg == b.fg && a.bold == b.bold;
 }
 
-void startAtMenu(TmuxTerminal& terminal) {
-    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
-    terminal.type("x");
-    ASSERT_TRUE(terminal.waitForText("6. Quit")) << terminal.dump();
-}
-
 struct SizeCase {
     int width;
     int height;
@@ -132,7 +126,7 @@ class EndedBySignal : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
     TmuxTerminal terminal(lexbrioAfterALine());
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(), GetParam().status) << terminal.dump();
     EXPECT_TRUE(terminal.waitForTextGone("6. Quit")) << terminal.dump();
@@ -146,7 +140,7 @@ TEST_P(EndedBySignal, EndsAtOnceWhileBlockedInASystemCall) {
     ScratchDirectory directory;
     directory.write("HANG.DAT", "Hang\r\n1a\r\nb\r\nc\r\n");
     TmuxTerminal terminal(lexbrioAfterALine(directory.path().string()));
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     terminal.type("3");
     ASSERT_TRUE(terminal.waitForText("HANG.DAT")) << terminal.dump();
     const auto fifo = directory.path() / "fifo";
@@ -178,14 +172,14 @@ TEST(TerminalGone, EndsTheProgramWithStatusOne) {
     TerminalCommand command = TmuxTerminal::lexbrio();
     command.argv = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\"", LEXBRIO_BINARY};
     TmuxTerminal terminal(command);
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     terminal.tmux({"kill-pane", "-t", "lexbrio"});
     EXPECT_EQ(terminal.waitForExit(), 1);
 }
 
 TEST(Waiting, UsesNoCpu) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio());
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     const long before = terminal.cpuTicks();
     std::this_thread::sleep_for(1s);
     // One clock tick (10 ms) of slack for the last bit of drawing.
@@ -199,7 +193,7 @@ class Resize : public ::testing::TestWithParam<const char*> {};
 TEST_P(Resize, AsksForALargerWindowAndComesBackWhole) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio(".", GetParam()));
     const bool clearsWithBackground = std::string(GetParam()) == "xterm-256color";
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     const PaneSnapshot menu = terminal.snapshot();
 
     terminal.resize(60, 20);
@@ -250,7 +244,7 @@ TEST(Suspend, GivesTheTerminalBackAndRepaintsOnReturn) {
     command.argv = {"/bin/sh", "-c", "set -m; \"$0\"; echo suspended; read line; fg",
                     LEXBRIO_BINARY};
     TmuxTerminal terminal(command);
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     const PaneSnapshot menu = terminal.snapshot();
 
     terminal.key("C-z");
@@ -276,7 +270,7 @@ TEST(UnknownTerm, FallsBackToXtermAndSaysSoAfterExit) {
     // The terminal library keeps what it allocated for the failed look-up.
     command.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     TmuxTerminal terminal(command);
-    startAtMenu(terminal);
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     EXPECT_EQ(terminal.cellAt(37, 18).fg, ansi::kRed);
     EXPECT_FALSE(terminal.snapshot().contains("lexbrio:")) << "the warning waits for the exit";
     terminal.type("6");

@@ -608,4 +608,12 @@ std::pair<int, int> TmuxTerminal::cursor() const {
     return {x + 1, y + 1};
 }
 
+bool reachMenu(TmuxTerminal& terminal) {
+    if (!terminal.waitForText("Hit a key to continue.....")) {
+        return false;
+    }
+    terminal.type("x");
+    return terminal.waitForText("Make your choice--");
+}
+
 }  // namespace lexbrio::e2e

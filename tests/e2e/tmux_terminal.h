@@ -183,6 +183,10 @@ std::vector<int> processesOfSession(int sessionId);
 // Whether process `pid` still runs (is neither gone nor a zombie).
 bool processRuns(int pid);
 
+// For the built program: passes its start-up notice with a key and waits for the menu. False
+// when either does not come.
+bool reachMenu(TmuxTerminal& terminal);
+
 // The number of glyphs (code points) in UTF-8 `text`.
 int glyphCount(std::string_view text);
 
