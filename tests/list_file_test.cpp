@@ -1,15 +1,23 @@
 #include "wordlist/list_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/assertions.h"
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/memory.h"
 #include "support/word_lists.h"
 
 using namespace lexbrio;
@@ -36,6 +44,21 @@ void expectReadsAs(const WordList& read, const WordList& written) {
         EXPECT_STREQ(read.entries[i].plural, written.entries[i].plural) << "word " << i;
     }
 }
+
+// A whole list of one word of `size` bytes: the plural line runs on far beyond the 26 characters
+// kept of it.
+std::string listOfSize(long long size) {
+    const std::string start = "Padded\r\n1dog\r\nchien\r\n";
+    return start + std::string(static_cast<std::size_t>(size) - start.size() - 2, 'p') + "\r\n";
+}
+
+// A file of `size` bytes that takes no room on disk: all of it one hole.
+void writeSparseFile(const std::string& name, long long size) {
+    std::ofstream{name};
+    std::filesystem::resize_file(name, static_cast<std::uintmax_t>(size));
+}
+
+constexpr long long kTwoGib = 2LL * 1024 * 1024 * 1024;
 
 }  // namespace
 
@@ -285,6 +308,103 @@ TEST(ReadListFile, AnythingButAWholeListLeavesTheWordListUnchanged) {
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_TRUE(sameWordList(list, before));
     }
+}
+
+// The directory search only lists the name: by the time it is read it may be anything. Only an
+// ordinary file of a list's size is read, and nothing makes the reader wait.
+TEST(ReadListFile, RefusesWhatCannotBeAListWithoutWaitingOnIt) {
+    ScratchDirectory dir;
+    const UnwaitedFifo fifo(dir.path() / "FIFO.DAT");
+    std::filesystem::create_symlink("/dev/zero", "ZERO.DAT");
+    dir.write("OVER.DAT", listOfSize(kMaxListFileBytes + 1));
+    writeSparseFile("HUGE.DAT", kTwoGib);
+    struct Case {
+        const char* name;
+        std::string path;
+        ReadOutcome outcome;
+        std::string reason;
+    };
+    const std::string notOrdinary = "it is not an ordinary file";
+    const std::vector<Case> cases = {
+        {"a FIFO", "FIFO.DAT", ReadOutcome::notOrdinaryFile, notOrdinary},
+        {"/dev/zero through a link", "ZERO.DAT", ReadOutcome::notOrdinaryFile, notOrdinary},
+        {"a whole list one byte over the limit", "OVER.DAT", ReadOutcome::tooLarge,
+         "it is too large to be a list (1048577 bytes)"},
+        {"a 2 GiB sparse file", "HUGE.DAT", ReadOutcome::tooLarge,
+         "it is too large to be a list (2147483648 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WordList before = filledWordList();
+        WordList list = before;
+        const ReadResult result = readListFile(list, c.path);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_TRUE(sameWordList(list, before));
+    }
+    EXPECT_FALSE(fifo.waitedOn()) << "the reader waited on the FIFO";
+}
+
+// A /proc file is an ordinary file of size 0 to fstat, whatever it holds.
+TEST(ReadListFile, StopsReadingAFileThatHoldsMoreThanItsSizeSays) {
+    if (!std::filesystem::exists("/proc/kallsyms")) {
+        GTEST_SKIP() << "no /proc/kallsyms, the large /proc file this reads";
+    }
+    WordList list = filledWordList();
+    const ReadResult result = readListFile(list, "/proc/kallsyms");
+    EXPECT_EQ(result.outcome, ReadOutcome::tooLarge);
+    EXPECT_TRUE(result.reason.starts_with("it is too large to be a list (")) << result.reason;
+    EXPECT_TRUE(sameWordList(list, filledWordList()));
+}
+
+TEST(ReadListFile, ReadsAListOfTheLargestSizeInAboutItsSizeOfMemory) {
+    ScratchDirectory dir;
+    dir.write("LARGEST.DAT", listOfSize(kMaxListFileBytes));
+    WordList list = filledWordList();
+    ReadResult result;
+    const std::optional<long> growth =
+        peakGrowthKib([&] { result = readListFile(list, "LARGEST.DAT"); });
+    ASSERT_TRUE(result.whole()) << result.reason;
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_EQ(std::string(list.entries[0].plural), std::string(26, 'p'));
+    if (!growth) {
+        GTEST_SKIP() << "the kernel does not reset the resident high-water mark";
+    }
+    // The file's 1024 KiB once, and room for the sanitizers' own records of it; a second copy
+    // of the bytes would take another 1024.
+    EXPECT_LE(*growth, 1024 + 256);
+}
+
+TEST(ReadListFile, A2GibSparseFileTakesNoMemory) {
+    ScratchDirectory dir;
+    writeSparseFile("HUGE.DAT", kTwoGib);
+    WordList list = filledWordList();
+    ReadResult result;
+    const std::optional<long> growth =
+        peakGrowthKib([&] { result = readListFile(list, "HUGE.DAT"); });
+    EXPECT_EQ(result.outcome, ReadOutcome::tooLarge);
+    if (growth) {
+        EXPECT_LE(*growth, 256);
+    }
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer, which reserves terabytes "
+                        "of address space; the high-water mark above stands in for it";
+    }
+    // On a machine short of memory: a load that took the file into memory would end the process
+    // with std::bad_alloc.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(statusKib("VmSize").value_or(0) + 1024 * 1024) * 1024;
+        ::setrlimit(RLIMIT_AS, &limit);
+        WordList childList;
+        ::_exit(readListFile(childList, "HUGE.DAT").outcome == ReadOutcome::tooLarge ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 TEST(ReadListFile, ReadsTheCountInEachForm) {

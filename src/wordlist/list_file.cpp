@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,19 +97,11 @@ int createTemporary(const std::filesystem::path& directory, std::string& name) {
     return -1;
 }
 
-// The reading view: CR bytes dropped, the data ends at the first byte 26.
-std::string readingView(std::string_view raw) {
-    std::string view;
-    view.reserve(raw.size());
-    for (const char c : raw) {
-        if (c == kEndOfData) {
-            break;
-        }
-        if (c != '\r') {
-            view += c;
-        }
-    }
-    return view;
+// The reading view, made in place: CR bytes dropped, the data ends at the first byte 26.
+std::string readingView(std::string data) {
+    data.resize(std::min(data.find(kEndOfData), data.size()));
+    std::erase(data, '\r');
+    return data;
 }
 
 // Lines in the view; a last line without a line end counts as a line.
@@ -277,6 +270,21 @@ ReadResult damaged(ReadOutcome outcome) {
     return ReadResult{outcome, kDamaged};
 }
 
+ReadResult cannotRead(int error) {
+    return ReadResult{ReadOutcome::cannotOpen, systemReason(error)};
+}
+
+ReadResult tooLarge(long long size) {
+    return ReadResult{ReadOutcome::tooLarge,
+                      "it is too large to be a list (" + std::to_string(size) + " bytes)"};
+}
+
+// Closes a descriptor on every way out of the reader.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
 }  // namespace
 
 std::string listFileBytes(const WordList& list) {
@@ -338,8 +346,12 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     return SaveResult{true, {}};
 }
 
-ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    std::string view = readingView(bytes);
+namespace {
+
+// The reading of the bytes of a list file, which it takes over: a file's bytes are the only
+// copy of them in memory.
+ReadResult readListData(WordList& list, std::string data) {
+    std::string view = readingView(std::move(data));
     const long lines = lineCount(view);
     ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0);
 
@@ -368,28 +380,57 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
     return ReadResult{ReadOutcome::whole, {}};
 }
 
+}  // namespace
+
+ReadResult readListBytes(WordList& list, std::string_view bytes) {
+    return readListData(list, std::string(bytes));
+}
+
 ReadResult readListFile(WordList& list, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return ReadResult{ReadOutcome::cannotOpen, systemReason(errno)};
+    // O_NONBLOCK, kept for the reads: an ordinary file ignores it, a FIFO put in place of a
+    // listed name opens at once instead of waiting for a writer, and a device or /proc file
+    // answers a read instead of waiting for data.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return cannotRead(errno);
+    }
+    const FileCloser closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return cannotRead(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return cannotRead(EISDIR);  // the system's own words for it
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return ReadResult{ReadOutcome::notOrdinaryFile, "it is not an ordinary file"};
+    }
+    if (status.st_size > kMaxListFileBytes) {
+        return tooLarge(status.st_size);
     }
     std::string bytes;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-        // Nothing behind the first byte 26 is ever read.
-        if (std::memchr(buffer, kEndOfData, got) != nullptr) {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[16384];
+    for (;;) {
+        // An interrupted read is not retried: the signal may be the user ending the program.
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            return cannotRead(errno);
+        }
+        if (got == 0) {
             break;
         }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        // Nothing behind the first byte 26 is ever read.
+        if (std::memchr(buffer, kEndOfData, static_cast<std::size_t>(got)) != nullptr) {
+            break;
+        }
+        // A file that grew after fstat, or one whose size fstat does not know (/proc).
+        if (static_cast<long long>(bytes.size()) > kMaxListFileBytes) {
+            return tooLarge(static_cast<long long>(bytes.size()));
+        }
     }
-    const bool readError = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (readError) {
-        return ReadResult{ReadOutcome::cannotOpen, systemReason(error)};
-    }
-    return readListBytes(list, bytes);
+    return readListData(list, std::move(bytes));
 }
 
 }  // namespace lexbrio

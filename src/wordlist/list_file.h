@@ -22,9 +22,15 @@ SaveResult writeListFile(const WordList& list, const std::string& path);
 // The bytes `writeListFile` puts on disk.
 std::string listFileBytes(const WordList& list);
 
+// The largest file read as a list: far above any real list (50 words of three lines, each cut
+// to 26 characters when read), and a bound on the memory a load takes.
+inline constexpr long long kMaxListFileBytes = 1024 * 1024;
+
 enum class ReadOutcome {
     whole,            // the word list now holds the file's list
     cannotOpen,       // the file cannot be opened or read; the system's reason is in `reason`
+    notOrdinaryFile,  // a FIFO, device, socket or the like, which is never read
+    tooLarge,         // larger than kMaxListFileBytes, which is never read
     noCount,          // no count where the count stands
     countOutOfRange,  // a count outside 1 to 50
     endsEarly,        // the data ends before the last word's foreign text
@@ -37,7 +43,8 @@ struct ReadResult {
 };
 
 // Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;
-// otherwise `list` is left exactly as it was. loadNesting is never touched.
+// otherwise `list` is left exactly as it was. loadNesting is never touched. Never waits: what
+// would make a read wait (a FIFO, a device) is refused or answers at once.
 ReadResult readListFile(WordList& list, const std::string& path);
 
 // The same reading on the bytes of a list file already in memory.
