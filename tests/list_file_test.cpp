@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,77 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+// A save killed while its temporary file has a name leaves it: the next save in the directory
+// removes those whose process is gone, and only those.
+TEST(WriteListFile, RemovesTheTemporaryFilesOfSavesThatWereKilled) {
+    ScratchDirectory dir;
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string living = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        ".lexbrio-save-" + living + "-1.tmp",  // a save that may still be going on
+        ".lexbrio-save-" + dead + "-x.tmp",    // not a name a save gives
+        ".lexbrio-save-" + dead + "-1.tmp.DAT",
+        "notes-" + dead + ".tmp",
+    };
+    for (const std::string& name : kept) {
+        dir.write(name, "kept");
+    }
+    dir.write(".lexbrio-save-" + dead + "-1.tmp", "stale");
+    dir.write(".lexbrio-save-" + dead + "-27.tmp", "stale");
+    std::filesystem::create_directory("lists");
+    dir.write("lists/.lexbrio-save-" + dead + "-2.tmp", "in another directory");
+
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT").saved);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("LIST.DAT");
+    expected.push_back("lists");
+    std::vector<std::string> names = namesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(namesIn(dir.path() / "lists").size(), 1u);
+}
+
+// Saves killed at random moments: the list file is always the old or the new one, whole, and
+// whatever a kill left behind is gone after the next save.
+TEST(WriteListFile, AKilledSaveLeavesTheOldOrTheNewFileAndNoTemporaryAfterTheNextSave) {
+    ScratchDirectory dir;
+    const WordList first = numberedList(50, "First");
+    const WordList second = numberedList(3, "Second");
+    const std::string firstBytes = listFileBytes(first);
+    const std::string secondBytes = listFileBytes(second);
+    ASSERT_TRUE(writeListFile(first, "LIST.DAT").saved);
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 3000);  // microseconds
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (long i = 0;; ++i) {
+                writeListFile(i % 2 == 0 ? second : first, "LIST.DAT");
+            }
+        }
+        ::usleep(static_cast<useconds_t>(pause(random)));
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+
+        const std::string bytes = dir.read("LIST.DAT");
+        EXPECT_TRUE(bytes == firstBytes || bytes == secondBytes) << bytes.size() << " bytes";
+        ASSERT_TRUE(writeListFile(first, "LIST.DAT").saved);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
 }
 
 // Typed glyphs can put these bytes into a word (the arrow of byte 26, for one); the reader

@@ -1,11 +1,14 @@
 #include "wordlist/list_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,21 +83,102 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new file next to the target, so that the final rename stays within one file system.
-// Its name does not end in ".DAT", so a list file search never sees it.
-int createTemporary(const std::filesystem::path& directory, std::string& name) {
+// A save's named temporary file is ".lexbrio-save-PID-N.tmp": hidden and not ending in ".DAT",
+// so that no list file search sees it, and with the process that made it.
+constexpr std::string_view kTemporaryPrefix = ".lexbrio-save-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string temporaryLeaf() {
     static unsigned serial = 0;
+    return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+           std::to_string(++serial) + std::string(kTemporarySuffix);
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made the temporary file `name`; 0 when `name` is not such a file's.
+pid_t temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return 0;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !allDigits(name.substr(0, dash)) ||
+        !allDigits(name.substr(dash + 1))) {
+        return 0;
+    }
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, owner);
+    return error == std::errc() ? owner : 0;
+}
+
+// A save killed while its temporary file had a name leaves the file behind: a save removes
+// those in its directory whose process is gone.
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+int createNamedTemporary(const std::filesystem::path& directory, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string leaf =
-            ".lexbrio-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        name = (directory / leaf).string();
+        name = (directory / temporaryLeaf()).string();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) {
+                name.clear();
+            }
             return fd;
         }
     }
+    name.clear();
     errno = EEXIST;
     return -1;
+}
+
+// A new file next to the target, so that the final rename stays within one file system.
+// Unnamed (O_TMPFILE) where the file system allows it, so that a save killed before the
+// rename leaves nothing behind; `name` stays empty until it has one.
+int createTemporary(const std::filesystem::path& directory, std::string& name) {
+    name.clear();
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+    if (fd >= 0 || (errno != EISDIR && errno != EOPNOTSUPP)) {
+        return fd;
+    }
+    return createNamedTemporary(directory, name);
+}
+
+// Gives the unnamed file a temporary name, for the rename: 0, or the system's error.
+int nameTemporary(int fd, const std::filesystem::path& directory, std::string& name) {
+    // AT_EMPTY_PATH takes a privilege on older kernels; the /proc form does not.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = (directory / temporaryLeaf()).string();
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno == ENOENT && ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(),
+                                         AT_SYMLINK_FOLLOW) == 0)) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int error = errno;
+    name.clear();
+    return error;
 }
 
 // The reading view, made in place: CR bytes dropped, the data ends at the first byte 26.
@@ -311,6 +395,7 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (directory.empty()) {
         directory = ".";
     }
+    removeStaleTemporaries(directory);
     std::string temporary;
     const int fd = createTemporary(directory, temporary);
     if (fd < 0) {
@@ -327,6 +412,9 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (error == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0)) {
         error = errno;
     }
+    if (error == 0 && temporary.empty()) {
+        error = nameTemporary(fd, directory, temporary);
+    }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
@@ -334,7 +422,9 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
         error = errno;
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty()) {
+            ::unlink(temporary.c_str());
+        }
         return SaveResult{false, systemReason(error)};
     }
     // Makes the rename itself durable; the new file is in place whatever this reports.
