@@ -1,8 +1,11 @@
 #include "wordlist/list_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +132,92 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+// The mode bits are the owner's word that a list file stays as it is, even to root, who could
+// write it anyway, and even though the directory would let a save replace it.
+TEST(WriteListFile, LeavesAFileWithoutWritePermissionAsItIs) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the bits as root takes them; ReadOnlyForAnotherUser has a user's";
+    }
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"r--r--r--", 0444, false},
+        {"r--------", 0400, false},
+        {"r-xr-xr-x", 0555, false},
+        {"---------", 0000, false},
+        {"-w------- is writable", 0200, true},
+        {"r--r--rw- is writable to root", 0446, true},
+    };
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        dir.write("LIST.DAT", old);
+        ASSERT_EQ(::chmod("LIST.DAT", c.mode), 0);
+        const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT");
+        EXPECT_EQ(result.saved, c.saved);
+        EXPECT_EQ(result.reason, c.saved ? "" : "it is read-only");
+        EXPECT_EQ(dir.read("LIST.DAT"), c.saved ? std::string(kAnimalsFile) : old);
+        struct stat status {};
+        ASSERT_EQ(::stat("LIST.DAT", &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
+}
+
+// The bits that count for a user who is not root: the owner's, the group's or the others'.
+// Each case saves as the user "nobody" in a directory anyone may write to.
+TEST(WriteListFile, ReadOnlyForAnotherUser) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and a user \"nobody\" to save as another user";
+    }
+    struct Case {
+        const char* name;
+        bool ownedByNobody;
+        mode_t mode;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"its own file of r--r--r--", true, 0444, false},
+        {"its own file of rw-r--r--", true, 0644, true},
+        {"its own file of r--rw-rw-", true, 0466, false},
+        {"root's file of rw-r--r--", false, 0644, false},
+        {"root's file of rw-r--rw-", false, 0646, true},
+    };
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        dir.write("LIST.DAT", old);
+        ASSERT_EQ(::chmod("LIST.DAT", c.mode), 0);
+        if (c.ownedByNobody) {
+            ASSERT_EQ(::chown("LIST.DAT", nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0) {
+                ::_exit(3);
+            }
+            const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT");
+            ::_exit(result.saved ? 0 : result.reason == "it is read-only" ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.saved ? 0 : 1)
+            << "0 saved, 1 read-only, 2 other, 3 no switch";
+        EXPECT_EQ(dir.read("LIST.DAT"), c.saved ? std::string(kAnimalsFile) : old);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
 }
 
 // A save killed while its temporary file has a name leaves it: the next save in the directory

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace lexbrio {
 
@@ -23,6 +24,7 @@ constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
 constexpr const char* kDamaged = "the file is damaged";
 constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
+constexpr const char* kReadOnly = "it is read-only";
 
 int textLength(const char* text, int limit) {
     int length = 0;
@@ -81,6 +83,38 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+bool inGroup(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) {
+        return false;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 &&
+           std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Whether the mode bits deny this user writing the file. A save replaces the file rather than
+// writing it, which the directory's permissions alone would allow, and root may write anything:
+// so, as editors do, the bits are taken as the owner's word that the file stays as it is, and
+// for root a file without any write bit is read-only.
+bool modeDeniesWriting(const struct stat& status) {
+    const uid_t user = ::geteuid();
+    if (user == 0) {
+        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+    if (status.st_uid == user) {
+        return (status.st_mode & S_IWUSR) == 0;
+    }
+    if (inGroup(status.st_gid)) {
+        return (status.st_mode & S_IWGRP) == 0;
+    }
+    return (status.st_mode & S_IWOTH) == 0;
 }
 
 // A save's named temporary file is ".lexbrio-save-PID-N.tmp": hidden and not ending in ".DAT",
@@ -395,6 +429,11 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (directory.empty()) {
         directory = ".";
     }
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && modeDeniesWriting(old)) {
+        return SaveResult{false, kReadOnly};
+    }
     removeStaleTemporaries(directory);
     std::string temporary;
     const int fd = createTemporary(directory, temporary);
@@ -404,9 +443,7 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     int error = 0;
     // A list file being replaced keeps its permissions: one kept private stays private, before
     // any of the new content is written.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd, old.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0)) {
