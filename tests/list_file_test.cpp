@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -132,6 +134,105 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+// Every name under the scratch directory, and for a symbolic link what it points to.
+std::map<std::string, std::string> entriesUnder(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        const std::string name = entry.path().lexically_relative(directory).string();
+        entries[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
+                                           : std::string();
+    }
+    return entries;
+}
+
+// A save under a link's name writes the file at the end of the link, which stays a link: the
+// temporary file beside that file is renamed over it.
+TEST(WriteListFile, WritesTheFileALinkPointsToAndLeavesTheLink) {
+    namespace fs = std::filesystem;
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(const ScratchDirectory&)> makeFiles;
+        std::string saveAs;
+        std::string target;  // the file that holds the new list; none when not saved
+        std::string reason;  // why not saved
+    };
+    const std::vector<Case> cases = {
+        {"a link to a list file",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a dangling link",
+         [](const ScratchDirectory&) { fs::create_symlink("NEW.DAT", "LIST.DAT"); }, "LIST.DAT",
+         "NEW.DAT", ""},
+        {"an absolute link",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink(dir.path() / "REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a link into a directory",
+         [&](const ScratchDirectory& dir) {
+             fs::create_directory("lists");
+             dir.write("lists/REAL.DAT", old);
+             fs::create_symlink("lists/REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "lists/REAL.DAT", ""},
+        {"a link in a directory, relative to that directory",
+         [&](const ScratchDirectory& dir) {
+             fs::create_directory("lists");
+             dir.write("lists/REAL.DAT", old);
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "lists/LIST.DAT");
+         },
+         "lists/LIST.DAT", "lists/REAL.DAT", ""},
+        {"a link to a link",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "MIDDLE.DAT");
+             fs::create_symlink("MIDDLE.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a link to a read-only list file",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::permissions("REAL.DAT", fs::perms::owner_read);
+             fs::create_symlink("REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "", "it is read-only"},
+        {"links in a loop",
+         [](const ScratchDirectory&) {
+             fs::create_symlink("OTHER.DAT", "LIST.DAT");
+             fs::create_symlink("LIST.DAT", "OTHER.DAT");
+         },
+         "LIST.DAT", "", std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        c.makeFiles(dir);
+        std::map<std::string, std::string> expected = entriesUnder(dir.path());
+        if (!c.target.empty()) {
+            expected.emplace(c.target, "");  // a dangling link's target is new
+        }
+
+        const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), c.saveAs);
+
+        EXPECT_EQ(result.saved, c.reason.empty());
+        EXPECT_EQ(result.reason, c.reason);
+        if (!c.target.empty()) {
+            EXPECT_EQ(dir.read(c.target), kAnimalsFile);
+        }
+        // The links as they were, the other files unchanged and no temporary file anywhere.
+        EXPECT_EQ(entriesUnder(dir.path()), expected);
+        if (fs::exists("REAL.DAT") && c.target != "REAL.DAT") {
+            EXPECT_EQ(dir.read("REAL.DAT"), old);
+        }
+    }
 }
 
 // The mode bits are the owner's word that a list file stays as it is, even to root, who could

@@ -85,6 +85,30 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Where a save to `path` writes: the file at the end of its symbolic links, so that a link
+// stays a link and a dangling one has its target created. A relative link target is taken from
+// the link's own directory.
+std::filesystem::path followLinks(const std::string& path, int& error) {
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    // The kernel's own limit of links in one path name.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ignored;
+        if (!fs::is_symlink(fs::symlink_status(target, ignored))) {
+            return target;  // anything else the save itself reports
+        }
+        std::error_code failed;
+        const fs::path next = fs::read_symlink(target, failed);
+        if (failed) {
+            error = failed.value();
+            return {};
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    error = ELOOP;
+    return {};
+}
+
 bool inGroup(gid_t group) {
     if (group == ::getegid()) {
         return true;
@@ -424,23 +448,27 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (holdsUnstorableByte(list)) {
         return SaveResult{false, kUnstorable};
     }
-    const std::string bytes = listFileBytes(list);
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    int error = 0;
+    const std::filesystem::path target = followLinks(path, error);
+    if (error != 0) {
+        return SaveResult{false, systemReason(error)};
+    }
+    std::filesystem::path directory = target.parent_path();
     if (directory.empty()) {
         directory = ".";
     }
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (replacing && modeDeniesWriting(old)) {
         return SaveResult{false, kReadOnly};
     }
     removeStaleTemporaries(directory);
+    const std::string bytes = listFileBytes(list);
     std::string temporary;
     const int fd = createTemporary(directory, temporary);
     if (fd < 0) {
         return SaveResult{false, systemReason(errno)};
     }
-    int error = 0;
     // A list file being replaced keeps its permissions: one kept private stays private, before
     // any of the new content is written.
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -455,7 +483,7 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {

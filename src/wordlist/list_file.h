@@ -14,9 +14,10 @@ struct SaveResult {
     std::string reason;  // when not saved: the system's reason, or the program's own
 };
 
-// Writes the whole list to `path` (a file system path, used as it is). The old file, if any,
-// is replaced only once the new content is completely on disk, and never when its mode bits
-// deny this user writing it ("it is read-only"). A list with a LF, CR or byte 26 in a text
+// Writes the whole list to `path` (a file system path, used as it is; a symbolic link is
+// followed, so that it stays a link). The old file, if any, is replaced only once the new
+// content is completely on disk, and never when its mode bits deny this user writing it ("it
+// is read-only"). A list with a LF, CR or byte 26 in a text
 // would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
