@@ -273,12 +273,20 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         std::string first;
         std::string message;
         std::string readOnlyFile;  // made with mode 0444 first, when not empty
+        std::string directory;     // made first, when not empty; nothing is saved in it
     };
+    const std::string hiding =
+        "A name starting with \".\" would hide the list from Load and Remove.";
     const std::vector<Case> cases = {
         {"a directory that does not exist", "nowhere/LIST",
-         std::string("Could not save nowhere/LIST.DAT: ") + std::strerror(ENOENT), ""},
-        {"an empty line", "", "A file name is needed.", ""},
-        {"a read-only list file", "KEPT", "Could not save KEPT.DAT: it is read-only", "KEPT.DAT"},
+         std::string("Could not save nowhere/LIST.DAT: ") + std::strerror(ENOENT), "", ""},
+        {"an empty line", "", "A file name is needed.", "", ""},
+        {"a read-only list file", "KEPT", "Could not save KEPT.DAT: it is read-only", "KEPT.DAT",
+         ""},
+        {"the name .", ".", hiding, "", ""},
+        {"a name starting with .", ".lists", hiding, "", ""},
+        {"a directory name ending in /", "sub/", hiding, "", "sub"},
+        {"a last part starting with .", "sub/.LIST", hiding, "", "sub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +299,10 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
                                                              std::filesystem::perms::group_read |
                                                              std::filesystem::perms::others_read);
             files.push_back(c.readOnlyFile);
+        }
+        if (!c.directory.empty()) {
+            std::filesystem::create_directory(c.directory);
+            files.push_back(c.directory);
         }
         WordList list = makeList("None");
         KeyScript keys = typeWords(kAnimalWords);
@@ -312,6 +324,9 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
         if (!c.readOnlyFile.empty()) {
             EXPECT_EQ(dir.read(c.readOnlyFile), old);
+        }
+        if (!c.directory.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(c.directory));
         }
         EXPECT_TRUE(headless().script.keys.empty());
     }
