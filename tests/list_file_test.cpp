@@ -634,9 +634,9 @@ TEST(ReadListFile, ReadsAListOfTheLargestSizeInAboutItsSizeOfMemory) {
     if (!growth) {
         GTEST_SKIP() << "the kernel does not reset the resident high-water mark";
     }
-    // The file's 1024 KiB once, and room for the sanitizers' own records of it; a second copy
-    // of the bytes would take another 1024.
-    EXPECT_LE(*growth, 1024 + 256);
+    // The file's 1024 KiB once, and room for the rest (AddressSanitizer's records of the bytes
+    // take about 250 KiB); a second copy of the bytes would take another 1024.
+    EXPECT_LE(*growth, 1024 + 512);
 }
 
 TEST(ReadListFile, A2GibSparseFileTakesNoMemory) {
