@@ -647,28 +647,42 @@ TEST(ReadListFile, A2GibSparseFileTakesNoMemory) {
     const std::optional<long> growth =
         peakGrowthKib([&] { result = readListFile(list, "HUGE.DAT"); });
     EXPECT_EQ(result.outcome, ReadOutcome::tooLarge);
-    if (growth) {
-        EXPECT_LE(*growth, 256);
+    EXPECT_TRUE(sameWordList(list, filledWordList()));
+    if (!growth) {
+        GTEST_SKIP() << "the kernel does not reset the resident high-water mark";
     }
+    EXPECT_LE(*growth, 256);
+}
+
+// On a machine short of memory, a load that took the file into memory would end the process
+// with std::bad_alloc. Run in a child, which alone has the limit.
+TEST(ReadListFile, A2GibSparseFileIsRefusedUnderAMemoryLimit) {
     if (kAddressSanitizer) {
         GTEST_SKIP() << "no address-space limit under AddressSanitizer, which reserves terabytes "
-                        "of address space; the high-water mark above stands in for it";
+                        "of address space; A2GibSparseFileTakesNoMemory measures the memory "
+                        "instead";
     }
-    // On a machine short of memory: a load that took the file into memory would end the process
-    // with std::bad_alloc.
+    ScratchDirectory dir;
+    writeSparseFile("HUGE.DAT", kTwoGib);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The address space in use and 1 GiB more: less than the file.
         rlimit limit{};
         ::getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = static_cast<rlim_t>(statusKib("VmSize").value_or(0) + 1024 * 1024) * 1024;
         ::setrlimit(RLIMIT_AS, &limit);
-        WordList childList;
-        ::_exit(readListFile(childList, "HUGE.DAT").outcome == ReadOutcome::tooLarge ? 0 : 1);
+        try {
+            WordList list;
+            ::_exit(readListFile(list, "HUGE.DAT").outcome == ReadOutcome::tooLarge ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);  // std::bad_alloc
+        }
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 refused, 1 not refused as too large, 2 out of memory";
 }
 
 TEST(ReadListFile, ReadsTheCountInEachForm) {
