@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -315,15 +317,38 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         const char* name;
         std::string first;
         std::string message;
+        std::string readOnlyFile;  // made with mode 0444 first, when not empty
+        std::string directory;     // made first, when not empty; nothing is saved in it
     };
+    const std::string hiding =
+        "A name starting with \".\" would hide the list from Load and Remove.";
     const std::vector<Case> cases = {
         {"a directory that does not exist", "nowhere/LIST",
-         std::string("Could not save nowhere/LIST.DAT: ") + std::strerror(ENOENT)},
-        {"an empty line", "", "A file name is needed."},
+         std::string("Could not save nowhere/LIST.DAT: ") + std::strerror(ENOENT), "", ""},
+        {"an empty line", "", "A file name is needed.", "", ""},
+        {"a read-only list file", "KEPT", "Could not save KEPT.DAT: it is read-only", "KEPT.DAT",
+         ""},
+        {"the name .", ".", hiding, "", ""},
+        {"a name starting with .", ".lists", hiding, "", ""},
+        {"a directory name ending in /", "sub/", hiding, "", "sub"},
+        {"a last part starting with .", "sub/.LIST", hiding, "", "sub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDirectory dir;
+        std::vector<std::string> files = {"LIST.DAT"};
+        const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+        if (!c.readOnlyFile.empty()) {
+            dir.write(c.readOnlyFile, old);
+            std::filesystem::permissions(c.readOnlyFile, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+            files.push_back(c.readOnlyFile);
+        }
+        if (!c.directory.empty()) {
+            std::filesystem::create_directory(c.directory);
+            files.push_back(c.directory);
+        }
         WordList list = makeList("None");
         KeyScript keys = typeWords(kAnimalWords);
         keys.enter().line("Animals").line(c.first).line("LIST");
@@ -337,8 +362,17 @@ TEST(CreateList, AFailedSaveShowsWhyAndAsksAgain) {
         EXPECT_TRUE(colourAt(1, 10, 33, kLightCyan));
         EXPECT_EQ(rowAt(11), "");
 
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+        std::vector<std::string> names = namesIn(dir.path());
+        std::sort(names.begin(), names.end());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(names, files);
         EXPECT_EQ(dir.read("LIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+        if (!c.readOnlyFile.empty()) {
+            EXPECT_EQ(dir.read(c.readOnlyFile), old);
+        }
+        if (!c.directory.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(c.directory));
+        }
         EXPECT_TRUE(headless().script.keys.empty());
     }
 }

@@ -1,15 +1,31 @@
 #include "wordlist/list_file.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/assertions.h"
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/memory.h"
 #include "support/word_lists.h"
 
 using namespace lexbrio;
@@ -36,6 +52,21 @@ void expectReadsAs(const WordList& read, const WordList& written) {
         EXPECT_STREQ(read.entries[i].plural, written.entries[i].plural) << "word " << i;
     }
 }
+
+// A whole list of one word of `size` bytes: the plural line runs on far beyond the 26 characters
+// kept of it.
+std::string listOfSize(long long size) {
+    const std::string start = "Padded\r\n1dog\r\nchien\r\n";
+    return start + std::string(static_cast<std::size_t>(size) - start.size() - 2, 'p') + "\r\n";
+}
+
+// A file of `size` bytes that takes no room on disk: all of it one hole.
+void writeSparseFile(const std::string& name, long long size) {
+    std::ofstream{name};
+    std::filesystem::resize_file(name, static_cast<std::uintmax_t>(size));
+}
+
+constexpr long long kTwoGib = 2LL * 1024 * 1024 * 1024;
 
 }  // namespace
 
@@ -103,6 +134,262 @@ TEST(WriteListFile, FailedWriteLeavesTheExistingFileAsItWas) {
     EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(dir.read("ANIMALS.DAT"), old);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
+}
+
+// Every name under the scratch directory, and for a symbolic link what it points to.
+std::map<std::string, std::string> entriesUnder(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        const std::string name = entry.path().lexically_relative(directory).string();
+        entries[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
+                                           : std::string();
+    }
+    return entries;
+}
+
+// A save under a link's name writes the file at the end of the link, which stays a link: the
+// temporary file beside that file is renamed over it.
+TEST(WriteListFile, WritesTheFileALinkPointsToAndLeavesTheLink) {
+    namespace fs = std::filesystem;
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(const ScratchDirectory&)> makeFiles;
+        std::string saveAs;
+        std::string target;  // the file that holds the new list; none when not saved
+        std::string reason;  // why not saved
+    };
+    const std::vector<Case> cases = {
+        {"a link to a list file",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a dangling link",
+         [](const ScratchDirectory&) { fs::create_symlink("NEW.DAT", "LIST.DAT"); }, "LIST.DAT",
+         "NEW.DAT", ""},
+        {"an absolute link",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink(dir.path() / "REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a link into a directory",
+         [&](const ScratchDirectory& dir) {
+             fs::create_directory("lists");
+             dir.write("lists/REAL.DAT", old);
+             fs::create_symlink("lists/REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "lists/REAL.DAT", ""},
+        {"a link in a directory, relative to that directory",
+         [&](const ScratchDirectory& dir) {
+             fs::create_directory("lists");
+             dir.write("lists/REAL.DAT", old);
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "lists/LIST.DAT");
+         },
+         "lists/LIST.DAT", "lists/REAL.DAT", ""},
+        {"a link to a link",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::create_symlink("REAL.DAT", "MIDDLE.DAT");
+             fs::create_symlink("MIDDLE.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "REAL.DAT", ""},
+        {"a link to a read-only list file",
+         [&](const ScratchDirectory& dir) {
+             dir.write("REAL.DAT", old);
+             fs::permissions("REAL.DAT", fs::perms::owner_read);
+             fs::create_symlink("REAL.DAT", "LIST.DAT");
+         },
+         "LIST.DAT", "", "it is read-only"},
+        {"links in a loop",
+         [](const ScratchDirectory&) {
+             fs::create_symlink("OTHER.DAT", "LIST.DAT");
+             fs::create_symlink("LIST.DAT", "OTHER.DAT");
+         },
+         "LIST.DAT", "", std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        c.makeFiles(dir);
+        std::map<std::string, std::string> expected = entriesUnder(dir.path());
+        if (!c.target.empty()) {
+            expected.emplace(c.target, "");  // a dangling link's target is new
+        }
+
+        const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), c.saveAs);
+
+        EXPECT_EQ(result.saved, c.reason.empty());
+        EXPECT_EQ(result.reason, c.reason);
+        if (!c.target.empty()) {
+            EXPECT_EQ(dir.read(c.target), kAnimalsFile);
+        }
+        // The links as they were, the other files unchanged and no temporary file anywhere.
+        EXPECT_EQ(entriesUnder(dir.path()), expected);
+        if (fs::exists("REAL.DAT") && c.target != "REAL.DAT") {
+            EXPECT_EQ(dir.read("REAL.DAT"), old);
+        }
+    }
+}
+
+// The mode bits are the owner's word that a list file stays as it is, even to root, who could
+// write it anyway, and even though the directory would let a save replace it.
+TEST(WriteListFile, LeavesAFileWithoutWritePermissionAsItIs) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the bits as root takes them; ReadOnlyForAnotherUser has a user's";
+    }
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"r--r--r--", 0444, false},
+        {"r--------", 0400, false},
+        {"r-xr-xr-x", 0555, false},
+        {"---------", 0000, false},
+        {"-w------- is writable", 0200, true},
+        {"r--r--rw- is writable to root", 0446, true},
+    };
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        dir.write("LIST.DAT", old);
+        ASSERT_EQ(::chmod("LIST.DAT", c.mode), 0);
+        const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT");
+        EXPECT_EQ(result.saved, c.saved);
+        EXPECT_EQ(result.reason, c.saved ? "" : "it is read-only");
+        EXPECT_EQ(dir.read("LIST.DAT"), c.saved ? std::string(kAnimalsFile) : old);
+        struct stat status {};
+        ASSERT_EQ(::stat("LIST.DAT", &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
+}
+
+// The bits that count for a user who is not root: the owner's, the group's or the others'.
+// Each case saves as the user "nobody" in a directory anyone may write to.
+TEST(WriteListFile, ReadOnlyForAnotherUser) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and a user \"nobody\" to save as another user";
+    }
+    struct Case {
+        const char* name;
+        bool ownedByNobody;
+        mode_t mode;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"its own file of r--r--r--", true, 0444, false},
+        {"its own file of rw-r--r--", true, 0644, true},
+        {"its own file of r--rw-rw-", true, 0466, false},
+        {"root's file of rw-r--r--", false, 0644, false},
+        {"root's file of rw-r--rw-", false, 0646, true},
+    };
+    const std::string old = "Old list\r\n1cat\r\nchat\r\nchats\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        dir.write("LIST.DAT", old);
+        ASSERT_EQ(::chmod("LIST.DAT", c.mode), 0);
+        if (c.ownedByNobody) {
+            ASSERT_EQ(::chown("LIST.DAT", nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0) {
+                ::_exit(3);
+            }
+            const SaveResult result = writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT");
+            ::_exit(result.saved ? 0 : result.reason == "it is read-only" ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.saved ? 0 : 1)
+            << "0 saved, 1 read-only, 2 other, 3 no switch";
+        EXPECT_EQ(dir.read("LIST.DAT"), c.saved ? std::string(kAnimalsFile) : old);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
+}
+
+// A save killed while its temporary file has a name leaves it: the next save in the directory
+// removes those whose process is gone, and only those.
+TEST(WriteListFile, RemovesTheTemporaryFilesOfSavesThatWereKilled) {
+    ScratchDirectory dir;
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string living = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        ".lexbrio-save-" + living + "-1.tmp",  // a save that may still be going on
+        ".lexbrio-save-" + dead + "-x.tmp",    // not a name a save gives
+        ".lexbrio-save-" + dead + "-1.tmp.DAT",
+        "notes-" + dead + ".tmp",
+    };
+    for (const std::string& name : kept) {
+        dir.write(name, "kept");
+    }
+    dir.write(".lexbrio-save-" + dead + "-1.tmp", "stale");
+    dir.write(".lexbrio-save-" + dead + "-27.tmp", "stale");
+    std::filesystem::create_directory("lists");
+    dir.write("lists/.lexbrio-save-" + dead + "-2.tmp", "in another directory");
+
+    ASSERT_TRUE(writeListFile(makeList("Animals", kAnimalWords), "LIST.DAT").saved);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("LIST.DAT");
+    expected.push_back("lists");
+    std::vector<std::string> names = namesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(namesIn(dir.path() / "lists").size(), 1u);
+}
+
+// Saves killed at random moments: the list file is always the old or the new one, whole, and
+// whatever a kill left behind is gone after the next save.
+TEST(WriteListFile, AKilledSaveLeavesTheOldOrTheNewFileAndNoTemporaryAfterTheNextSave) {
+    ScratchDirectory dir;
+    const WordList first = numberedList(50, "First");
+    const WordList second = numberedList(3, "Second");
+    const std::string firstBytes = listFileBytes(first);
+    const std::string secondBytes = listFileBytes(second);
+    ASSERT_TRUE(writeListFile(first, "LIST.DAT").saved);
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 3000);  // microseconds
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (long i = 0;; ++i) {
+                writeListFile(i % 2 == 0 ? second : first, "LIST.DAT");
+            }
+        }
+        ::usleep(static_cast<useconds_t>(pause(random)));
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+
+        const std::string bytes = dir.read("LIST.DAT");
+        EXPECT_TRUE(bytes == firstBytes || bytes == secondBytes) << bytes.size() << " bytes";
+        ASSERT_TRUE(writeListFile(first, "LIST.DAT").saved);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.DAT"});
+    }
 }
 
 // Typed glyphs can put these bytes into a word (the arrow of byte 26, for one); the reader
@@ -292,6 +579,117 @@ TEST(ReadListFile, AnythingButAWholeListLeavesTheWordListUnchanged) {
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_TRUE(sameWordList(list, before));
     }
+}
+
+// The directory search only lists the name: by the time it is read it may be anything. Only an
+// ordinary file of a list's size is read, and nothing makes the reader wait.
+TEST(ReadListFile, RefusesWhatCannotBeAListWithoutWaitingOnIt) {
+    ScratchDirectory dir;
+    const UnwaitedFifo fifo(dir.path() / "FIFO.DAT");
+    std::filesystem::create_symlink("/dev/zero", "ZERO.DAT");
+    dir.write("OVER.DAT", listOfSize(kMaxListFileBytes + 1));
+    writeSparseFile("HUGE.DAT", kTwoGib);
+    struct Case {
+        const char* name;
+        std::string path;
+        ReadOutcome outcome;
+        std::string reason;
+    };
+    const std::string notOrdinary = "it is not an ordinary file";
+    const std::vector<Case> cases = {
+        {"a FIFO", "FIFO.DAT", ReadOutcome::notOrdinaryFile, notOrdinary},
+        {"/dev/zero through a link", "ZERO.DAT", ReadOutcome::notOrdinaryFile, notOrdinary},
+        {"a whole list one byte over the limit", "OVER.DAT", ReadOutcome::tooLarge,
+         "it is too large to be a list (1048577 bytes)"},
+        {"a 2 GiB sparse file", "HUGE.DAT", ReadOutcome::tooLarge,
+         "it is too large to be a list (2147483648 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WordList before = filledWordList();
+        WordList list = before;
+        const ReadResult result = readListFile(list, c.path);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_TRUE(sameWordList(list, before));
+    }
+    EXPECT_FALSE(fifo.waitedOn()) << "the reader waited on the FIFO";
+}
+
+// A /proc file is an ordinary file of size 0 to fstat, whatever it holds.
+TEST(ReadListFile, StopsReadingAFileThatHoldsMoreThanItsSizeSays) {
+    if (!std::filesystem::exists("/proc/kallsyms")) {
+        GTEST_SKIP() << "no /proc/kallsyms, the large /proc file this reads";
+    }
+    WordList list = filledWordList();
+    const ReadResult result = readListFile(list, "/proc/kallsyms");
+    EXPECT_EQ(result.outcome, ReadOutcome::tooLarge);
+    EXPECT_TRUE(result.reason.starts_with("it is too large to be a list (")) << result.reason;
+    EXPECT_TRUE(sameWordList(list, filledWordList()));
+}
+
+TEST(ReadListFile, ReadsAListOfTheLargestSizeInAboutItsSizeOfMemory) {
+    ScratchDirectory dir;
+    dir.write("LARGEST.DAT", listOfSize(kMaxListFileBytes));
+    WordList list = filledWordList();
+    ReadResult result;
+    const std::optional<long> growth =
+        peakGrowthKib([&] { result = readListFile(list, "LARGEST.DAT"); });
+    ASSERT_TRUE(result.whole()) << result.reason;
+    EXPECT_EQ(list.wordCount, 1);
+    EXPECT_EQ(std::string(list.entries[0].plural), std::string(26, 'p'));
+    if (!growth) {
+        GTEST_SKIP() << "the kernel does not reset the resident high-water mark";
+    }
+    // The file's 1024 KiB once, and room for the rest (AddressSanitizer's records of the bytes
+    // take about 250 KiB); a second copy of the bytes would take another 1024.
+    EXPECT_LE(*growth, 1024 + 512);
+}
+
+TEST(ReadListFile, A2GibSparseFileTakesNoMemory) {
+    ScratchDirectory dir;
+    writeSparseFile("HUGE.DAT", kTwoGib);
+    WordList list = filledWordList();
+    ReadResult result;
+    const std::optional<long> growth =
+        peakGrowthKib([&] { result = readListFile(list, "HUGE.DAT"); });
+    EXPECT_EQ(result.outcome, ReadOutcome::tooLarge);
+    EXPECT_TRUE(sameWordList(list, filledWordList()));
+    if (!growth) {
+        GTEST_SKIP() << "the kernel does not reset the resident high-water mark";
+    }
+    EXPECT_LE(*growth, 256);
+}
+
+// On a machine short of memory, a load that took the file into memory would end the process
+// with std::bad_alloc. Run in a child, which alone has the limit.
+TEST(ReadListFile, A2GibSparseFileIsRefusedUnderAMemoryLimit) {
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer, which reserves terabytes "
+                        "of address space; A2GibSparseFileTakesNoMemory measures the memory "
+                        "instead";
+    }
+    ScratchDirectory dir;
+    writeSparseFile("HUGE.DAT", kTwoGib);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The address space in use and 1 GiB more: less than the file.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(statusKib("VmSize").value_or(0) + 1024 * 1024) * 1024;
+        ::setrlimit(RLIMIT_AS, &limit);
+        try {
+            WordList list;
+            ::_exit(readListFile(list, "HUGE.DAT").outcome == ReadOutcome::tooLarge ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);  // std::bad_alloc
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 refused, 1 not refused as too large, 2 out of memory";
 }
 
 TEST(ReadListFile, ReadsTheCountInEachForm) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "app/program.h"
 #include "console/colours.h"
@@ -178,5 +182,60 @@ TEST(LoadList, AFileDeletedAfterListingShowsTheSystemsReason) {
     EXPECT_EQ(backend.keysRead, 2);
     EXPECT_EQ(readKey(), 'y');
 }
+
+// Between listing and choosing, the listed file is swapped for something no list can be: the
+// message says what, the list is kept, and nothing waits on the swapped-in file.
+struct SwapCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> swapIn;  // makes the path anew
+    std::string reason;
+};
+
+class LoadSwapped : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(LoadSwapped, RefusesItAtOnceAndKeepsTheList) {
+    ScratchDirectory dir;
+    dir.write("SWAP.DAT", kAnimalsFile);
+    const std::filesystem::path path = dir.path() / "SWAP.DAT";
+    std::optional<UnwaitedFifo> fifo;
+    attachHeadlessWithHook(KeyScript().enter().text("y"), 1, [&] {
+        std::filesystem::remove(path);
+        if (GetParam().swapIn) {
+            GetParam().swapIn(path);
+        } else {
+            fifo.emplace(path);
+        }
+    });
+    WordList list = filledWordList();
+    const WordList before = list;
+
+    EXPECT_EQ(loadList(list), 0);
+
+    EXPECT_TRUE(sameWordList(list, before));
+    const std::string message = "Could not load SWAP.DAT: " + GetParam().reason;
+    EXPECT_EQ(rowAt(1), message) << dump();
+    EXPECT_TRUE(colourAt(1, 1, static_cast<int>(message.size()), kRed));
+    EXPECT_EQ(headless().keysRead, 2) << "Enter, then one key for the message";
+    if (fifo) {
+        EXPECT_FALSE(fifo->waitedOn()) << "Load waited on the FIFO";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterListing, LoadSwapped,
+    ::testing::Values(SwapCase{"for a FIFO", nullptr, "it is not an ordinary file"},
+                      SwapCase{"for a link to /dev/zero",
+                               [](const std::filesystem::path& path) {
+                                   std::filesystem::create_symlink("/dev/zero", path);
+                               },
+                               "it is not an ordinary file"},
+                      SwapCase{"for a list just over 1 MiB",
+                               [](const std::filesystem::path& path) {
+                                   std::ofstream out(path, std::ios::binary);
+                                   out << "Big\r\n1dog\r\nchien\r\n"
+                                       << std::string(1024 * 1024, 'p') << "\r\n";
+                               },
+                               "it is too large to be a list (1048596 bytes)"}),
+    NamedCase());
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -8,6 +9,9 @@
 #include "console/terminal/terminal.h"
 
 int main(int argc, char* argv[]) {
+    // A write past the file size limit (ulimit -f) then fails with EFBIG and the save says so,
+    // instead of the signal killing the program with the typed list and the terminal raw.
+    std::signal(SIGXFSZ, SIG_IGN);
     using Action = lexbrio::CommandLine::Action;
     const lexbrio::CommandLine command = lexbrio::parseCommandLine(argc, argv);
     switch (command.action) {

@@ -1,15 +1,19 @@
 #include "wordlist/list_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 
@@ -26,6 +30,7 @@ constexpr std::string_view kUnstorableGlyphs[] = {"\xE2\x97\x99", "\xE2\x99\xAA"
 // The most of a count's text that a message quotes; a longer one is cut with "...".
 constexpr std::size_t kQuotedCountLength = 20;
 constexpr const char* kUnstorable = "the list holds a character that a list file cannot hold";
+constexpr const char* kReadOnly = "it is read-only";
 
 int textLength(const char* text, int limit) {
     int length = 0;
@@ -84,36 +89,165 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new file next to the target, so that the final rename stays within one file system.
-// Its name does not end in ".DAT", so a list file search never sees it.
-int createTemporary(const std::filesystem::path& directory, std::string& name) {
+// Where a save to `path` writes: the file at the end of its symbolic links, so that a link
+// stays a link and a dangling one has its target created. A relative link target is taken from
+// the link's own directory.
+std::filesystem::path followLinks(const std::string& path, int& error) {
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    // The kernel's own limit of links in one path name.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ignored;
+        if (!fs::is_symlink(fs::symlink_status(target, ignored))) {
+            return target;  // anything else the save itself reports
+        }
+        std::error_code failed;
+        const fs::path next = fs::read_symlink(target, failed);
+        if (failed) {
+            error = failed.value();
+            return {};
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    error = ELOOP;
+    return {};
+}
+
+bool inGroup(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) {
+        return false;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 &&
+           std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Whether the mode bits deny this user writing the file. A save replaces the file rather than
+// writing it, which the directory's permissions alone would allow, and root may write anything:
+// so, as editors do, the bits are taken as the owner's word that the file stays as it is, and
+// for root a file without any write bit is read-only.
+bool modeDeniesWriting(const struct stat& status) {
+    const uid_t user = ::geteuid();
+    if (user == 0) {
+        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+    if (status.st_uid == user) {
+        return (status.st_mode & S_IWUSR) == 0;
+    }
+    if (inGroup(status.st_gid)) {
+        return (status.st_mode & S_IWGRP) == 0;
+    }
+    return (status.st_mode & S_IWOTH) == 0;
+}
+
+// A save's named temporary file is ".lexbrio-save-PID-N.tmp": hidden and not ending in ".DAT",
+// so that no list file search sees it, and with the process that made it.
+constexpr std::string_view kTemporaryPrefix = ".lexbrio-save-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string temporaryLeaf() {
     static unsigned serial = 0;
+    return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+           std::to_string(++serial) + std::string(kTemporarySuffix);
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made the temporary file `name`; 0 when `name` is not such a file's.
+pid_t temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+        return 0;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !allDigits(name.substr(0, dash)) ||
+        !allDigits(name.substr(dash + 1))) {
+        return 0;
+    }
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, owner);
+    return error == std::errc() ? owner : 0;
+}
+
+// A save killed while its temporary file had a name leaves the file behind: a save removes
+// those in its directory whose process is gone.
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+int createNamedTemporary(const std::filesystem::path& directory, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string leaf =
-            ".lexbrio-save-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        name = (directory / leaf).string();
+        name = (directory / temporaryLeaf()).string();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) {
+                name.clear();
+            }
             return fd;
         }
     }
+    name.clear();
     errno = EEXIST;
     return -1;
 }
 
-// The reading view: CR bytes dropped, the data ends at the first byte 26.
-std::string readingView(std::string_view raw) {
-    std::string view;
-    view.reserve(raw.size());
-    for (const char c : raw) {
-        if (c == kEndOfData) {
+// A new file next to the target, so that the final rename stays within one file system.
+// Unnamed (O_TMPFILE) where the file system allows it, so that a save killed before the
+// rename leaves nothing behind; `name` stays empty until it has one.
+int createTemporary(const std::filesystem::path& directory, std::string& name) {
+    name.clear();
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+    if (fd >= 0 || (errno != EISDIR && errno != EOPNOTSUPP)) {
+        return fd;
+    }
+    return createNamedTemporary(directory, name);
+}
+
+// Gives the unnamed file a temporary name, for the rename: 0, or the system's error.
+int nameTemporary(int fd, const std::filesystem::path& directory, std::string& name) {
+    // AT_EMPTY_PATH takes a privilege on older kernels; the /proc form does not.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = (directory / temporaryLeaf()).string();
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno == ENOENT && ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(),
+                                         AT_SYMLINK_FOLLOW) == 0)) {
+            return 0;
+        }
+        if (errno != EEXIST) {
             break;
         }
-        if (c != '\r') {
-            view += c;
-        }
     }
-    return view;
+    const int error = errno;
+    name.clear();
+    return error;
+}
+
+// The reading view, made in place: CR bytes dropped, the data ends at the first byte 26.
+std::string readingView(std::string data) {
+    data.resize(std::min(data.find(kEndOfData), data.size()));
+    std::erase(data, '\r');
+    return data;
 }
 
 // Lines in the view; a last line without a line end counts as a line.
@@ -299,6 +433,21 @@ std::string quotedCount(const std::string& text) {
     return text.size() <= kQuotedCountLength ? text : text.substr(0, kQuotedCountLength) + "...";
 }
 
+ReadResult cannotRead(int error) {
+    return ReadResult{ReadOutcome::cannotOpen, systemReason(error)};
+}
+
+ReadResult tooLarge(long long size) {
+    return ReadResult{ReadOutcome::tooLarge,
+                      "it is too large to be a list (" + std::to_string(size) + " bytes)"};
+}
+
+// Closes a descriptor on every way out of the reader.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
 }  // namespace
 
 bool listFileCanHold(char byte) {
@@ -324,35 +473,48 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
     if (holdsUnstorableByte(list)) {
         return SaveResult{false, kUnstorable};
     }
-    const std::string bytes = listFileBytes(list);
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    int error = 0;
+    const std::filesystem::path target = followLinks(path, error);
+    if (error != 0) {
+        return SaveResult{false, systemReason(error)};
+    }
+    std::filesystem::path directory = target.parent_path();
     if (directory.empty()) {
         directory = ".";
     }
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && modeDeniesWriting(old)) {
+        return SaveResult{false, kReadOnly};
+    }
+    removeStaleTemporaries(directory);
+    const std::string bytes = listFileBytes(list);
     std::string temporary;
     const int fd = createTemporary(directory, temporary);
     if (fd < 0) {
         return SaveResult{false, systemReason(errno)};
     }
-    int error = 0;
     // A list file being replaced keeps its permissions: one kept private stays private, before
     // any of the new content is written.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd, old.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         error = errno;
     }
     if (error == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0)) {
         error = errno;
     }
+    if (error == 0 && temporary.empty()) {
+        error = nameTemporary(fd, directory, temporary);
+    }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty()) {
+            ::unlink(temporary.c_str());
+        }
         return SaveResult{false, systemReason(error)};
     }
     // Makes the rename itself durable; the new file is in place whatever this reports.
@@ -373,34 +535,52 @@ bool isUtf8ListData(std::string_view data) {
     return beyondAscii && isUtf8(data);
 }
 
-std::string utf8ListDataToCp437(std::string_view data) {
-    if (data.starts_with(kByteOrderMark)) {
-        data.remove_prefix(kByteOrderMark.size());
-    }
-    std::string text;
-    text.reserve(data.size());
-    while (!data.empty()) {
-        const auto glyph = std::find_if(std::begin(kUnstorableGlyphs), std::end(kUnstorableGlyphs),
-                                        [&](std::string_view g) { return data.starts_with(g); });
-        if (glyph != std::end(kUnstorableGlyphs)) {
-            text += ' ';
-            data.remove_prefix(glyph->size());
-        } else {
-            text += data.front();
-            data.remove_prefix(1);
+void utf8ListDataToCp437(std::string& data) {
+    // In place, a piece at a time: the code page 437 text is never longer than the UTF-8 it
+    // comes from, so a file's bytes stay the only copy of them in memory.
+    constexpr std::size_t kPiece = 4096;
+    std::size_t from = data.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t to = 0;
+    while (from < data.size()) {
+        std::size_t end = std::min(from + kPiece, data.size());
+        // Back to the start of a character, so that no character is split between pieces.
+        while (end < data.size() && end > from + 3 &&
+               (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) {
+            --end;
         }
+        std::string piece;
+        std::string_view rest = std::string_view(data).substr(from, end - from);
+        while (!rest.empty()) {
+            const auto glyph =
+                std::find_if(std::begin(kUnstorableGlyphs), std::end(kUnstorableGlyphs),
+                             [&](std::string_view g) { return rest.starts_with(g); });
+            if (glyph != std::end(kUnstorableGlyphs)) {
+                piece += ' ';
+                rest.remove_prefix(glyph->size());
+            } else {
+                piece += rest.front();
+                rest.remove_prefix(1);
+            }
+        }
+        const std::string converted = utf8ToCp437(piece, '?');
+        std::copy(converted.begin(), converted.end(), data.begin() + static_cast<long>(to));
+        to += converted.size();
+        from = end;
     }
-    return utf8ToCp437(text, '?');
+    data.resize(to);
 }
 
-ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    std::string_view data = bytes.substr(0, std::min(bytes.find(kEndOfData), bytes.size()));
-    std::string converted;
+namespace {
+
+// The reading of the bytes of a list file, which it takes over: a file's bytes are the only
+// copy of them in memory.
+ReadResult readListData(WordList& list, std::string data) {
+    // Nothing behind the first byte 26 is ever read, nor judged for UTF-8.
+    data.resize(std::min(data.find(kEndOfData), data.size()));
     if (isUtf8ListData(data)) {
-        converted = utf8ListDataToCp437(data);
-        data = converted;
+        utf8ListDataToCp437(data);
     }
-    std::string view = readingView(data);
+    std::string view = readingView(std::move(data));
     const long lines = lineCount(view);
     ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0);
 
@@ -433,28 +613,57 @@ ReadResult readListBytes(WordList& list, std::string_view bytes) {
     return ReadResult{ReadOutcome::whole, {}};
 }
 
+}  // namespace
+
+ReadResult readListBytes(WordList& list, std::string_view bytes) {
+    return readListData(list, std::string(bytes));
+}
+
 ReadResult readListFile(WordList& list, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return ReadResult{ReadOutcome::cannotOpen, systemReason(errno)};
+    // O_NONBLOCK, kept for the reads: an ordinary file ignores it, a FIFO put in place of a
+    // listed name opens at once instead of waiting for a writer, and a device or /proc file
+    // answers a read instead of waiting for data.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return cannotRead(errno);
+    }
+    const FileCloser closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return cannotRead(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return cannotRead(EISDIR);  // the system's own words for it
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return ReadResult{ReadOutcome::notOrdinaryFile, "it is not an ordinary file"};
+    }
+    if (status.st_size > kMaxListFileBytes) {
+        return tooLarge(status.st_size);
     }
     std::string bytes;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-        // Nothing behind the first byte 26 is ever read.
-        if (std::memchr(buffer, kEndOfData, got) != nullptr) {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[16384];
+    for (;;) {
+        // An interrupted read is not retried: the signal may be the user ending the program.
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            return cannotRead(errno);
+        }
+        if (got == 0) {
             break;
         }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        // Nothing behind the first byte 26 is ever read.
+        if (std::memchr(buffer, kEndOfData, static_cast<std::size_t>(got)) != nullptr) {
+            break;
+        }
+        // A file that grew after fstat, or one whose size fstat does not know (/proc).
+        if (static_cast<long long>(bytes.size()) > kMaxListFileBytes) {
+            return tooLarge(static_cast<long long>(bytes.size()));
+        }
     }
-    const bool readError = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (readError) {
-        return ReadResult{ReadOutcome::cannotOpen, systemReason(error)};
-    }
-    return readListBytes(list, bytes);
+    return readListData(list, std::move(bytes));
 }
 
 }  // namespace lexbrio

@@ -11,12 +11,14 @@ namespace lexbrio {
 
 struct SaveResult {
     bool saved = false;
-    std::string reason;  // the system's reason when not saved
+    std::string reason;  // when not saved: the system's reason, or the program's own
 };
 
-// Writes the whole list to `path` (a file system path, used as it is). The old file, if any,
-// is replaced only once the new content is completely on disk. A list with a LF, CR or byte 26
-// in a text would not read back as written, so it is not saved.
+// Writes the whole list to `path` (a file system path, used as it is; a symbolic link is
+// followed, so that it stays a link). The old file, if any, is replaced only once the new
+// content is completely on disk, and never when its mode bits deny this user writing it ("it
+// is read-only"). A list with a LF, CR or byte 26 in a text
+// would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
 // Whether a text may hold `byte` and still read back as written: a LF would split its line, a
@@ -26,9 +28,15 @@ bool listFileCanHold(char byte);
 // The bytes `writeListFile` puts on disk.
 std::string listFileBytes(const WordList& list);
 
+// The largest file read as a list: far above any real list (50 words of three lines, each cut
+// to 26 characters when read), and a bound on the memory a load takes.
+inline constexpr long long kMaxListFileBytes = 1024 * 1024;
+
 enum class ReadOutcome {
     whole,            // the word list now holds the file's list
     cannotOpen,       // the file cannot be opened or read; the system's reason is in `reason`
+    notOrdinaryFile,  // a FIFO, device, socket or the like, which is never read
+    tooLarge,         // larger than kMaxListFileBytes, which is never read
     noCount,          // no count where the count stands
     countOutOfRange,  // a count outside 1 to 50
     endsEarly,        // the data ends before the last word's foreign text
@@ -43,7 +51,8 @@ struct ReadResult {
 };
 
 // Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;
-// otherwise `list` is left exactly as it was. loadNesting is never touched.
+// otherwise `list` is left exactly as it was. loadNesting is never touched. Never waits: what
+// would make a read wait (a FIFO, a device) is refused or answers at once.
 ReadResult readListFile(WordList& list, const std::string& path);
 
 // Whether a list file's data (the bytes before its first byte 26) is UTF-8, as files from
@@ -52,9 +61,10 @@ ReadResult readListFile(WordList& list, const std::string& path);
 // code page 437, as every file the program writes.
 bool isUtf8ListData(std::string_view data);
 
-// UTF-8 list data in code page 437, as if typed: "?" for a character the code page lacks, and
-// a space for the glyphs of the bytes no list file can hold, which would end or split a line.
-std::string utf8ListDataToCp437(std::string_view data);
+// UTF-8 list data turned, in place, into code page 437 as if typed: "?" for a character the
+// code page lacks, and a space for the glyphs of the bytes no list file can hold, which would
+// end or split a line. A byte-order mark at the start is dropped.
+void utf8ListDataToCp437(std::string& data);
 
 // The same reading on the bytes of a list file already in memory.
 ReadResult readListBytes(WordList& list, std::string_view bytes);

@@ -2,7 +2,6 @@
 // resizes, Ctrl+Z, an unknown TERM, and what it sends.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -134,31 +133,29 @@ TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
     expectTheScreenAsBefore(terminal);
 }
 
-// Blocked in a system call, here opening a list file that became a FIFO after the chooser
-// listed it, the program still ends at once.
+// Blocked in a system call (Remove's deletion, which a preloaded test library holds in
+// pause()), the program still ends at once.
 TEST_P(EndedBySignal, EndsAtOnceWhileBlockedInASystemCall) {
     ScratchDirectory directory;
     directory.write("HANG.DAT", "Hang\r\n1a\r\nb\r\nc\r\n");
-    TmuxTerminal terminal(lexbrioAfterALine(directory.path().string()));
+    const auto mark = directory.path() / "blocked";
+    TerminalCommand command = lexbrioAfterALine(directory.path().string());
+    command.environment.emplace_back("LD_PRELOAD", LEXBRIO_BLOCKING_UNLINK);
+    command.environment.emplace_back("LEXBRIO_BLOCKED_MARK", mark.string());
+    TmuxTerminal terminal(command);
     ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
-    terminal.type("3");
+    terminal.type("5");
     ASSERT_TRUE(terminal.waitForText("HANG.DAT")) << terminal.dump();
-    const auto fifo = directory.path() / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::filesystem::rename(fifo, directory.path() / "HANG.DAT");
     terminal.enter();
-    const std::string wchan = "/proc/" + std::to_string(terminal.pid()) + "/wchan";
     ASSERT_TRUE(terminal.waitUntil([&](const std::vector<std::string>&) {
-        std::ifstream in(wchan);
-        std::string waitingIn;
-        in >> waitingIn;
-        return waitingIn == "wait_for_partner";  // a FIFO's open, waiting for a writer
-    })) << "the program never blocked on the FIFO";
+        return std::filesystem::exists(mark);
+    })) << "the program never blocked";
 
     end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(2s), GetParam().status) << terminal.dump();
     expectRestored(terminal);
     expectTheScreenAsBefore(terminal);
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "HANG.DAT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kEndings),

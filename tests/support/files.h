@@ -1,14 +1,23 @@
-// Test support for files on disk: the list file fixtures, reading files and directories, and a
-// file size limit that makes writes fail.
+// Test support for files on disk: the list file fixtures, reading files and directories, a
+// file size limit that makes writes fail, and a FIFO that cannot hang a test.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lexbrio::testing {
@@ -54,6 +63,56 @@ class FileSizeLimit {
   private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
+};
+
+// A FIFO at `path`, for code that must never wait on one. Opening a FIFO to read without
+// O_NONBLOCK waits for a writer, and reading it waits for data: should the code under test do
+// either, the FIFO is opened for writing and closed again after `patience`, which lets the code
+// go on (to an empty end of data) instead of hanging the test, and waitedOn() says so.
+class UnwaitedFifo {
+  public:
+    explicit UnwaitedFifo(std::filesystem::path path,
+                          std::chrono::milliseconds patience = std::chrono::seconds(3))
+        : path_(std::move(path)) {
+        if (::mkfifo(path_.c_str(), 0644) != 0) {
+            throw std::runtime_error("cannot make the FIFO " + path_.string());
+        }
+        watch_ = std::thread([this, patience] {
+            std::unique_lock lock(mutex_);
+            if (stopped_.wait_for(lock, patience, [this] { return stop_; })) {
+                return;
+            }
+            // Until the test goes on: a reader may still be on its way to the FIFO.
+            while (!stop_) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    waitedOn_ = true;
+                    ::close(fd);
+                }
+                stopped_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+            }
+        });
+    }
+    ~UnwaitedFifo() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
+        watch_.join();
+    }
+    UnwaitedFifo(const UnwaitedFifo&) = delete;
+    UnwaitedFifo& operator=(const UnwaitedFifo&) = delete;
+
+    bool waitedOn() const { return waitedOn_; }
+
+  private:
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::atomic<bool> waitedOn_ = false;
+    std::thread watch_;
 };
 
 }  // namespace lexbrio::testing
