@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "console/cp437.h"
+#include "listfiles/directory_search.h"
 #include "wordlist/flashcards.h"
 #include "wordlist/list_file.h"
 
@@ -117,7 +118,7 @@ int importList(const std::string& file, const std::string& name, bool force, std
         base.resize(base.size() - 4);
     }
     const std::string leaf = std::filesystem::path(base).filename().string();
-    if (leaf.empty() || leaf.front() == '.') {
+    if (!isListFileName(leaf + ".DAT")) {
         err << "lexbrio: A name starting with \".\" would hide the list from Load and Remove.\n";
         return 1;
     }
