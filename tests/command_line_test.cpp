@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,17 +132,10 @@ TEST(ParseCommandLine, SkipsTheProgramNameInArgv) {
     EXPECT_EQ(parseCommandLine(1, nameOnly).action, Action::run);
 }
 
-struct Answer {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Answer = lexbrio::CommandResult;
 
 Answer answer(const CommandLine& command) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = answerCommandLine(command, out, err);
-    return {status, out.str(), err.str()};
+    return answerCommandLine(command);
 }
 
 TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
@@ -166,11 +159,38 @@ TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStat
     EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
 }
 
-TEST(AnswerCommandLine, AnOutputThatCannotBeWrittenGivesStatusOne) {
-    std::ostream broken(nullptr);  // no buffer: every write fails
-    std::ostringstream err;
-    EXPECT_EQ(answerCommandLine({Action::version}, broken, err), 1);
-    EXPECT_EQ(err.str(), "lexbrio: cannot write to standard output\n");
+// What a pipe holds once its writing end is closed.
+std::string drained(int fds[2]) {
+    ::close(fds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fds[0]);
+    return text;
+}
+
+TEST(Deliver, WritesBothTextsAndGivesTheStatus) {
+    int out[2];
+    int err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    EXPECT_EQ(lexbrio::deliver({2, "to out\n", "to err\n"}, out[1], err[1]), 2);
+    EXPECT_EQ(drained(out), "to out\n");
+    EXPECT_EQ(drained(err), "to err\n");
+}
+
+// A full disk or a closed pipe must not pass for a printed answer.
+TEST(Deliver, AnOutputThatCannotBeWrittenGivesStatusOne) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    EXPECT_EQ(lexbrio::deliver({0, "lexbrio 1.1.0\n", ""}, full, err[1]), 1);
+    ::close(full);
+    EXPECT_EQ(drained(err), "lexbrio: cannot write to standard output\n");
 }
 
 TEST(UsageText, NamesTheFilesTheOptionsAndTheManualInLinesThatFitTheTerminal) {

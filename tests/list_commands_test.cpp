@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,31 +18,18 @@ using namespace lexbrio::testing;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandResult;
 
 Outcome exporting(const std::string& name) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = exportList(name, out, err);
-    return {status, out.str(), err.str()};
+    return exportList(name);
 }
 
 Outcome importing(const std::string& file, const std::string& name = "", bool force = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = importList(file, name, force, out, err);
-    return {status, out.str(), err.str()};
+    return importList(file, name, force);
 }
 
 Outcome checking(const std::vector<std::string>& names) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = checkLists(names, out, err);
-    return {status, out.str(), err.str()};
+    return checkLists(names);
 }
 
 TEST(ExportList, WritesTheListAsFlashcardText) {

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
-#include <ostream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 #ifndef LEXBRIO_VERSION
@@ -72,6 +74,21 @@ CommandLine listCommand(std::vector<std::string> operands, bool force) {
     return misuse("unexpected argument '" + operands.front() + "'");
 }
 
+// All of `text`, going on after short writes and interruptions.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
@@ -133,29 +150,32 @@ std::string versionText() {
     return "lexbrio " LEXBRIO_VERSION;
 }
 
-int answerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err) {
+CommandResult answerCommandLine(const CommandLine& command) {
     switch (command.action) {
         case CommandLine::Action::help:
-            out << usageText();
-            break;
+            return {0, usageText(), {}};
         case CommandLine::Action::version:
-            out << versionText() << '\n';
-            break;
+            return {0, versionText() + '\n', {}};
         case CommandLine::Action::misuse:
-            err << "lexbrio: " << command.problem << '\n' << usageText() << std::flush;
-            return 2;
+            return {2, {}, "lexbrio: " + command.problem + '\n' + usageText()};
         case CommandLine::Action::run:
         case CommandLine::Action::exportList:
         case CommandLine::Action::importList:
         case CommandLine::Action::checkLists:
             break;
     }
-    // A full disk or a closed pipe must not pass for a printed answer.
-    if (!out.flush()) {
-        err << "lexbrio: cannot write to standard output\n";
+    return {};
+}
+
+int deliver(const CommandResult& result, int outFd, int errFd) {
+    int status = result.status;
+    if (!writeAll(outFd, result.out)) {
+        writeAll(errFd, result.err);
+        writeAll(errFd, "lexbrio: cannot write to standard output\n");
         return 1;
     }
-    return 0;
+    writeAll(errFd, result.err);
+    return status;
 }
 
 }  // namespace lexbrio

@@ -1,7 +1,6 @@
 // The command line: what the arguments ask for, and the answers that need no terminal.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,9 +35,22 @@ std::string usageText();
 // "lexbrio VERSION", without a newline.
 std::string versionText();
 
-// Answers a command line that does not run the program: the usage or the version on `out`
-// (status 0), or the problem and the usage on `err` (status 2). Status 1 when `out` cannot be
-// written. For `run` there is nothing to answer: 0.
-int answerCommandLine(const CommandLine& command, std::ostream& out, std::ostream& err);
+// What a command line gets for an answer: the text for standard output and for standard
+// error, and the exit status. Built as strings and written with write(2): the iostreams would
+// cost the program half a megabyte of memory for these few lines.
+struct CommandResult {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Answers a command line that does not run the program: the usage or the version for standard
+// output (status 0), or the problem and the usage for standard error (status 2). For `run` and
+// the list commands there is nothing to answer here: status 0 and no text.
+CommandResult answerCommandLine(const CommandLine& command);
+
+// Writes `result` to descriptors `outFd` and `errFd` and gives its status; when `outFd` does
+// not take all of it (a full disk, a closed pipe), says so on `errFd` and gives 1.
+int deliver(const CommandResult& result, int outFd, int errFd);
 
 }  // namespace lexbrio

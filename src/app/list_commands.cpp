@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ostream>
 
 #include "console/cp437.h"
 #include "listfiles/directory_search.h"
@@ -77,40 +76,36 @@ std::string partTitle(const std::string& base, int part, int parts) {
 
 }  // namespace
 
-int exportList(const std::string& name, std::ostream& out, std::ostream& err) {
+CommandResult exportList(const std::string& name) {
     WordList list;
-    const ReadResult result = readListFile(list, name);
-    if (!result.whole()) {
-        err << "lexbrio: could not load " << name << ": " << result.reason << '\n';
-        return 1;
+    const ReadResult read = readListFile(list, name);
+    if (!read.whole()) {
+        return {1, {}, "lexbrio: could not load " + name + ": " + read.reason + '\n'};
     }
-    out << flashcardText(list);
-    if (!out.flush()) {
-        err << "lexbrio: cannot write to standard output\n";
-        return 1;
-    }
-    return 0;
+    return {0, flashcardText(list), {}};
 }
 
-int importList(const std::string& file, const std::string& name, bool force, std::ostream& out,
-               std::ostream& err) {
+CommandResult importList(const std::string& file, const std::string& name, bool force) {
+    CommandResult result;
+    const auto fail = [&](const std::string& why) {
+        result.status = 1;
+        result.err += "lexbrio: " + why + '\n';
+        return result;
+    };
     std::string text;
     std::string problem;
     if (!readWhole(file, text, problem)) {
-        err << "lexbrio: " << file << ": " << problem << '\n';
-        return 1;
+        return fail(file + ": " + problem);
     }
     const FlashcardWords read = readFlashcards(text);
     if (!read.error.empty()) {
-        err << "lexbrio: " << file << ": " << read.error << '\n';
-        return 1;
+        return fail(file + ": " + read.error);
     }
     for (const FlashcardNote& note : read.notes) {
-        err << file << ':' << note.line << ": " << note.message << '\n';
+        result.err += file + ':' + std::to_string(note.line) + ": " + note.message + '\n';
     }
     if (read.words.empty()) {
-        err << "lexbrio: " << file << " holds no words\n";
-        return 1;
+        return fail(file + " holds no words");
     }
 
     std::string base = name.empty() ? std::filesystem::path(file).stem().string() : name;
@@ -119,16 +114,15 @@ int importList(const std::string& file, const std::string& name, bool force, std
     }
     const std::string leaf = std::filesystem::path(base).filename().string();
     if (!isListFileName(leaf + ".DAT")) {
-        err << "lexbrio: A name starting with \".\" would hide the list from Load and Remove.\n";
-        return 1;
+        return fail("A name starting with \".\" would hide the list from Load and Remove.");
     }
     std::string title = read.title.empty() ? utf8ToCp437(leaf, '?') : read.title;
     if (title.size() > kImportedTitleLength) {
-        err << file << ':';
+        result.err += file + ':';
         if (read.titleLine > 0) {
-            err << read.titleLine << ':';
+            result.err += std::to_string(read.titleLine) + ':';
         }
-        err << " title cut to " << kImportedTitleLength << " characters\n";
+        result.err += " title cut to " + std::to_string(kImportedTitleLength) + " characters\n";
     }
 
     const int parts = static_cast<int>((read.words.size() + kMaxWords - 1) / kMaxWords);
@@ -146,8 +140,7 @@ int importList(const std::string& file, const std::string& name, bool force, std
         std::error_code ignored;
         if (!force && std::filesystem::symlink_status(path, ignored).type() !=
                           std::filesystem::file_type::not_found) {
-            err << "lexbrio: " << path << " exists; use --force to replace it\n";
-            return 1;
+            return fail(path + " exists; use --force to replace it");
         }
     }
     for (int part = 1; part <= parts; ++part) {
@@ -162,33 +155,28 @@ int importList(const std::string& file, const std::string& name, bool force, std
         const std::string& path = paths[static_cast<std::size_t>(part - 1)];
         const SaveResult saved = writeListFile(list, path);
         if (!saved.saved) {
-            err << "lexbrio: could not save " << path << ": " << saved.reason << '\n';
-            return 1;
+            return fail("could not save " + path + ": " + saved.reason);
         }
-        out << path << ": " << wordsText(list.wordCount) << ", title \"" << shownTitle(list.title)
-            << "\"\n";
+        result.out += path + ": " + wordsText(list.wordCount) + ", title \"" +
+                      shownTitle(list.title) + "\"\n";
     }
-    return out.flush() ? 0 : 1;
+    return result;
 }
 
-int checkLists(const std::vector<std::string>& names, std::ostream& out, std::ostream& err) {
-    int status = 0;
+CommandResult checkLists(const std::vector<std::string>& names) {
+    CommandResult result;
     for (const std::string& name : names) {
         WordList list;
-        const ReadResult result = readListFile(list, name);
-        if (result.whole()) {
-            out << name << ": " << wordsText(list.wordCount) << ", title \""
-                << shownTitle(list.title) << "\"\n";
+        const ReadResult read = readListFile(list, name);
+        if (read.whole()) {
+            result.out += name + ": " + wordsText(list.wordCount) + ", title \"" +
+                          shownTitle(list.title) + "\"\n";
         } else {
-            out << name << ": " << result.reason << '\n';
-            status = 1;
+            result.out += name + ": " + read.reason + '\n';
+            result.status = 1;
         }
     }
-    if (!out.flush()) {
-        err << "lexbrio: cannot write to standard output\n";
-        return 1;
-    }
-    return status;
+    return result;
 }
 
 }  // namespace lexbrio

@@ -1,12 +1,21 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 
 #include "app/command_line.h"
 #include "app/list_commands.h"
 #include "app/program.h"
 #include "console/terminal/terminal.h"
+
+namespace {
+
+int deliver(const lexbrio::CommandResult& result) {
+    return lexbrio::deliver(result, STDOUT_FILENO, STDERR_FILENO);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // A write past the file size limit (ulimit -f) then fails with EFBIG and the save says so,
@@ -18,15 +27,15 @@ int main(int argc, char* argv[]) {
         case Action::run:
             break;
         case Action::exportList:
-            return lexbrio::exportList(command.operands[0], std::cout, std::cerr);
+            return deliver(lexbrio::exportList(command.operands[0]));
         case Action::importList:
-            return lexbrio::importList(command.operands[0],
-                                       command.operands.size() > 1 ? command.operands[1] : "",
-                                       command.force, std::cout, std::cerr);
+            return deliver(lexbrio::importList(
+                command.operands[0], command.operands.size() > 1 ? command.operands[1] : "",
+                command.force));
         case Action::checkLists:
-            return lexbrio::checkLists(command.operands, std::cout, std::cerr);
+            return deliver(lexbrio::checkLists(command.operands));
         default:
-            return lexbrio::answerCommandLine(command, std::cout, std::cerr);
+            return deliver(lexbrio::answerCommandLine(command));
     }
     try {
         return lexbrio::runOnTerminal(lexbrio::lexbrioMain);
