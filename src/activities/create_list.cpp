@@ -23,8 +23,6 @@ constexpr int kPluralFieldLength = kMaxTextLength;
 constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
-constexpr const char* kHidingName =
-    "A name starting with \".\" would hide the list from Load and Remove.";
 
 const char* fieldText(const WordEntry& entry, int column) {
     switch (column) {
@@ -75,12 +73,6 @@ void readAndRewrite(const WordList& list, int column, int k, int colour, char* f
     endRowAfter(window, field);
 }
 
-// The last part of a path: the name a directory search sees.
-std::string_view lastPart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // Writes a failure below the line just typed and asks for the file name again.
 void askAgain(const std::string& message) {
     mainWindow << setColour(kRed) << wrapped(message);
@@ -110,8 +102,8 @@ void saveList(const WordList& list) {
         const std::string fileName = cp437ToUtf8(name) + kListFileExtension;
         // With ".DAT" added, only a leading "." of the last part ("." or "sub/" as typed) keeps
         // the directory search from listing the file.
-        if (!isListFileName(lastPart(fileName))) {
-            askAgain(kHidingName);
+        if (!listedBySearch(fileName)) {
+            askAgain(kHiddenListMessage);
             continue;
         }
         const SaveResult result = writeListFile(list, fileName);

@@ -168,14 +168,13 @@ CommandResult answerCommandLine(const CommandLine& command) {
 }
 
 int deliver(const CommandResult& result, int outFd, int errFd) {
-    int status = result.status;
     if (!writeAll(outFd, result.out)) {
         writeAll(errFd, result.err);
         writeAll(errFd, "lexbrio: cannot write to standard output\n");
         return 1;
     }
     writeAll(errFd, result.err);
-    return status;
+    return result.status;
 }
 
 }  // namespace lexbrio

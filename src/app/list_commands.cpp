@@ -113,8 +113,8 @@ CommandResult importList(const std::string& file, const std::string& name, bool 
         base.resize(base.size() - 4);
     }
     const std::string leaf = std::filesystem::path(base).filename().string();
-    if (!isListFileName(leaf + ".DAT")) {
-        return fail("A name starting with \".\" would hide the list from Load and Remove.");
+    if (!listedBySearch(base + ".DAT")) {
+        return fail(kHiddenListMessage);
     }
     std::string title = read.title.empty() ? utf8ToCp437(leaf, '?') : read.title;
     if (title.size() > kImportedTitleLength) {

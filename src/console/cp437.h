@@ -21,6 +21,9 @@ std::string cp437ToUtf8(std::string_view bytes);
 // program, where a tab or an escape byte would mean something else.
 std::string cp437GlyphsToUtf8(std::string_view bytes);
 
+// The byte-order mark with which some editors begin UTF-8 text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Appends `ch`, any Unicode character, to `out` in UTF-8.
 void appendUtf8(std::string& out, char32_t ch);
 

@@ -46,6 +46,11 @@ bool isListFileName(std::string_view name) {
     return true;
 }
 
+bool listedBySearch(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return isListFileName(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string shownListFileName(std::string_view realName) {
     // A control code in a name is no character to show.
     std::string name(realName);

@@ -25,6 +25,14 @@ struct ListFileTable {
 // A name the search lists: not hidden (no leading "."), ending in ".DAT" in any letter case.
 bool isListFileName(std::string_view name);
 
+// Whether a list saved under `path` would be found by the search: its last part must be a list
+// file name. "." or "sub/" as typed, with ".DAT" added, would make a hidden file.
+bool listedBySearch(std::string_view path);
+
+// What a save or an import says of a name that listedBySearch refuses.
+inline constexpr const char* kHiddenListMessage =
+    "A name starting with \".\" would hide the list from Load and Remove.";
+
 // The name as the chooser draws it: UTF-8 converted to code page 437, '?' for bytes that are
 // not UTF-8, characters the code page lacks, control codes, and the characters whose bytes a
 // window takes as bell, backspace, line feed or carriage return.

@@ -11,7 +11,6 @@
 namespace lexbrio {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kTab = '\t';
 
 // What field input takes for each form.
@@ -187,8 +186,8 @@ std::string flashcardText(const WordList& list) {
 
 FlashcardWords readFlashcards(std::string_view text) {
     FlashcardWords result;
-    if (text.starts_with(kByteOrderMark)) {
-        text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     }
 
     // Header lines, and blank lines among them, up to the first word.

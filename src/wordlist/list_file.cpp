@@ -24,7 +24,6 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kLineLimit = 79;
 constexpr char kEndOfData = 26;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The glyphs of LF, CR and byte 26 (◙, ♪ and →) in UTF-8.
 constexpr std::string_view kUnstorableGlyphs[] = {"\xE2\x97\x99", "\xE2\x99\xAA", "\xE2\x86\x92"};
 // The most of a count's text that a message quotes; a longer one is cut with "...".
@@ -243,9 +242,8 @@ int nameTemporary(int fd, const std::filesystem::path& directory, std::string& n
     return error;
 }
 
-// The reading view, made in place: CR bytes dropped, the data ends at the first byte 26.
+// The reading view of data already cut at its first byte 26, made in place: CR bytes dropped.
 std::string readingView(std::string data) {
-    data.resize(std::min(data.find(kEndOfData), data.size()));
     std::erase(data, '\r');
     return data;
 }
@@ -527,7 +525,7 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
 }
 
 bool isUtf8ListData(std::string_view data) {
-    if (data.starts_with(kByteOrderMark)) {
+    if (data.starts_with(kUtf8ByteOrderMark)) {
         return true;
     }
     const bool beyondAscii = std::any_of(
@@ -539,7 +537,7 @@ void utf8ListDataToCp437(std::string& data) {
     // In place, a piece at a time: the code page 437 text is never longer than the UTF-8 it
     // comes from, so a file's bytes stay the only copy of them in memory.
     constexpr std::size_t kPiece = 4096;
-    std::size_t from = data.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t from = data.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
     std::size_t to = 0;
     while (from < data.size()) {
         std::size_t end = std::min(from + kPiece, data.size());
