@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace lexbrio::bench {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 using namespace lexbrio;
 

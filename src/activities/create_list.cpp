@@ -7,7 +7,7 @@
 #include "activities/list_screen.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/layout.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "activities/failure_message.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "listfiles/list_file_chooser.h"
 
 namespace lexbrio {

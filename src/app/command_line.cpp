@@ -1,9 +1,8 @@
 #include "app/command_line.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
+
+#include "base/posix_io.h"
 
 #ifndef LEXBRIO_VERSION
 #error "LEXBRIO_VERSION (the project's version) is set by the build"
@@ -72,21 +71,6 @@ CommandLine listCommand(std::vector<std::string> operands, bool force) {
         return chosen;
     }
     return misuse("unexpected argument '" + operands.front() + "'");
-}
-
-// All of `text`, going on after short writes and interruptions.
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace

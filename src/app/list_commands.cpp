@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/flashcards.h"
 #include "wordlist/list_file.h"

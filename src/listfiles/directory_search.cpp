@@ -4,17 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "console/cp437.h"
+#include "base/ascii.h"
+#include "base/cp437.h"
 #include "console/keys.h"
 
 namespace lexbrio {
 namespace {
 
 constexpr std::string_view kListFileEnding = ".dat";
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Only an ordinary file can be read as a list; a link is judged by its target.
 bool isOrdinaryFile(DIR* dir, const dirent& entry) {

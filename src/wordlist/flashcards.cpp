@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
+#include "base/ascii.h"
+#include "base/cp437.h"
 #include "wordlist/delimited_text.h"
 #include "wordlist/list_file.h"
 
@@ -16,16 +17,6 @@ constexpr char kTab = '\t';
 // What field input takes for each form.
 constexpr std::size_t kFormLengths[] = {kMaxTextLength - 1, kMaxTextLength - 1, kMaxTextLength};
 constexpr const char* kFormNames[] = {"English", "foreign", "plural"};
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

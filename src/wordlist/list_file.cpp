@@ -15,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "base/posix_io.h"
 
 namespace lexbrio {
 
@@ -71,21 +72,6 @@ bool holdsUnstorableByte(const WordList& list) {
 
 std::string systemReason(int error) {
     return std::strerror(error);
-}
-
-// Writes all of `bytes`, going on after short writes and interruptions.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Where a save to `path` writes: the file at the end of its symbolic links, so that a link

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/word_forms.h"
+
 namespace lexbrio {
 
 inline constexpr int kMaxWords = 50;
-inline constexpr int kMaxTextLength = 26;
-inline constexpr int kMaxTitleLength = 80;
+// Every form has the same room.
+inline constexpr int kMaxTextLength = storedLength(Form::english);
+inline constexpr int kMaxTitleLength = kStoredTitleLength;
 
 // Texts are zero-terminated code page 437 bytes, stored as typed or read.
 struct WordEntry {

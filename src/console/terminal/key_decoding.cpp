@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/keys.h"
 
 namespace lexbrio {

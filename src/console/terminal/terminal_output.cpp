@@ -2,28 +2,17 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cwchar>
 
+#include "base/posix_io.h"
 #include "console/keys.h"
 
 namespace lexbrio {
 
 ByteSink standardOutputSink() {
-    return [](std::string_view bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;  // the terminal is gone; the wait for input will notice
-            }
-        }
-    };
+    // A terminal that is gone takes nothing more; the wait for input will notice.
+    return [](std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); };
 }
 
 TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "base/posix_io.h"
 
 namespace lexbrio {
 namespace {
@@ -26,20 +27,6 @@ struct Prepared {
 Prepared prepared;
 volatile sig_atomic_t held = 0;
 volatile sig_atomic_t restored = 0;
-
-void writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n > 0) {
-            data += n;
-            length -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
-    }
-}
 
 // While the prepared texts change, no signal may read them half-written.
 class SignalsBlocked {
@@ -87,13 +74,13 @@ void restoreTerminalFromSignal() {
     }
     restored = 1;
     if (held != 0) {
-        writeAll(STDOUT_FILENO, prepared.bytes, prepared.bytesLength);
+        writeAll(STDOUT_FILENO, std::string_view(prepared.bytes, prepared.bytesLength));
         if (prepared.modesSaved) {
             tcsetattr(STDOUT_FILENO, TCSANOW, &prepared.modes);
         }
         held = 0;
     }
-    writeAll(STDERR_FILENO, prepared.lines, prepared.linesLength);
+    writeAll(STDERR_FILENO, std::string_view(prepared.lines, prepared.linesLength));
 }
 
 }  // namespace lexbrio

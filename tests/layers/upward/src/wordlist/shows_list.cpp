@@ -1,3 +1,3 @@
 // Reads a list, then shows it: the word list reaching up to an activity.
 #include "activities/review.h"
-#include "console/cp437.h"
+#include "base/cp437.h"

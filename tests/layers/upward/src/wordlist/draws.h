@@ -1,0 +1,2 @@
+// The word list code drawing on the console, which it never sees.
+#include "console/window.h"
