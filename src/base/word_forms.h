@@ -10,8 +10,7 @@ namespace lexbrio {
 enum class Form { english, foreign, plural };
 
 inline constexpr int kFormCount = 3;
-inline constexpr std::array<Form, kFormCount> kForms = {Form::english, Form::foreign,
-                                                        Form::plural};
+inline constexpr std::array<Form, kFormCount> kForms = {Form::english, Form::foreign, Form::plural};
 
 // The form's place among the three: its column, counted from 0.
 constexpr int formIndex(Form form) {
