@@ -56,11 +56,17 @@ struct FileCloser {
 
 }  // namespace
 
-SaveResult writeListFile(const WordList& list, const std::string& path) {
+SaveResult addListFile(SaveBatch& batch, const WordList& list, const std::string& path) {
     if (holdsUnstorableByte(list)) {
         return SaveResult{false, kUnstorable, SaveRefusal::content, 0, path};
     }
-    return saveFile(path, listFileBytes(list), SaveMode::replace);
+    return batch.add(path, listFileBytes(list));
+}
+
+SaveResult writeListFile(const WordList& list, const std::string& path) {
+    SaveBatch batch(SaveMode::replace);
+    const SaveResult added = addListFile(batch, list, path);
+    return added.saved ? batch.commit() : added;
 }
 
 ReadResult readListFile(WordList& list, const std::string& path) {

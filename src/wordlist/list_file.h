@@ -16,6 +16,10 @@ namespace lexbrio {
 // would not read back as written, so it is not saved.
 SaveResult writeListFile(const WordList& list, const std::string& path);
 
+// Adds `list` to `batch` as the file `path`, for several lists saved together; refused as
+// writeListFile refuses it, and as the batch's mode refuses the name.
+SaveResult addListFile(SaveBatch& batch, const WordList& list, const std::string& path);
+
 // The largest file read as a list: far above any real list (50 words of three lines, each cut
 // to 26 characters when read), and a bound on the memory a load takes.
 inline constexpr long long kMaxListFileBytes = 1024 * 1024;
