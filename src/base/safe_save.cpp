@@ -58,7 +58,9 @@ std::filesystem::path followLinks(const std::string& path, int& error) {
         }
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    error = ELOOP;
+    // The kernel follows as many links: its own words for why the path leads nowhere.
+    struct stat status {};
+    error = ::stat(path.c_str(), &status) != 0 ? errno : ELOOP;
     return {};
 }
 
