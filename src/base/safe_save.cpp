@@ -245,10 +245,8 @@ SaveResult SaveBatch::add(const std::string& path, std::string bytes) {
             return systemRefusal(path, errno);
         }
     }
-    file.directory = std::filesystem::path(file.target).parent_path().string();
-    if (file.directory.empty()) {
-        file.directory = ".";
-    }
+    const std::filesystem::path directory = std::filesystem::path(file.target).parent_path();
+    file.directory = directory.empty() ? std::filesystem::path(".") : directory;
     // Making the temporary and its name needs both; the system tells why not, for this user.
     if (::faccessat(AT_FDCWD, file.directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return systemRefusal(path, errno);
