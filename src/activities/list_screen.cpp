@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 

@@ -7,7 +7,7 @@
 #include "base/ascii.h"
 #include "base/cp437.h"
 #include "wordlist/delimited_text.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 namespace {
