@@ -103,15 +103,15 @@ void saveList(const WordList& list) {
 }  // namespace
 
 int createList(WordList& list) {
-    // 1. The header still carries the title of the list being replaced.
+    // The header still carries the title of the list being replaced.
     drawListHeader(list);
 
-    // 2. The first word is typed aside: the list held before stays whole, to come back to the
+    // The first word is typed aside: the list held before stays whole, to come back to the
     // menu with, until the first word of the new one is finished.
     WordEntry firstWord;
     int words = 0;
 
-    // 3. One entry a row until an empty English or Foreign field, or until the list is full.
+    // One entry a row until an empty English or Foreign field, or until the list is full.
     while (words < kMaxWords) {
         const int k = words;
         WordEntry& entry = k == 0 ? firstWord : list.entries[k];
@@ -140,23 +140,23 @@ int createList(WordList& list) {
         list.wordCount = static_cast<std::int16_t>(words);
     }
 
-    // 4. No word finished: the list held before is still there, and nothing is saved.
+    // No word finished: the list held before is still there, and nothing is saved.
     if (words == 0) {
         return 0;
     }
 
-    // 5. - 6. A blank screen with the count, and the title prompt.
+    // A blank screen with the count, and the title prompt.
     clearAllWindows();
     mainWindow << setColour(kLightBlue) << "You have entered " << list.wordCount << " words."
                << newLine << newLine
                << "Enter a title for this list, or enter if you don't want one." << newLine;
 
-    // 7. - 8. The title as typed, or the default one when left empty.
+    // The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
     const std::string title = readLine();
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
-    // 9. - 11. The file name, then the save; no confirmation follows.
+    // The file name, then the save; no confirmation follows.
     saveList(list);
     return 0;
 }

@@ -131,18 +131,18 @@ bool askAndMark(TestPage& page, Form form, int columnColour, int index, const ch
 }  // namespace
 
 int testWords(WordList& list) {
-    // 1. Nothing to test yet: let the user load a list, without Load reviewing it itself.
+    // Nothing to test yet: let the user load a list, without Load reviewing it itself.
     loadListIfEmpty(list);
 
-    // 2. The title and the headings over three empty columns.
+    // The title and the headings over three empty columns.
     const int pageSize = screenHeight - 4;
     TestPage page(list);
     page.start(0);
 
-    // 3. Half a point is missed for each wrong form.
+    // Half a point is missed for each wrong form.
     float missed = 0.0F;
 
-    // 4. One row per word. A page stops a row short of the columns' last row: a line input
+    // One row per word. A page stops a row short of the columns' last row: a line input
     // there would scroll the whole screen.
     for (int i = 0; i < list.wordCount; ++i) {
         if (i != 0 && i % pageSize == 0) {
@@ -163,7 +163,7 @@ int testWords(WordList& list) {
         }
     }
 
-    // 5. The score: the division in double precision, rounded once to single precision.
+    // The score: the division in double precision, rounded once to single precision.
     const float score = static_cast<float>(list.wordCount) - missed;
     float percentage = 0.0F;  // no words, nothing missed: 0 out of 0 is written as 0%
     if (list.wordCount > 0) {
