@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/version.h"
 
 using lexbrio::answerCommandLine;
 using lexbrio::CommandLine;
@@ -148,7 +149,7 @@ TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
 TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
     const Answer a = answer({Action::version});
     EXPECT_EQ(a.status, 0);
-    EXPECT_EQ(a.out, "lexbrio " LEXBRIO_VERSION "\n");
+    EXPECT_EQ(a.out, "lexbrio " + std::string(lexbrio::kVersion) + "\n");
     EXPECT_EQ(a.err, "");
 }
 

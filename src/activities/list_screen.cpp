@@ -10,8 +10,8 @@
 
 namespace lexbrio {
 
-EchoSpill readField(int column, char* buffer, int maxLength) {
-    Window& window = columnWindows[column];
+EchoSpill readField(Form form, char* buffer, int maxLength) {
+    Window& window = columnOf(form);
     EchoSpill spill;
     const int startRow = window.cursorRow() <= window.region().height() ? window.cursorRow() : 1;
     const long scrollsBefore = window.scrollCount();

@@ -2,11 +2,8 @@
 
 #include <utility>
 
+#include "app/version.h"  // made by the build
 #include "base/posix_io.h"
-
-#ifndef LEXBRIO_VERSION
-#error "LEXBRIO_VERSION (the project's version) is set by the build"
-#endif
 
 namespace lexbrio {
 namespace {
@@ -131,7 +128,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-    return "lexbrio " LEXBRIO_VERSION;
+    return "lexbrio " + std::string(kVersion);
 }
 
 CommandResult answerCommandLine(const CommandLine& command) {

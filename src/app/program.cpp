@@ -6,13 +6,10 @@
 #include "activities/review.h"
 #include "activities/test_words.h"
 #include "app/main_menu.h"
+#include "app/version.h"  // made by the build
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/layout.h"
-
-#ifndef LEXBRIO_CONTACT
-#define LEXBRIO_CONTACT "lexbrio@example.org"
-#endif
 
 namespace lexbrio {
 
@@ -42,8 +39,8 @@ void removeHandler(int& keepRunning) {
 
 void showStartupNotice() {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
-               << "Please send a note to" << newLine << LEXBRIO_CONTACT
-               << " if you use this program." << newLine;
+               << "Please send a note to" << newLine << kContact << " if you use this program."
+               << newLine;
     mainWindow << setColour(kRed) << newLine << newLine << "Hit a key to continue.....";
     mainWindow << setColour(kLightCyan);
 }

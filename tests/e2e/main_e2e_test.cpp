@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "support/headless.h"
 #include "tmux_terminal.h"
 
@@ -124,15 +125,15 @@ TEST_P(AnsweredWithoutATerminal, PrintsItsAnswerAndExits) {
 }
 
 const std::string kUsageStart = "Usage: lexbrio [OPTION]\n";
-const std::string kVersion = "lexbrio " LEXBRIO_VERSION "\n";
+const std::string kVersionLine = "lexbrio " + std::string(kVersion) + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, AnsweredWithoutATerminal,
     ::testing::Values(
         AnswerCase{"Help", {"--help"}, 0, kUsageStart, ""},
         AnswerCase{"ShortHelp", {"-h"}, 0, kUsageStart, ""},
-        AnswerCase{"Version", {"--version"}, 0, kVersion, ""},
-        AnswerCase{"ShortVersion", {"-V"}, 0, kVersion, ""},
+        AnswerCase{"Version", {"--version"}, 0, kVersionLine, ""},
+        AnswerCase{"ShortVersion", {"-V"}, 0, kVersionLine, ""},
         AnswerCase{"UnknownOption", {"-x"}, 2, "", "lexbrio: unknown option '-x'\n"},
         AnswerCase{"UnknownLongOption", {"--quiet"}, 2, "", "lexbrio: unknown option '--quiet'\n"},
         AnswerCase{
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(AnsweredWithoutATerminal, VersionIsTheWholeOutput) {
-    EXPECT_EQ(runProgram({"--version"}).out, kVersion);
+    EXPECT_EQ(runProgram({"--version"}).out, kVersionLine);
 }
 
 TEST(AnsweredWithoutATerminal, AFullDiskIsAnErrorNotAnAnswer) {
