@@ -40,10 +40,10 @@ void removeHandler(int& keepRunning) {
     keepRunning = removeList(wordList) + 1;
 }
 
-void showStartupNotice() {
+void showStartupNotice(const char* contact) {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
-               << "Please send a note to" << newLine << LEXBRIO_CONTACT
-               << " if you use this program." << newLine;
+               << "Please send a note to" << newLine << contact << " if you use this program."
+               << newLine;
     mainWindow << setColour(kRed) << newLine << newLine << "Hit a key to continue.....";
     mainWindow << setColour(kLightCyan);
 }
@@ -51,6 +51,10 @@ void showStartupNotice() {
 }  // namespace
 
 int lexbrioMain() {
+    return lexbrioMain(LEXBRIO_CONTACT);
+}
+
+int lexbrioMain(const char* contact) {
     MenuHandler menuHandlers[kMenuEntries];
     menuHandlers[0] = reviewHandler;
     menuHandlers[1] = testHandler;
@@ -67,7 +71,7 @@ int lexbrioMain() {
 
     int keepRunning = 0;
     clearAllWindows();
-    showStartupNotice();
+    showStartupNotice(contact);
     readWholeKey();
 
     do {

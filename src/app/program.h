@@ -16,5 +16,8 @@ void quitProgram(int& keepRunning);
 // The entry point's work on the attached console: lays out the windows, shows the start-up
 // notice, runs the menu until Quit and blanks the screen. Returns the exit status, 0.
 int lexbrioMain();
+// The same with `contact` as the address the start-up notice gives instead of the build's, so
+// that pictures of the program stay the same whatever address a packager builds in.
+int lexbrioMain(const char* contact);
 
 }  // namespace lexbrio
