@@ -86,10 +86,11 @@ endif()
 include(CPack)
 
 if(LEXBRIO_BUILD_TESTS)
-  # The man page renders without a single warning.
+  # The man page renders without a single warning, in UTF-8 and in ASCII, and without a
+  # conflict marker.
   add_test(NAME man_page_renders
-           COMMAND sh -c "out=$(groff -man -Tutf8 -ww -z \"$1\" 2>&1) && [ -z \"$out\" ] || \
-{ echo \"$out\"; exit 1; }" sh ${PROJECT_SOURCE_DIR}/doc/lexbrio.1)
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/check_man_page.sh
+                   ${PROJECT_SOURCE_DIR}/doc/lexbrio.1)
   # The package builds, lintian accepts it, it installs into a scratch root and its program
   # runs from there. Without lintian the rest is checked and the test reports itself skipped.
   add_test(NAME debian_package
