@@ -60,9 +60,9 @@ TEST_P(CommittedPicture, IsWhatTheProgramDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CommittedPicture, ::testing::ValuesIn(scenes()),
-                         [](const auto& info) {
+                         [](const auto& testCase) {
                              return lexbrio::testing::caseName(
-                                 std::filesystem::path(info.param.file).stem().string());
+                                 std::filesystem::path(testCase.param.file).stem().string());
                          });
 
 TEST(Pictures, NoCommittedPictureIsLeftOver) {
