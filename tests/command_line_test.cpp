@@ -153,11 +153,11 @@ TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
     EXPECT_EQ(a.err, "");
 }
 
-TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStatusTwo) {
+TEST(AnswerCommandLine, MisusePrintsTheProblemAndWhereHelpIsToStandardErrorWithStatusTwo) {
     const Answer a = answer({Action::misuse, "unknown option '-x'"});
     EXPECT_EQ(a.status, 2);
     EXPECT_EQ(a.out, "");
-    EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
+    EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\nTry 'lexbrio --help' for more information.\n");
 }
 
 // What a pipe holds once its writing end is closed.

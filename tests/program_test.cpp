@@ -49,6 +49,14 @@ TEST_F(Program, ShowsTheNoticeThenTheMenu) {
     EXPECT_EQ(mainWindow.foreground(), kLightCyan);
 }
 
+// What the pictures of the program are made with, whatever address the build has.
+TEST_F(Program, TheNoticeGivesTheContactItIsGiven) {
+    attachHeadless(KeyScript{}, 80, 25, false);
+    EXPECT_THROW(lexbrioMain("words@example.net"), InputEnded);
+    EXPECT_EQ(rowAt(3), "words@example.net if you use this program.");
+    EXPECT_EQ(rowAt(6), "Hit a key to continue.....");
+}
+
 TEST_F(Program, QuitsAtOnceWithABlankScreenAndStatusZero) {
     attachHeadless(KeyScript{}.text(" 6"), 80, 25, false);
     EXPECT_EQ(lexbrioMain(), 0);

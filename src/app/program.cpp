@@ -37,9 +37,9 @@ void removeHandler(int& keepRunning) {
     keepRunning = removeList(wordList) + 1;
 }
 
-void showStartupNotice() {
+void showStartupNotice(std::string_view contact) {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
-               << "Please send a note to" << newLine << kContact << " if you use this program."
+               << "Please send a note to" << newLine << contact << " if you use this program."
                << newLine;
     mainWindow << setColour(kRed) << newLine << newLine << "Hit a key to continue.....";
     mainWindow << setColour(kLightCyan);
@@ -48,6 +48,10 @@ void showStartupNotice() {
 }  // namespace
 
 int lexbrioMain() {
+    return lexbrioMain(kContact);
+}
+
+int lexbrioMain(std::string_view contact) {
     MenuHandler menuHandlers[kMenuEntries];
     menuHandlers[0] = reviewHandler;
     menuHandlers[1] = testHandler;
@@ -64,7 +68,7 @@ int lexbrioMain() {
 
     int keepRunning = 0;
     clearAllWindows();
-    showStartupNotice();
+    showStartupNotice(contact);
     readWholeKey();
 
     do {

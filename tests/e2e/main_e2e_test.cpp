@@ -92,7 +92,7 @@ struct AnswerCase {
     std::vector<std::string> arguments;
     int status;
     std::string outStart;  // the start of standard output, or "" for none at all
-    std::string errStart;  // the start of standard error, or "" for none at all
+    std::string errStart;  // the problem's line on standard error, or "" for none at all
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) {
@@ -116,9 +116,8 @@ TEST_P(AnsweredWithoutATerminal, PrintsItsAnswerAndExits) {
     if (c.errStart.empty()) {
         EXPECT_EQ(run.err, "");
     } else {
-        EXPECT_TRUE(startsWith(run.err, c.errStart)) << run.err;
-        // The usage follows the problem.
-        EXPECT_NE(run.err.find("\nUsage: lexbrio [OPTION]\n"), std::string::npos) << run.err;
+        // The problem, then one line that points to the help, not the whole usage.
+        EXPECT_EQ(run.err, c.errStart + "Try 'lexbrio --help' for more information.\n");
     }
     // Never the terminal check: these need no terminal.
     EXPECT_EQ(run.err.find("needs a terminal"), std::string::npos) << run.err;
