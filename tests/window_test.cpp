@@ -287,3 +287,16 @@ TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
     EXPECT_EQ(readKey(), kEnter);
     EXPECT_THROW(readKey(), InputEnded) << "a finished script ends the program, never hangs";
 }
+
+// Readers of keys get the PC's byte of a glyph typed as a character, as of the key; only the
+// inputs ask which it was. A character the PC lacks has no byte.
+TEST(KeyRead, GivesTheByteOfAGlyphAndNoByteForACharacterThePcLacks) {
+    attachHeadless(KeyScript{}.glyph(kBackspace).backspace().outsideCodePage().glyph(kBackspace),
+                   80, 25, false);
+    EXPECT_EQ(readKey(), kBackspace);
+    const TypedKey key = console().readTypedKey();
+    EXPECT_EQ(key.code, kBackspace);
+    EXPECT_FALSE(key.glyph);
+    EXPECT_EQ(readKey(), kOutsideCodePage);
+    EXPECT_TRUE(console().readTypedKey().glyph);
+}

@@ -23,7 +23,7 @@ EchoSpill readField(int column, char* buffer, int maxLength) {
         }
         // A byte no list file can hold (the glyphs of 10 and 26 can be typed) would make a
         // list the save refuses: it is answered like a character outside the code page.
-        if (!listFileCanHold(static_cast<char>(code))) {
+        if (code == kOutsideCodePage || !listFileCanHold(static_cast<char>(code))) {
             console().bell();
             continue;
         }

@@ -20,19 +20,22 @@ void Console::flush() {
     backend_->show(screen_);
 }
 
-int Console::readKey() {
+TypedKey Console::readTypedKey() {
     if (pendingScanCode_ >= 0) {
         const int code = pendingScanCode_;
         pendingScanCode_ = -1;
-        return code;
+        return {code, false};
     }
     flush();
     const Key key = backend_->waitKey();
+    if (key.outsideCodePage) {
+        return {kOutsideCodePage, false};
+    }
     if (key.extended) {
         pendingScanCode_ = key.code;
-        return 0;
+        return {kExtendedPrefix, false};
     }
-    return key.code;
+    return {key.code, key.glyph};
 }
 
 void Console::lineFeedScreen(EchoSpill& spill) {
@@ -97,7 +100,7 @@ std::string Console::readLine(EchoSpill& spill) {
         if (code < ' ') {
             continue;
         }
-        if (static_cast<int>(line.size()) >= kMaxLineLength) {
+        if (code == kOutsideCodePage || static_cast<int>(line.size()) >= kMaxLineLength) {
             bell();
             continue;
         }

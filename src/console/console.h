@@ -20,6 +20,13 @@ struct EchoSpill {
     bool any() const { return rowsBelow > 0 || scrolls > 0; }
 };
 
+// A key as the inputs that store what is typed read it: the key read's code, and whether a
+// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace).
+struct TypedKey {
+    int code = 0;
+    bool glyph = false;
+};
+
 class Console {
   public:
     explicit Console(std::unique_ptr<Backend> backend);
@@ -28,8 +35,11 @@ class Console {
 
     Window* activeWindow = nullptr;
 
-    // The unechoed key read: a character code, or 0 and then the scan code of an extended key.
-    int readKey();
+    // The unechoed key read: a character code, or 0 and then the scan code of an extended key;
+    // kOutsideCodePage for a character the PC lacks.
+    int readKey() { return readTypedKey().code; }
+    // As readKey(), also telling a control code typed as its glyph from the control key.
+    TypedKey readTypedKey();
     // The line input: echoed at the hardware cursor, Backspace erases, Enter ends.
     std::string readLine();
     // As readLine(), also telling what the echo did beyond the row it started on.

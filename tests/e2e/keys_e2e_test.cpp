@@ -167,16 +167,18 @@ TEST(RawKeyForms, ASequenceSplitAcrossTwoReadsIsStillOneKey) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
-TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
+// Whoever reads the key decides whether it rings: the key read itself stays silent.
+TEST(KeysOutsideTheCodePage, ArriveAsAKeyWithoutAByteAndRingNothing) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
     terminal.recordOutput();
     terminal.type("\u20AC");  // the euro sign
+    ASSERT_TRUE(terminal.waitForText("1: [" + std::to_string(kOutsideCodePage) + "]"))
+        << terminal.dump();
     terminal.type("z");
-    ASSERT_TRUE(terminal.waitForText("1: [122]")) << terminal.dump();
+    ASSERT_TRUE(terminal.waitForText("2: [122]")) << terminal.dump();
     terminal.settledOutputBytes();
-    EXPECT_NE(terminal.output().find(static_cast<char>(kBell)), std::string::npos)
-        << "no bell rang";
+    EXPECT_EQ(terminal.output().find(static_cast<char>(kBell)), std::string::npos) << "a bell rang";
 }
 
 TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {

@@ -25,14 +25,14 @@ constexpr std::size_t kLongestSequence = 32;
 constexpr int kLargestModifier = 16;
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(50);
 
-DecodedKey extended(std::uint8_t scanCode) {
-    return {Key{true, scanCode}, false};
+Key extended(std::uint8_t scanCode) {
+    return Key{.extended = true, .code = scanCode};
 }
-DecodedKey character(std::uint8_t code) {
-    return {Key{false, code}, false};
+Key character(std::uint8_t code) {
+    return Key{.code = code};
 }
-DecodedKey bellOnly() {
-    return {std::nullopt, true};
+Key outsideCodePage() {
+    return Key{.outsideCodePage = true};
 }
 
 bool isFinal(unsigned char byte) {
@@ -168,7 +168,7 @@ bool isNumberedFinal(char final) {
     return final == '~' || final == '^' || final == '$' || final == '@';
 }
 
-std::optional<DecodedKey> csiKey(std::string_view parameters, char final) {
+std::optional<Key> csiKey(std::string_view parameters, char final) {
     const auto numbers = numbersOf(parameters);
     if (!numbers) {
         return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<DecodedKey> csiKey(std::string_view parameters, char final) {
 }
 
 // The keypad in application mode: ESC O p is 0, ESC O M is Enter, and so on.
-std::optional<DecodedKey> keypadKey(char final) {
+std::optional<Key> keypadKey(char final) {
     static constexpr char kKeypad[] = "*+,-./0123456789";  // ESC O j to ESC O y
     if (final >= 'j' && final <= 'y') {
         return character(static_cast<std::uint8_t>(kKeypad[final - 'j']));
@@ -206,7 +206,7 @@ std::optional<DecodedKey> keypadKey(char final) {
     return std::nullopt;
 }
 
-std::optional<DecodedKey> ss3Key(std::string_view parameters, char final) {
+std::optional<Key> ss3Key(std::string_view parameters, char final) {
     const auto numbers = numbersOf(parameters);
     if (!numbers || !letterParameters(*numbers)) {
         return std::nullopt;
@@ -222,7 +222,7 @@ std::optional<DecodedKey> ss3Key(std::string_view parameters, char final) {
 
 }  // namespace
 
-DecodedKey decodeCharacter(char32_t value) {
+Key decodeCharacter(char32_t value) {
     if (value == 0) {
         return extended(scan::kCtrl2);
     }
@@ -237,9 +237,12 @@ DecodedKey decodeCharacter(char32_t value) {
     }
     const int byte = unicodeToCp437(value);
     if (byte < 0) {
-        return bellOnly();
+        return outsideCodePage();
     }
-    return character(static_cast<std::uint8_t>(byte));
+    Key key = character(static_cast<std::uint8_t>(byte));
+    // The glyph of a control code (the PC shows one for each), not the control key.
+    key.glyph = byte < ' ';
+    return key;
 }
 
 CharacterSet CharacterSet::ofLocale() {
@@ -273,8 +276,8 @@ KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<KeySeq
                        CharacterSet characters)
     : escapeDelay_(escapeDelay), terminalKeys_(std::move(terminalKeys)), characters_(characters) {}
 
-std::vector<DecodedKey> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
-    std::vector<DecodedKey> out;
+std::vector<Key> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
+    std::vector<Key> out;
     if (state_ != State::ground && now - lastByte_ >= escapeDelay_) {
         out = expire();
     }
@@ -294,8 +297,8 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     return lastByte_ + escapeDelay_;
 }
 
-std::vector<DecodedKey> KeyDecoder::expire() {
-    std::vector<DecodedKey> out;
+std::vector<Key> KeyDecoder::expire() {
+    std::vector<Key> out;
     switch (state_) {
         case State::ground:
             return out;
@@ -312,7 +315,7 @@ std::vector<DecodedKey> KeyDecoder::expire() {
             }
             break;
         case State::utf8:
-            out.push_back(bellOnly());
+            out.push_back(outsideCodePage());
             break;
         case State::linuxFunction:
         case State::stringEscape:
@@ -339,7 +342,7 @@ std::optional<Key> KeyDecoder::terminalKey(std::string_view bytes) const {
     return std::nullopt;
 }
 
-void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
+void KeyDecoder::ground(unsigned char byte, std::vector<Key>& out) {
     if (byte == kEscape) {
         state_ = State::escape;
         sequence_.assign(1, static_cast<char>(byte));
@@ -351,7 +354,7 @@ void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
     }
     if (!characters_.utf8) {
         const char32_t ch = characters_.upperHalf[byte - 0x80];
-        out.push_back(ch == CharacterSet::kNone ? bellOnly() : decodeCharacter(ch));
+        out.push_back(ch == CharacterSet::kNone ? outsideCodePage() : decodeCharacter(ch));
         return;
     }
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -367,13 +370,13 @@ void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
         codePoint_ = byte & 0x07u;
         minimum_ = 0x10000;
     } else {
-        out.push_back(bellOnly());  // a stray continuation byte or no UTF-8 at all
+        out.push_back(outsideCodePage());  // a stray continuation byte or no UTF-8 at all
         return;
     }
     state_ = State::utf8;
 }
 
-void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
+void KeyDecoder::startEscape(unsigned char byte, std::vector<Key>& out) {
     switch (byte) {
         case '[':
             state_ = State::csi;
@@ -397,7 +400,7 @@ void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
             const auto key = terminalKey(sequence_);
             reset();
             if (key) {
-                out.push_back({*key, false});
+                out.push_back(*key);
                 return;
             }
             out.push_back(character(kEscape));
@@ -408,7 +411,7 @@ void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
     sequence_.push_back(static_cast<char>(byte));
 }
 
-void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
+void KeyDecoder::finishSequence(std::vector<Key>& out) {
     const State kind = state_;
     const std::string sequence = sequence_;
     const bool overlong = overlong_;
@@ -417,13 +420,13 @@ void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
         return;
     }
     if (const auto key = terminalKey(sequence)) {
-        out.push_back({*key, false});
+        out.push_back(*key);
         return;
     }
     const std::string_view body = std::string_view(sequence).substr(2);
     const char final = body.back();
     const std::string_view parameters = body.substr(0, body.size() - 1);
-    std::optional<DecodedKey> decoded;
+    std::optional<Key> decoded;
     if (kind == State::linuxFunction) {
         // ESC [ [ A to ESC [ [ E: F1 to F5.
         if (final >= 'A' && final <= 'E') {
@@ -444,7 +447,7 @@ void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
     }
 }
 
-void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
+void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
     auto append = [&] {
         if (sequence_.size() < kLongestSequence) {
             sequence_.push_back(static_cast<char>(byte));
@@ -466,7 +469,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
             return;
         case State::utf8:
             if ((byte & 0xC0) != 0x80) {
-                out.push_back(bellOnly());  // the character was cut short
+                out.push_back(outsideCodePage());  // the character was cut short
                 reset();
                 ground(byte, out);
                 return;
@@ -475,7 +478,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
             if (--remaining_ == 0) {
                 const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
                                    !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
-                out.push_back(valid ? decodeCharacter(codePoint_) : bellOnly());
+                out.push_back(valid ? decodeCharacter(codePoint_) : outsideCodePage());
                 reset();
             }
             return;

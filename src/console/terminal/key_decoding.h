@@ -12,14 +12,9 @@
 
 namespace lexbrio {
 
-struct DecodedKey {
-    std::optional<Key> key;  // nothing: the event is not a key the PC had
-    bool bell = false;       // a typed character that code page 437 lacks
-    bool operator==(const DecodedKey&) const = default;
-};
-
-// A typed character, by its code point.
-DecodedKey decodeCharacter(char32_t character);
+// A typed character, by its code point: a character the code page lacks is a key that says
+// so, for whoever reads it to ignore or ring for.
+Key decodeCharacter(char32_t character);
 
 // A key as the terminal description lists it: the bytes the key sends and the PC key it is.
 struct KeySequence {
@@ -59,7 +54,7 @@ class KeyDecoder {
 
     // The keys that the bytes read at `now` complete. Bytes held from before that waited
     // longer than the Esc delay are settled first (see expire()).
-    std::vector<DecodedKey> feed(std::string_view bytes, Clock::time_point now);
+    std::vector<Key> feed(std::string_view bytes, Clock::time_point now);
 
     // When the bytes held (an Esc, an unfinished sequence or character) stop waiting for more;
     // nothing when none are held.
@@ -67,16 +62,16 @@ class KeyDecoder {
 
     // What the held bytes are once nothing more came in time: a lone Esc is Esc; Esc and one
     // more character (Alt+[) are Esc and that character; an unfinished sequence is dropped;
-    // an unfinished character rings the bell.
-    std::vector<DecodedKey> expire();
+    // an unfinished character is a character outside the code page.
+    std::vector<Key> expire();
 
   private:
     enum class State { ground, utf8, escape, csi, linuxFunction, ss3, string, stringEscape, mouse };
 
-    void take(unsigned char byte, std::vector<DecodedKey>& out);
-    void ground(unsigned char byte, std::vector<DecodedKey>& out);
-    void startEscape(unsigned char byte, std::vector<DecodedKey>& out);
-    void finishSequence(std::vector<DecodedKey>& out);
+    void take(unsigned char byte, std::vector<Key>& out);
+    void ground(unsigned char byte, std::vector<Key>& out);
+    void startEscape(unsigned char byte, std::vector<Key>& out);
+    void finishSequence(std::vector<Key>& out);
     std::optional<Key> terminalKey(std::string_view bytes) const;
     void reset();
 
