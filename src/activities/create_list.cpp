@@ -5,9 +5,9 @@
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
+#include "base/cp437.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "base/cp437.h"
 #include "console/layout.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
@@ -33,6 +33,11 @@ const char* fieldText(const WordEntry& entry, int column) {
         default:
             return entry.plural;
     }
+}
+
+// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
+bool fileNameTakes(char byte) {
+    return static_cast<unsigned char>(byte) >= ' ';
 }
 
 int columnHeight() {
@@ -86,7 +91,7 @@ void saveList(const WordList& list) {
     mainWindow << setColour(kLightCyan) << newLine << newLine << kFileNamePrompt;
     bool repeated = false;
     for (;;) {
-        const std::string name = readLine();
+        const std::string name = readLine(fileNameTakes);
         if (name.empty() && repeated) {
             mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
                        << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
@@ -167,7 +172,7 @@ int createList(WordList& list) {
 
     // 7. - 8. The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
-    const std::string title = readLine();
+    const std::string title = readLine(listFileCanHold);
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
     // 9. - 11. The file name, then the save; no confirmation follows.

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
+#include "wordlist/list_file.h"
 
 namespace lexbrio {
 namespace {
@@ -77,7 +78,8 @@ Verdict askFor(TestPage& page, Window& column, int index, const char* expected) 
     column << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
     EchoSpill spill;
-    std::string answer = readLine(spill);
+    // What a field could store can be typed as the answer: the same bytes are refused.
+    std::string answer = readLine(spill, listFileCanHold);
     page.tidyAfterAnswer(index, answerRow, spill);
     if (answer.size() > static_cast<std::size_t>(kMaxTextLength)) {
         answer.resize(kMaxTextLength);

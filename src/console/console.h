@@ -27,6 +27,9 @@ struct TypedKey {
     bool glyph = false;
 };
 
+// Which bytes a line stores; the others ring the bell. Null: every byte.
+using LineFilter = bool (*)(char byte);
+
 class Console {
   public:
     explicit Console(std::unique_ptr<Backend> backend);
@@ -40,10 +43,12 @@ class Console {
     int readKey() { return readTypedKey().code; }
     // As readKey(), also telling a control code typed as its glyph from the control key.
     TypedKey readTypedKey();
-    // The line input: echoed at the hardware cursor, Backspace erases, Enter ends.
-    std::string readLine();
+    // The line input: echoed at the hardware cursor, Backspace erases, Enter or Ctrl+J ends.
+    // Every other typed byte is stored, Tab and Esc too, if `takes` takes it; a refused byte,
+    // a character the PC lacks or one past the longest line rings the bell.
+    std::string readLine(LineFilter takes = nullptr);
     // As readLine(), also telling what the echo did beyond the row it started on.
-    std::string readLine(EchoSpill& spill);
+    std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
@@ -83,7 +88,7 @@ int readKey();
 // Waits for one key and takes all of it, the scan code of an extended key too, so that nothing
 // of it is left for the next read.
 void readWholeKey();
-std::string readLine();
-std::string readLine(EchoSpill& spill);
+std::string readLine(LineFilter takes = nullptr);
+std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
 
 }  // namespace lexbrio
