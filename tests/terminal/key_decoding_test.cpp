@@ -244,6 +244,35 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"RxvtCtrlShiftDelete", "\x1b[3@", {kDelete}},
     {"RxvtShiftUp", "\x1b[a", {kUp}},
     {"RxvtCtrlLeft", "\x1bOd", {kLeft}},
+    // With Alt as Esc before the key's sequence ("meta sends escape", rxvt), the plain key.
+    {"AltDownAsCsi", "\x1b\x1b[B", {kDown}},
+    {"AltDownAsSs3", "\x1b\x1bOB", {kDown}},
+    {"AltCtrlUp", "\x1b\x1b[1;5A", {kUp}},
+    {"AltPageDown", "\x1b\x1b[6~", {kPageDown}},
+    {"AltLinuxConsoleF1", "\x1b\x1b[[A", {f(1)}},
+    {"AltOfADescriptionsKey", "\x1b\x1bOw", {kHome}},
+    {"AltOfASequenceThatIsNoKey", "\x1b\x1b[99~", {}},
+    {"EscThenAltDown", "\x1b\x1b\x1b[B", {kEsc, kDown}},
+    // st with keypad transmit off: Insert, Delete, and the Shift and Ctrl forms of the
+    // editing keys.
+    {"StDelete", "\x1b[P", {kDelete}},
+    {"StInsert", "\x1b[4h", {kInsert}},
+    {"StShiftInsert", "\x1b[4l", {kInsert}},
+    {"StCtrlInsert", "\x1b[L", {kInsert}},
+    {"StShiftDelete", "\x1b[2K", {kDelete}},
+    {"StCtrlDeleteWithNothingAfterIt", "\x1b[M", {kDelete}},
+    {"StShiftHome", "\x1b[2J", {kHome}},
+    {"StShiftEnd", "\x1b[K", {kEnd}},
+    {"StCtrlEnd", "\x1b[J", {kEnd}},
+    {"AltStDelete", "\x1b\x1b[P", {kDelete}},
+    // The 8-bit CSI (octal 233, 0x9B), one byte for ESC [.
+    {"EightBitCsiUp", "\233A", {kUp}},
+    {"EightBitCsiCtrlDown", "\2331;5B", {kDown}},
+    {"EightBitCsiPageDown", "\2336~", {kPageDown}},
+    {"EightBitCsiF1", "\233[A", {f(1)}},
+    {"EightBitCsiMouseReport", "\233<0;10;5M", {}},
+    {"EightBitCsiThenAKey", "\23399~a", {characterKey('a')}},
+    {"LoneEightBitCsi", "\233", {kOutside}},
     // The keypad's 5 and its application mode.
     {"XtermKeypadCentre", "\x1b[E", {kCentre}},
     {"XtermKeypadCentreAsSs3", "\x1bOE", {kCentre}},
@@ -256,6 +285,10 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"BackTabHasNoPcKey", "\x1b[Z", {}},
     {"X10MouseReport", "\x1b[M !!", {}},
     {"X10MouseReportOfLargeCoordinates", "\x1b[M\x20\xff\xfe", {}},
+    {"Utf8MouseReport", "\x1b[M\xc3\xa9\xc3\xa9\xc3\xa9", {}},
+    {"Utf8MouseReportThenAKey", "\x1b[M \xc3\xa9!q", {characterKey('q')}},
+    {"X10ByteLikeAUtf8LeadThenTheRow", "\x1b[M \xc3!q", {characterKey('q')}},
+    {"X10ReportEndingInAUtf8LeadByteThenAKey", "\x1b[M !\xc3q", {characterKey('q')}},
     {"SgrMousePress", "\x1b[<0;10;5M", {}},
     {"SgrMouseRelease", "\x1b[<0;10;5m", {}},
     {"UrxvtMouseReport", "\x1b[32;10;5M", {}},
@@ -284,6 +317,8 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"LoneEsc", "\x1b", {kEsc}},
     {"AltX", "\x1bx", {kEsc, characterKey('x')}},
     {"EscEsc", "\x1b\x1b", {kEsc, kEsc}},
+    {"EscAltX", "\x1b\x1bx", {kEsc, kEsc, characterKey('x')}},
+    {"EscAltOpenBracket", "\x1b\x1b[", {kEsc, kEsc, characterKey('[')}},
     {"AltOpenBracket", "\x1b[", {kEsc, characterKey('[')}},
     {"AltCapitalO", "\x1bO", {kEsc, characterKey('O')}},
     {"AltCloseBracket", "\x1b]", {kEsc, characterKey(']')}},
@@ -342,6 +377,20 @@ TEST(EscapeDelay, EscWithNothingMoreInTimeIsEscAndWhatFollowsIsTyped) {
     EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 60ms}})),
               describe({kEsc, characterKey('['), characterKey('B')}));
     EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 49ms}})), describe({kDown}));
+}
+
+// Esc and then an arrow within the delay is the arrow with Alt, and so the arrow alone.
+TEST(EscapeDelay, EscThenAnArrowInTimeIsTheArrow) {
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1b[B", 30ms}})), describe({kDown}));
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1bOB", 30ms}})), describe({kDown}));
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1b[B", 60ms}})), describe({kEsc, kDown}));
+}
+
+// ESC [ M waits for a mouse report's characters; when none come, it was st's Ctrl+Delete.
+TEST(EscapeDelay, EscBracketMWithNothingInTimeIsDelete) {
+    EXPECT_EQ(describe(decode({{"\x1b[M", 0ms}, {"a", 60ms}})),
+              describe({kDelete, characterKey('a')}));
+    EXPECT_EQ(describe(decode({{"\x1b[M", 0ms}, {" !!a", 10ms}})), describe({characterKey('a')}));
 }
 
 TEST(EscapeDelay, CountsFromTheLastByteAndEndsWhenNothingIsHeld) {

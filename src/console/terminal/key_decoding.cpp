@@ -14,6 +14,8 @@ namespace {
 
 // What terminals send for Backspace, besides the 8 of Ctrl+H.
 constexpr std::uint8_t kDeleteByte = 127;
+// The C1 control CSI as one byte, which stands for ESC [.
+constexpr unsigned char kEightBitCsi = 0x9B;
 // Controls that cancel an escape sequence under way (CAN, SUB).
 constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
@@ -168,7 +170,32 @@ bool isNumberedFinal(char final) {
     return final == '~' || final == '^' || final == '$' || final == '@';
 }
 
+// st's keys with keypad transmit off: Insert and Delete, alone and with Shift or Ctrl, and
+// Home and End with Shift or Ctrl, each sent as the control the key would have a terminal do.
+// (Ctrl+Delete's ESC [ M is the start of a mouse report; see expire().)
+std::optional<std::uint8_t> stKey(std::string_view parameters, char final) {
+    struct Form {
+        std::string_view parameters;
+        char final;
+        std::uint8_t key;
+    };
+    static constexpr Form kForms[] = {
+        {"4", 'h', scan::kInsert}, {"4", 'l', scan::kInsert}, {"", 'L', scan::kInsert},
+        {"", 'P', scan::kDelete},  {"2", 'K', scan::kDelete}, {"2", 'J', scan::kHome},
+        {"", 'K', scan::kEnd},     {"", 'J', scan::kEnd},
+    };
+    for (const Form& form : kForms) {
+        if (form.parameters == parameters && form.final == final) {
+            return form.key;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Key> csiKey(std::string_view parameters, char final) {
+    if (const auto key = stKey(parameters, final)) {
+        return extended(*key);
+    }
     const auto numbers = numbersOf(parameters);
     if (!numbers) {
         return std::nullopt;
@@ -299,10 +326,14 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
 
 std::vector<Key> KeyDecoder::expire() {
     std::vector<Key> out;
+    // An Esc before an Esc that started nothing was an Esc of its own.
     switch (state_) {
         case State::ground:
             return out;
         case State::escape:
+            if (altEscape_) {
+                out.push_back(character(kEscape));
+            }
             out.push_back(character(kEscape));
             break;
         case State::csi:
@@ -310,16 +341,28 @@ std::vector<Key> KeyDecoder::expire() {
         case State::string:
             // Esc and one more character: Alt with that key, not the start of a sequence.
             if (sequence_.size() == 2 && !overlong_) {
-                out.push_back(character(kEscape));
-                out.push_back(decodeCharacter(static_cast<unsigned char>(sequence_[1])));
+                if (altEscape_) {
+                    out.push_back(character(kEscape));
+                }
+                if (eightBit_) {
+                    out.push_back(outsideCodePage());  // a lone 0x9B is no character either
+                } else {
+                    out.push_back(character(kEscape));
+                    out.push_back(decodeCharacter(static_cast<unsigned char>(sequence_[1])));
+                }
             }
             break;
         case State::utf8:
             out.push_back(outsideCodePage());
             break;
+        case State::mouse:
+            // Nothing of a report came after ESC [ M: st's Ctrl+Delete.
+            if (remaining_ == 3 && !mouseLead_) {
+                out.push_back(extended(scan::kDelete));
+            }
+            break;
         case State::linuxFunction:
         case State::stringEscape:
-        case State::mouse:
             break;
     }
     reset();
@@ -330,6 +373,9 @@ void KeyDecoder::reset() {
     state_ = State::ground;
     sequence_.clear();
     overlong_ = false;
+    altEscape_ = false;
+    eightBit_ = false;
+    mouseLead_ = false;
     remaining_ = 0;
 }
 
@@ -355,6 +401,12 @@ void KeyDecoder::ground(unsigned char byte, std::vector<Key>& out) {
     if (!characters_.utf8) {
         const char32_t ch = characters_.upperHalf[byte - 0x80];
         out.push_back(ch == CharacterSet::kNone ? outsideCodePage() : decodeCharacter(ch));
+        return;
+    }
+    if (byte == kEightBitCsi) {  // no UTF-8 byte can stand alone there
+        state_ = State::csi;
+        sequence_ = "\x1b[";
+        eightBit_ = true;
         return;
     }
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -392,16 +444,24 @@ void KeyDecoder::startEscape(unsigned char byte, std::vector<Key>& out) {
             state_ = State::string;
             break;
         case kEscape:
-            // The first Esc starts nothing; the second may.
-            out.push_back(character(kEscape));
+            // Esc before a key's sequence is Alt with that key; of three Escs the first is
+            // Esc alone.
+            if (altEscape_) {
+                out.push_back(character(kEscape));
+            }
+            altEscape_ = true;
             return;
         default: {
             sequence_.push_back(static_cast<char>(byte));
             const auto key = terminalKey(sequence_);
+            const bool alt = altEscape_;
             reset();
             if (key) {
                 out.push_back(*key);
                 return;
+            }
+            if (alt) {
+                out.push_back(character(kEscape));
             }
             out.push_back(character(kEscape));
             ground(byte, out);
@@ -435,7 +495,7 @@ void KeyDecoder::finishSequence(std::vector<Key>& out) {
     } else if (kind == State::ss3) {
         decoded = ss3Key(parameters, final);
     } else if (body == "M") {
-        // An X10 mouse report: three raw bytes follow (button, column, row).
+        // An X10 mouse report: three characters follow (button, column, row).
         state_ = State::mouse;
         remaining_ = 3;
         return;
@@ -444,6 +504,34 @@ void KeyDecoder::finishSequence(std::vector<Key>& out) {
     }
     if (decoded) {
         out.push_back(*decoded);
+    }
+}
+
+// A mouse report's three characters are single bytes, or in a UTF-8 locale (xterm's mode 1005)
+// two-byte UTF-8 characters for coordinates past 95. A lead byte without its continuation was
+// a single byte after all, and what follows is the next character, or no part of the report.
+void KeyDecoder::takeMouseByte(unsigned char byte, std::vector<Key>& out) {
+    if (mouseLead_) {
+        mouseLead_ = false;
+        if ((byte & 0xC0) == 0x80) {
+            if (remaining_ == 0) {
+                reset();
+            }
+            return;
+        }
+        if (remaining_ == 0) {
+            reset();
+            ground(byte, out);
+            return;
+        }
+    }
+    --remaining_;
+    if (characters_.utf8 && byte >= 0xC2 && byte <= 0xDF) {
+        mouseLead_ = true;
+        return;
+    }
+    if (remaining_ == 0) {
+        reset();
     }
 }
 
@@ -542,9 +630,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
             }
             return;
         case State::mouse:
-            if (--remaining_ == 0) {
-                reset();
-            }
+            takeMouseByte(byte, out);
             return;
     }
 }

@@ -40,11 +40,11 @@ std::chrono::milliseconds escapeDelayFrom(const char* value);
 
 // Decodes the terminal's bytes as they are read, however they are split across reads: UTF-8
 // (or the locale's single-byte set), and escape sequences in every form terminals send for
-// the PC's keys, whatever the terminal description says (CSI and SS3, with or without a
-// modifier parameter, rxvt's and the Linux console's forms), besides the forms the
-// description lists. Every other complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, an X10
-// mouse report) gives no key. Time comes in from the caller, so that the decoder is a pure
-// function of bytes and times.
+// the PC's keys, whatever the terminal description says (CSI, 8-bit CSI and SS3, with or
+// without a modifier parameter, rxvt's, st's and the Linux console's forms, and any of them
+// after an Esc, as Alt sends them), besides the forms the description lists. Every other
+// complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, a mouse report) gives no key. Time
+// comes in from the caller, so that the decoder is a pure function of bytes and times.
 class KeyDecoder {
   public:
     using Clock = std::chrono::steady_clock;
@@ -72,6 +72,7 @@ class KeyDecoder {
     void ground(unsigned char byte, std::vector<Key>& out);
     void startEscape(unsigned char byte, std::vector<Key>& out);
     void finishSequence(std::vector<Key>& out);
+    void takeMouseByte(unsigned char byte, std::vector<Key>& out);
     std::optional<Key> terminalKey(std::string_view bytes) const;
     void reset();
 
@@ -80,9 +81,12 @@ class KeyDecoder {
     CharacterSet characters_;
 
     State state_ = State::ground;
-    std::string sequence_;   // the held bytes of an escape sequence, from the Esc
-    bool overlong_ = false;  // the sequence outgrew sequence_, which then keeps its start
-    int remaining_ = 0;      // bytes still to come: of a UTF-8 character or a mouse report
+    std::string sequence_;    // the held bytes of an escape sequence, from the Esc
+    bool overlong_ = false;   // the sequence outgrew sequence_, which then keeps its start
+    bool altEscape_ = false;  // an Esc came right before the sequence's own: Alt
+    bool eightBit_ = false;   // begun by the one byte 0x9B, held as ESC [
+    bool mouseLead_ = false;  // a mouse report's character awaits its second UTF-8 byte
+    int remaining_ = 0;       // still to come: bytes of a UTF-8 character, characters of a report
     char32_t codePoint_ = 0;
     char32_t minimum_ = 0;  // the least code point of the UTF-8 length begun
     Clock::time_point lastByte_{};
