@@ -295,6 +295,21 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
     }
 }
 
+// A name holding Tab or Esc helps nobody: every control byte, typed as the key or as its glyph,
+// rings at the file-name prompt and is left out, where the title would store it.
+TEST(CreateList, TheFileNameRingsForControlBytes) {
+    ScratchDirectory dir;
+    WordList list = makeList("None");
+    KeyScript keys = typeWords(kAnimalWords);
+    keys.enter().line("Animals").text("MY").key(kTab).escape().key(kBell).glyph(kBackspace);
+    keys.glyph(1).line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+
+    EXPECT_EQ(dir.read("MYLIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+    EXPECT_EQ(screen().bellCount, 5);
+    EXPECT_EQ(rowAt(7), kPrompt + "MYLIST");
+}
+
 // A message longer than a row breaks between words, and the prompt follows below it.
 TEST(CreateList, AFailedSaveMessageLongerThanARowBreaksBetweenWords) {
     ScratchDirectory dir;

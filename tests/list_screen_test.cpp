@@ -59,11 +59,25 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
          scan::kUp},
         {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(kBell).line("b"),
          25, bytes({'a', kBell, 'b', 0}), "ab ", 3, 1, -1},
-        {"bytes no list file can hold ring and are neither stored nor echoed",
-         KeyScript().text("a").key(26).key(kLineFeed).line("b"), 25, bytes({'a', 'b', 0}), "ab ", 3,
-         2, -1},
+        {"bytes no list file can hold, typed as glyphs or keys, ring and are neither stored "
+         "nor echoed; so does a character the PC lacks",
+         KeyScript()
+             .text("a")
+             .glyph(kLineFeed)
+             .glyph(kCarriageReturn)
+             .glyph(26)
+             .key(26)
+             .outsideCodePage()
+             .line("b"),
+         25, bytes({'a', 'b', 0}), "ab ", 3, 5, -1},
         {"Escape and Tab show their glyphs", KeyScript().escape().key(kTab).enter(), 25,
          bytes({kEscape, kTab, 0}), bytes({kEscape, kTab, ' '}), 3, 0, -1},
+        {"control codes typed as glyphs are stored and show as typed, without acting",
+         KeyScript().text("a").glyph(kBackspace).glyph(kBell).line("b"), 25,
+         bytes({'a', kBackspace, kBell, 'b', 0}), bytes({'a', kBackspace, kBell, 'b', ' '}), 5, 0,
+         -1},
+        {"Ctrl+J ends the field as Enter does", KeyScript().text("ab").key(kLineFeed).text("c"), 25,
+         bytes({'a', 'b', 0}), "ab ", 3, 0, 'c'},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,11 @@ constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
 
+// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
+bool fileNameTakes(char byte) {
+    return static_cast<unsigned char>(byte) >= ' ';
+}
+
 int columnHeight() {
     return englishColumn.region().height();
 }
@@ -72,7 +77,7 @@ void saveList(const WordList& list) {
     mainWindow << setColour(kLightCyan) << newLine << newLine << kFileNamePrompt;
     bool repeated = false;
     for (;;) {
-        const std::string name = readLine();
+        const std::string name = readLine(fileNameTakes);
         if (name.empty() && repeated) {
             mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
                        << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
@@ -153,7 +158,7 @@ int createList(WordList& list) {
 
     // The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
-    const std::string title = readLine();
+    const std::string title = readLine(listFileCanHold);
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
     // The file name, then the save; no confirmation follows.

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
+#include "wordlist/list_file.h"
 
 namespace lexbrio {
 namespace {
@@ -75,7 +76,8 @@ Verdict askFor(TestPage& page, Form form, int index, const char* expected) {
     columnOf(form) << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
     EchoSpill spill;
-    std::string answer = readLine(spill);
+    // What a field could store can be typed as the answer: the same bytes are refused.
+    std::string answer = readLine(spill, listFileCanHold);
     page.tidyAfterAnswer(index, answerRow, spill);
     const auto stored = static_cast<std::size_t>(storedLength(form));
     if (answer.size() > stored) {

@@ -54,15 +54,15 @@ bool isKnownScanCode(std::uint8_t code) {
     return false;
 }
 
-void checkKeys(const std::vector<DecodedKey>& keys) {
-    for (const DecodedKey& decoded : keys) {
-        if (!decoded.key) {
+void checkKeys(const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+        if (key.outsideCodePage) {
             continue;
         }
-        if (decoded.key->extended && !isKnownScanCode(decoded.key->code)) {
+        if (key.extended && !isKnownScanCode(key.code)) {
             fail("an extended key with a scan code the keyboard lacks");
         }
-        if (!decoded.key->extended && decoded.key->code == kExtendedPrefix) {
+        if (!key.extended && key.code == kExtendedPrefix) {
             fail("a character 0, which the key read would take for an extended key's prefix");
         }
     }
@@ -122,16 +122,16 @@ class Decoding {
         }
     }
 
-    const std::vector<DecodedKey>& keys() const { return keys_; }
+    const std::vector<Key>& keys() const { return keys_; }
 
   private:
-    void append(const std::vector<DecodedKey>& keys) {
+    void append(const std::vector<Key>& keys) {
         checkKeys(keys);
         keys_.insert(keys_.end(), keys.begin(), keys.end());
     }
 
     KeyDecoder decoder_;
-    std::vector<DecodedKey> keys_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes whole, between the gaps that reach the delay; a fresh decoder for each
     // part, as one whose held bytes ran out of time is no different from a new one.
-    std::vector<DecodedKey> expected;
+    std::vector<Key> expected;
     std::size_t first = 0;
     while (first < reads.size()) {
         std::size_t end = first + 1;

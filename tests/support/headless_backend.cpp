@@ -19,6 +19,16 @@ KeyScript& KeyScript::extended(std::uint8_t scanCode) {
     return *this;
 }
 
+KeyScript& KeyScript::glyph(std::uint8_t code) {
+    keys.push_back({.code = code, .glyph = true});
+    return *this;
+}
+
+KeyScript& KeyScript::outsideCodePage() {
+    keys.push_back({.outsideCodePage = true});
+    return *this;
+}
+
 HeadlessBackend::HeadlessBackend(int width, int height, KeyScript keys)
     : script(std::move(keys)), width_(width), height_(height) {}
 

@@ -52,8 +52,8 @@ bool CursesBackend::readInput() {
     if (n == 0) {
         return false;
     }
-    for (const DecodedKey& key : decoder_.feed(
-             std::string_view(buffer, static_cast<std::size_t>(n)), KeyDecoder::Clock::now())) {
+    for (const Key& key : decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                                        KeyDecoder::Clock::now())) {
         decoded_.push_back(key);
     }
     return true;
@@ -62,15 +62,10 @@ bool CursesBackend::readInput() {
 Key CursesBackend::waitKey() {
     for (;;) {
         handleSignals();
-        while (!decoded_.empty()) {
-            const DecodedKey decoded = decoded_.front();
+        if (!decoded_.empty()) {
+            const Key key = decoded_.front();
             decoded_.pop_front();
-            if (decoded.bell) {
-                painter_.bell();
-            }
-            if (decoded.key) {
-                return *decoded.key;
-            }
+            return key;
         }
         // A lone Esc or an unfinished sequence waits for its rest only so long.
         const auto deadline = decoder_.deadline();
@@ -84,7 +79,7 @@ Key CursesBackend::waitKey() {
             throw InputEnded(1, "cannot wait for input");
         }
         if (ready == 0) {
-            for (const DecodedKey& key : decoder_.expire()) {
+            for (const Key& key : decoder_.expire()) {
                 decoded_.push_back(key);
             }
             continue;
