@@ -124,7 +124,7 @@ TEST(ImportList, SplitsMoreThanFiftyWordsIntoNumberedLists) {
     const Outcome run = importing("big.tsv", "BIG");
 
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string cutTitle = std::string(73, 'T');  // "(1/3)" and its space fit in 79
+    const std::string cutTitle = std::string(74, 'T');  // "(1/3)" and its space fit in 80
     const struct {
         const char* file;
         int first;
@@ -152,9 +152,11 @@ TEST(ImportList, ReportsEachChangeWithItsLine) {
     const Outcome run = importing("words.tsv");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "words.tsv:1: foreign text cut to 25 characters\n"
-              "words.tsv:1: plural text: characters outside code page 437 became \"?\"\n");
-    EXPECT_EQ(dir.read("words.DAT"), "words\r\n1dog\r\n" + std::string(25, 'f') + "\r\neuro ?\r\n");
+              "words.tsv:1: foreign text cut to 26 characters\n"
+              "words.tsv:1: plural text: 1 character the PC cannot show replaced by its nearest "
+              "form\n");
+    EXPECT_EQ(dir.read("words.DAT"),
+              "words\r\n1dog\r\n" + std::string(26, 'f') + "\r\neuro EUR\r\n");
 }
 
 TEST(ImportList, NeverReplacesAListFileUnlessForced) {
