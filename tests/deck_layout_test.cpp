@@ -136,6 +136,13 @@ TEST(DeckLayout, ChoosesTheColumnsByTheirNames) {
     }
 }
 
+TEST(DeckLayout, ALineOfNamesNamesTheColumnsAndACommentDoesNot) {
+    EXPECT_EQ(readDeckLayout("#word|word_en\nHund|dog\n", {}).columnNames,
+              (std::vector<std::string>{"word", "word_en"}));
+    EXPECT_EQ(readDeckLayout("# My list, by me\ndog,Hund\n", {}).columnNames,
+              std::vector<std::string>{});
+}
+
 TEST(DeckLayout, KnowsExportsOwnHeader) {
     const DeckLayout own = readDeckLayout(
         "#separator:tab\n#html:false\n#columns:English\tForeign\tPlural\n#deck:T\n"

@@ -368,23 +368,31 @@ TEST(ReadDeck, ASeparatorItCannotReadIsAnErrorUnlessTheUserGivesOne) {
 
 TEST(ChangeSummary, CountsWithThousandsAndGivesTheFirstLines) {
     const struct {
-        DeckChangeGroup group;
+        DeckChangeKind kind;
+        long long count;
+        std::vector<int> lines;
         std::string summary;
     } cases[] = {
-        {{DeckChangeKind::textCut, 312, {2, 3, 5, 8, 13}},
+        {DeckChangeKind::textCut,
+         312,
+         {2, 3, 5, 8, 13},
          "312 texts cut to 26 characters (lines 2, 3, 5, ...)"},
-        {{DeckChangeKind::textCut, 3, {2, 3, 5}}, "3 texts cut to 26 characters (lines 2, 3, 5)"},
-        {{DeckChangeKind::noForeign, 1, {7}}, "1 word left out: no foreign text (line 7)"},
-        {{DeckChangeKind::noForeign, 40, {7, 9, 11, 12}},
+        {DeckChangeKind::textCut, 3, {2, 3, 5}, "3 texts cut to 26 characters (lines 2, 3, 5)"},
+        {DeckChangeKind::noForeign, 1, {7}, "1 word left out: no foreign text (line 7)"},
+        {DeckChangeKind::noForeign,
+         40,
+         {7, 9, 11, 12},
          "40 words left out: no foreign text (lines 7, 9, 11, ...)"},
-        {{DeckChangeKind::nearestForm, 1204, {1, 2}},
+        {DeckChangeKind::nearestForm,
+         1204,
+         {1, 2},
          "1,204 characters the PC cannot show replaced by their nearest form"},
-        {{DeckChangeKind::sound, 88, {1}}, "88 sound references removed"},
-        {{DeckChangeKind::titleCut, 1, {4}}, "title cut to 80 characters (line 4)"},
-        {{DeckChangeKind::zeroByte, 1234567, {1}}, "1,234,567 zero bytes removed (line 1)"},
+        {DeckChangeKind::sound, 88, {1}, "88 sound references removed"},
+        {DeckChangeKind::titleCut, 1, {4}, "title cut to 80 characters (line 4)"},
+        {DeckChangeKind::zeroByte, 1234567, {1}, "1,234,567 zero bytes removed (line 1)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(changeSummary(c.group), c.summary);
+        EXPECT_EQ(changeSummary({c.kind, c.count, c.lines}), c.summary);
     }
     EXPECT_EQ(changeSummary({DeckChangeKind::textCut, 5, {1, 2, 3, 4, 5}}, 5),
               "5 texts cut to 26 characters (lines 1, 2, 3, 4, 5)");

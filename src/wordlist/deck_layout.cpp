@@ -169,7 +169,9 @@ std::optional<std::string> notesSeparator(std::string_view data) {
         return std::nullopt;
     }
     for (const std::string_view sign : kNotesSigns) {
-        const std::string separator = " " + std::string(sign) + " ";
+        // Built by appending: g++ 12 gives a false -Wrestrict warning for " " + std::string.
+        std::string separator(1, ' ');
+        separator.append(sign).append(1, ' ');
         if (std::all_of(lines.begin(), lines.end(), [&](std::string_view current) {
                 return occurrences(current, separator) == 1;
             })) {
@@ -567,7 +569,8 @@ std::string separatorName(std::string_view separator) {
             return std::string(k.name);
         }
     }
-    return "\"" + std::string(separator) + "\"";
+    std::string quoted(1, '"');
+    return quoted.append(separator).append(1, '"');
 }
 
 DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
@@ -622,9 +625,13 @@ DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
     } else if (headerRow) {
         layout.columnNames = std::move(rowNames);
     } else {
+        // A "#" line names the columns when it holds names between separators; a comment
+        // such as "# My list, by me" does not.
         for (auto line = header.others.rbegin(); line != header.others.rend(); ++line) {
-            if (line->find(layout.separator) != std::string::npos) {
-                layout.columnNames = splitAt(*line, layout.separator);
+            DelimitedRecord names;
+            names.fields = splitAt(*line, layout.separator);
+            if (names.fields.size() > 1 && looksLikeHeaderRow(names)) {
+                layout.columnNames = std::move(names.fields);
                 break;
             }
         }
