@@ -186,6 +186,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     dir.write("blank.tsv", "#deck:Nothing\n\n\n");
     dir.write("odd.tsv", "#separator:Tilde\na~b\n");
     dir.write("w.tsv", "a\tb\n");
+    dir.write("russian.tsv", "dog\t\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0\n");
     const struct {
         const char* what;
         std::string file;
@@ -199,6 +200,9 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
          "pipe, colon or space)\n"},
         {"a name that would hide the list", "w.tsv", ".hidden",
          "lexbrio: A name starting with \".\" would hide the list from Load and Remove.\n"},
+        {"every word in a script the PC cannot show", "russian.tsv", "",
+         "russian.tsv:1: word left out: written in letters the PC cannot show\n"
+         "lexbrio: russian.tsv: its texts are in a script the PC's character set cannot show\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +211,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 3u) << "no list file written";
+    EXPECT_EQ(namesIn(dir.path()).size(), 4u) << "no list file written";
 }
 
 // export then import: the very same bytes, for accented letters, empty plurals and 50 words.
@@ -217,6 +221,9 @@ TEST(ExportThenImport, GivesBackTheListFileByteForByte) {
         numberedList(50, "Fifty words"),
         makeList("\x8E\x99\x9A",
                  {{"#hash", "\"quoted\"", "tab\there"}, {" space", "\x01\xff", ""}}),
+        makeList("", {{"an empty title", "the file's name", "is not taken"}}),
+        makeList(" Spaces ", {{" ", " ", " "}, {"an empty foreign text", "", ""}}),
+        makeList(std::string(80, 'T'), {{std::string(26, 'e'), std::string(26, 'f'), ""}}),
     };
     for (const WordList& list : lists) {
         SCOPED_TRACE(list.title);
