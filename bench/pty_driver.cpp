@@ -112,9 +112,6 @@ int main(int argc, char** argv) {
         runScenarios(options, report);
         const Table table = formatReport(report, options.markdown, options.verbose);
         std::fputs(table.text.c_str(), stdout);
-        if (options.markdown) {
-            std::puts("");
-        }
         std::printf("runs: %d per figure (%d for CPU and memory)", options.runs, options.slowRuns);
         if (options.rounds > 1) {
             std::printf(", in each of %d rounds: the median of the rounds' medians",

@@ -144,6 +144,9 @@ Table formatReport(const Report& report, bool markdown, bool verbose) {
     for (const std::string& reason : reasons) {
         table.text += (markdown ? "- " : "") + reason + "\n";
     }
+    if (markdown && !reasons.empty()) {
+        table.text += "\n";
+    }
     return table;
 }
 
