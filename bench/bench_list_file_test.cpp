@@ -8,6 +8,7 @@
 #include <string>
 
 #include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio::bench {

@@ -63,7 +63,7 @@ void expectWordOnRow(int row, const Word& word) {
     const int widths[] = {27, 27, 26};
     const int colours[] = {kGreen, kLightBlue, kMagenta};
     const std::string texts[] = {word.english, word.foreign, word.plural};
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kFormCount; ++column) {
         std::string expected = texts[column];
         expected.resize(static_cast<std::size_t>(widths[column]), ' ');
         EXPECT_EQ(textAt(lefts[column], row, widths[column]), expected) << dump();

@@ -71,7 +71,7 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
         char buffer[kMaxTextLength + 2];
         std::memset(buffer, '#', sizeof buffer);
         englishColumn << moveTo(1, 1);
-        readField(kEnglish, buffer, c.limit);
+        readField(Form::english, buffer, c.limit);
         EXPECT_EQ(std::string(buffer, c.stored.size()), c.stored);
         EXPECT_EQ(buffer[c.stored.size()], '#') << "written past the terminating zero";
         EXPECT_EQ(textAt(1, 4, static_cast<int>(c.cells.size())), c.cells);
@@ -91,7 +91,7 @@ TEST(ReadField, FillsA25CharacterFieldAndEchoesInTheChosenColumn) {
     char buffer[kMaxTextLength + 1];
     std::memset(buffer, '#', sizeof buffer);
     pluralColumn << moveTo(1, 2);
-    readField(kPlural, buffer, 25);
+    readField(Form::plural, buffer, 25);
     EXPECT_EQ(std::string(buffer), std::string(25, 'p'));
     EXPECT_EQ(buffer[26], '#');
     EXPECT_EQ(textAt(55, 5, 26), std::string(25, 'p') + " ");
@@ -121,7 +121,7 @@ TEST(ReadField, TellsWhenItsEchoRanOnOrScrolledTheColumn) {
             KeyScript().text(std::string(static_cast<std::size_t>(c.typed), 'p')).enter());
         char buffer[kMaxTextLength + 1];
         pluralColumn << moveTo(1, c.row);
-        const EchoSpill spill = readField(kPlural, buffer, c.limit);
+        const EchoSpill spill = readField(Form::plural, buffer, c.limit);
         EXPECT_EQ(spill.rowsBelow, c.expected.rowsBelow);
         EXPECT_EQ(spill.scrolls, c.expected.scrolls);
     }
@@ -158,7 +158,7 @@ TEST(DrawListHeader, ClearsTheScreenAndDrawsTitleAndHeadings) {
     // Each column starts at its top-left cell in its own colour.
     const int lefts[] = {1, 28, 55};
     const int colours[] = {kGreen, kLightBlue, kMagenta};
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kFormCount; ++column) {
         columnWindows[column] << "x";
         EXPECT_EQ(textAt(lefts[column], 4, 1), "x");
         EXPECT_TRUE(colourAt(lefts[column], 4, 1, colours[column]));

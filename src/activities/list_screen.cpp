@@ -6,12 +6,12 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 
-EchoSpill readField(int column, char* buffer, int maxLength) {
-    Window& window = columnWindows[column];
+EchoSpill readField(Form form, char* buffer, int maxLength) {
+    Window& window = columnOf(form);
     EchoSpill spill;
     const int startRow = window.cursorRow() <= window.region().height() ? window.cursorRow() : 1;
     const long scrollsBefore = window.scrollCount();

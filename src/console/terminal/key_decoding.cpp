@@ -19,8 +19,6 @@ constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
 // A string sequence (OSC and the like) may also end with the bell.
 constexpr unsigned char kStringEndBell = kBell;
-// No key sequence is longer; a longer one is a report of some kind, swallowed whole.
-constexpr std::size_t kLongestSequence = 32;
 // The most a modifier parameter can say (xterm's 1 + Shift, Alt, Ctrl, Meta).
 constexpr int kLargestModifier = 16;
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(50);

@@ -53,6 +53,9 @@ std::chrono::milliseconds escapeDelayFrom(const char* value);
 class KeyDecoder {
   public:
     using Clock = std::chrono::steady_clock;
+    // No key's escape sequence is longer; of a longer one (a report of some kind), swallowed
+    // whole, no more than this is held.
+    static constexpr std::size_t kLongestSequence = 32;
 
     KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<KeySequence> terminalKeys = {},
                CharacterSet characters = CharacterSet::utf8Encoding());
@@ -69,6 +72,9 @@ class KeyDecoder {
     // more character (Alt+[) are Esc and that character; an unfinished sequence is dropped;
     // an unfinished character rings the bell.
     std::vector<DecodedKey> expire();
+
+    // How many bytes of an unfinished escape sequence are held for the rest of it.
+    std::size_t heldBytes() const { return sequence_.size(); }
 
   private:
     enum class State { ground, utf8, escape, csi, linuxFunction, ss3, string, stringEscape, mouse };

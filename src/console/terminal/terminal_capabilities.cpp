@@ -8,11 +8,6 @@
 namespace lexbrio {
 namespace {
 
-std::string stringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
-}
-
 // tputs hands the bytes (and any padding) over one at a time.
 std::string* tputsTarget = nullptr;
 int appendByte(int byte) {
@@ -48,6 +43,11 @@ const KeyCapability kKeyCapabilities[] = {
 };
 
 }  // namespace
+
+std::string stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
+}
 
 TerminalCapabilities readCapabilities() {
     TerminalCapabilities caps;

@@ -36,6 +36,10 @@ struct TerminalCapabilities {
 // The description of the terminal curses has set up.
 TerminalCapabilities readCapabilities();
 
+// String capability `name` (such as "cup") of the terminal curses has set up, unexpanded; empty
+// when the terminal lacks it.
+std::string stringCapability(const char* name);
+
 // The bytes of `capability` with its parameters filled in and its padding marks resolved, as
 // they go to the terminal. tiparm and tputs are string functions of the terminal library that
 // work without a screen, so tests get the very bytes a session sends.

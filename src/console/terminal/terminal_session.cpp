@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* kFallbackTerm = "xterm";
 
-std::string stringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
-}
-
 void addLine(std::string& lines, const std::string& line) {
     if (!lines.empty()) {
         lines += '\n';
