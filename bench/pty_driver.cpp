@@ -1,17 +1,20 @@
 // Drives the built program on a pseudo-terminal the way a user at an 80x25 xterm would, and
 // measures what that user feels: the time to the first screen and to the exit, the bytes sent
 // to the terminal per screen and per key, the CPU used while waiting for a key and the memory
-// of a whole session. `dialog --infobox` is timed on the same terminal for comparison.
+// of a whole session. dialog is measured on the same terminal for comparison, run by run with
+// the program.
 //
-// Usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--dialog PATH] [--markdown]
-//                           [--trace SCENARIO] [--strict] [--verbose]
+// Usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]
+//                           [--neighbour PATH] [--markdown] [--trace STEPS] [--strict]
+//                           [--verbose]
 //        pty_driver --probe PROGRAM TEXT [-- ARGS...]   (exec to TEXT only, for comparisons)
-// --trace prints the bytes of each step of one scenario; --strict fails on a missed target.
-// Every figure is the median of its runs. A scenario whose screen does not come within its
-// time limit is reported as not measured and the others go on.
+// --trace prints the bytes of the steps of that name; --strict fails on a missed target.
+// Every figure is the median of its runs; with --repeat, the whole set runs N times and each
+// figure is the median of the N medians, their spread beside it. A scenario whose screen does
+// not come within its time limit is reported as not measured and the others go on.
 //
-// pty_session.h runs a program on the terminal and follows its screen, scenarios.h holds the
-// measurements and report.h the table.
+// pty_session.h runs a program on the terminal and follows its screen, scenario_runner.h runs
+// a table of steps, scenarios.cpp holds the tables and report.h the figures.
 
 #include <signal.h>
 #include <unistd.h>
@@ -43,6 +46,10 @@ Options parse(int argc, char** argv) {
             options.runs = std::max(1, std::stoi(next()));
         } else if (arg == "--slow-runs") {
             options.slowRuns = std::max(1, std::stoi(next()));
+        } else if (arg == "--repeat") {
+            options.rounds = std::max(1, std::stoi(next()));
+        } else if (arg == "--neighbour") {
+            options.neighbour = std::filesystem::absolute(next()).string();
         } else if (arg == "--dialog") {
             options.dialog = next();
         } else if (arg == "--markdown") {
@@ -68,8 +75,15 @@ Options parse(int argc, char** argv) {
     }
     if (options.lexbrio.empty() && options.probe.empty()) {
         throw std::runtime_error(
-            "usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--dialog PATH] [--markdown]"
-            " [--trace start|menu|arrow|type|review|test-type|test-mark] [--strict] [--verbose]");
+            "usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]"
+            " [--neighbour PATH] [--markdown]"
+            " [--trace start|menu|chooser|arrow|type|review|test-type|test-mark] [--strict]"
+            " [--verbose]");
+    }
+    if (options.neighbour.empty()) {
+        options.neighbour =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libstdcxx_neighbour")
+                .string();
     }
     if (options.dialog.find('/') == std::string::npos) {
         for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
@@ -96,10 +110,15 @@ int main(int argc, char** argv) {
         }
         Report report;
         runScenarios(options, report);
-        const int missed = printReport(report, options.markdown, options.verbose);
-        std::printf("runs: %d per figure (%d for CPU and memory); cores: %ld\n", options.runs,
-                    options.slowRuns, sysconf(_SC_NPROCESSORS_ONLN));
-        return options.strict && missed > 0 ? 1 : 0;
+        const Table table = formatReport(report, options.markdown, options.verbose);
+        std::fputs(table.text.c_str(), stdout);
+        std::printf("runs: %d per figure (%d for CPU and memory)", options.runs, options.slowRuns);
+        if (options.rounds > 1) {
+            std::printf(", in each of %d rounds: the median of the rounds' medians",
+                        options.rounds);
+        }
+        std::printf("; cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
+        return options.strict && table.missedTargets > 0 ? 1 : 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pty_driver: %s\n", error.what());
         return 2;

@@ -91,6 +91,8 @@ class PtySession {
     Clock::time_point startTime() const { return start_; }
 
     void send(const std::string& keys);
+    // Every byte the program has written so far.
+    std::size_t bytesRead() const { return total_; }
     std::string arrowDown() { return terminal_.arrowDown(); }
 
     // Reads until `ready` holds and no byte came for `quiet`, or `timeout` passed since `from`.

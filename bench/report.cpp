@@ -5,6 +5,24 @@
 #include <utility>
 
 namespace lexbrio::bench {
+namespace {
+
+// The number as the table writes it in `unit`, without the unit.
+std::string number(double value, const std::string& unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, unit == "ms" || unit == "x" ? "%.2f" : "%.0f", value);
+    return text;
+}
+
+std::string withUnit(const std::string& text, const std::string& unit) {
+    return unit.empty() || unit == "x" ? text : text + " " + unit;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -12,89 +30,124 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-Figure& Report::figure(const std::string& name, const std::string& unit, const std::string& target,
-                       std::function<bool(double)> passes) {
-    for (Figure& f : figures_) {
-        if (f.name == name) {
-            return f;
-        }
+void Figure::missing(const std::string& why) {
+    if (samples.empty() && missingWhy.empty()) {
+        missingWhy = why;
     }
-    figures_.push_back(Figure{name, unit, {}, target, std::move(passes), {}});
+}
+
+std::optional<double> Figure::value() const {
+    if (medians.empty()) {
+        return std::nullopt;
+    }
+    return median(medians);
+}
+
+Figure& Report::add(const std::string& name, const std::string& unit, const std::string& target,
+                    std::function<bool(double)> passes) {
+    figures_.push_back(Figure{name, unit, target, std::move(passes), {}, {}, {}, 0, {}});
     return figures_.back();
 }
 
-void Report::notMeasured(const std::string& name, const std::string& why) {
-    for (Figure& f : figures_) {
-        if (f.name == name && f.samples.empty() && f.notMeasured.empty()) {
-            f.notMeasured = why;
-        }
-    }
+Figure& Report::addRatio(const std::string& name, const std::string& target,
+                         std::function<bool(double)> passes, const Figure& over,
+                         const Figure& under) {
+    Figure& figure = add(name, "x", target, std::move(passes));
+    ratios_.push_back(Ratio{&figure, &over, &under});
+    return figure;
 }
 
-std::optional<double> Report::value(const std::string& name) const {
-    for (const Figure& f : figures_) {
-        if (f.name == name && !f.samples.empty()) {
-            return median(f.samples);
+void Report::endRound() {
+    for (const Ratio& ratio : ratios_) {
+        if (ratio.over->samples.empty() || ratio.under->samples.empty()) {
+            ratio.figure->missing("needs " + ratio.over->name + " and " + ratio.under->name);
+        } else {
+            ratio.figure->samples.push_back(median(ratio.over->samples) /
+                                            median(ratio.under->samples));
         }
     }
-    return std::nullopt;
+    for (Figure& f : figures_) {
+        if (f.samples.empty()) {
+            ++f.roundsMissed;
+            f.notMeasured = f.missingWhy.empty() ? "no samples" : f.missingWhy;
+        } else {
+            f.medians.push_back(median(f.samples));
+            f.samples.clear();
+        }
+        f.missingWhy.clear();
+    }
+    ++rounds_;
 }
 
 std::string format(double value, const std::string& unit) {
-    char text[64];
-    if (unit == "ms") {
-        std::snprintf(text, sizeof text, "%.2f ms", value);
-    } else if (unit == "x") {
-        std::snprintf(text, sizeof text, "%.2f", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f %s", value, unit.c_str());
-    }
-    return text;
+    return withUnit(number(value, unit), unit);
 }
 
-int printReport(const Report& report, bool markdown, bool verbose) {
-    int missed = 0;
-    if (markdown) {
-        std::printf("| Figure | Median | Target | Pass |\n|---|---|---|---|\n");
-    } else {
-        std::printf("%-56s %14s %13s  %s\n", "figure", "median", "target", "pass");
-    }
-    std::vector<std::string> reasons;
+Table formatReport(const Report& report, bool markdown, bool verbose) {
+    const bool spread = report.rounds() > 1;
+    std::size_t width = 6;
     for (const Figure& f : report.figures()) {
-        std::string value;
-        std::string verdict;
-        if (f.samples.empty()) {
-            value = "-";
-            verdict = "not measured";
-            std::string why = f.notMeasured.empty() ? "no samples" : f.notMeasured;
-            if (!verbose) {
-                why = why.substr(0, why.find('\n'));
-            }
-            while (!why.empty() && why.back() == ':') {
-                why.pop_back();
-            }
-            reasons.push_back("not measured: " + f.name + ": " + why);
-        } else {
-            const double m = median(f.samples);
-            value = format(m, f.unit);
-            if (f.passes) {
-                const bool ok = f.passes(m);
-                verdict = ok ? "yes" : "NO";
-                missed += ok ? 0 : 1;
-            }
-        }
+        width = std::max(width, f.name.size());
+    }
+    Table table;
+    std::vector<std::string> reasons;
+    auto row = [&](const std::string& name, const std::string& value, const std::string& range,
+                   const std::string& target, const std::string& verdict) {
         if (markdown) {
-            std::printf("| %s | %s | %s | %s |\n", f.name.c_str(), value.c_str(), f.target.c_str(),
-                        verdict.c_str());
-        } else {
-            std::printf("%-56s %14s %13s  %s\n", f.name.c_str(), value.c_str(), f.target.c_str(),
-                        verdict.c_str());
+            table.text += "| " + name + " | " + value + " | " + (spread ? range + " | " : "") +
+                          target + " | " + verdict + " |\n";
+            return;
         }
+        char line[512];
+        std::snprintf(line, sizeof line, "%-*s %14s%s%*s %13s  %s\n", static_cast<int>(width),
+                      name.c_str(), value.c_str(), spread ? " " : "", spread ? 22 : 0,
+                      spread ? range.c_str() : "", target.c_str(), verdict.c_str());
+        table.text += line;
+    };
+    if (markdown) {
+        table.text += spread ? "| Figure | Median | Spread (min-max) | Target | Pass |\n"
+                               "|---|---|---|---|---|\n"
+                             : "| Figure | Median | Target | Pass |\n|---|---|---|---|\n";
+    } else {
+        row("figure", "median", "spread (min-max)", "target", "pass");
+    }
+    for (const Figure& f : report.figures()) {
+        std::string why = verbose ? f.notMeasured : firstLine(f.notMeasured);
+        while (!why.empty() && why.back() == ':') {
+            why.pop_back();
+        }
+        const std::optional<double> value = f.value();
+        if (!value) {
+            row(f.name, "-", "", f.target, "not measured");
+            reasons.push_back("not measured: " + f.name + ": " + why);
+            continue;
+        }
+        if (f.roundsMissed > 0) {
+            reasons.push_back("not measured in " + std::to_string(f.roundsMissed) + " of " +
+                              std::to_string(report.rounds()) + " rounds: " + f.name + ": " + why);
+        }
+        const auto [low, high] = std::minmax_element(f.medians.begin(), f.medians.end());
+        const std::string range =
+            withUnit(number(*low, f.unit) + "-" + number(*high, f.unit), f.unit);
+        std::string verdict;
+        if (f.passes) {
+            const bool ok = f.passes(*value);
+            verdict = ok ? "yes" : "NO";
+            table.missedTargets += ok ? 0 : 1;
+        }
+        row(f.name, format(*value, f.unit), range, f.target, verdict);
+    }
+    // In markdown a line right after the table would be read as another row.
+    if (markdown) {
+        table.text += "\n";
     }
     for (const std::string& reason : reasons) {
-        std::printf("%s\n", reason.c_str());
+        table.text += (markdown ? "- " : "") + reason + "\n";
     }
-    return missed;
+    if (markdown && !reasons.empty()) {
+        table.text += "\n";
+    }
+    return table;
 }
 
 }  // namespace lexbrio::bench

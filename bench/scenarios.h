@@ -1,5 +1,6 @@
 // The measurements: each scenario runs the program afresh on a pseudo-terminal, in a scratch
-// directory of its own, and adds its samples to the report.
+// directory of its own, and adds its samples to the report; the whole set may be repeated in
+// rounds.
 
 #pragma once
 
@@ -15,6 +16,9 @@ struct Options {
     std::string dialog = "dialog";
     int runs = 30;
     int slowRuns = 5;  // For CPU and memory, whose runs take seconds.
+    int rounds = 1;    // --repeat: the whole set again, for the median of the medians.
+    // A C++ program that maps libstdc++ and waits (none: the one beside the driver).
+    std::string neighbour;
     bool markdown = false;
     bool strict = false;
     bool verbose = false;
@@ -23,7 +27,7 @@ struct Options {
     std::string probeText;
 };
 
-// Every scenario, in the order of the table.
+// Every scenario, `options.rounds` times; the figures in the order of the table.
 void runScenarios(const Options& options, Report& report);
 
 // The floor of this machine: the time to start a program on the terminal and see its text.

@@ -1,0 +1,146 @@
+#include "scenario_runner.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace lexbrio::bench {
+namespace {
+
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lexbrio-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::vector<Figure*> figuresOf(const Steps& steps) {
+    std::vector<Figure*> figures;
+    auto note = [&](Figure* f) {
+        if (f != nullptr && std::find(figures.begin(), figures.end(), f) == figures.end()) {
+            figures.push_back(f);
+        }
+    };
+    for (const Step& step : steps) {
+        note(step.bytes);
+        note(step.millis);
+        note(step.status);
+        for (Figure* f : step.measured) {
+            note(f);
+        }
+    }
+    return figures;
+}
+
+int exitStatus(int waitStatus) {
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+// One run of the scenario's steps; the reason it stopped, or nothing when every step came.
+std::optional<std::string> runOnce(const Scenario& scenario, const std::filesystem::path& directory,
+                                   bool slow) {
+    PtySession session(scenario.argv, directory.string());
+    Clock::time_point lastByte = session.startTime();
+    for (const Step& step : scenario.steps) {
+        if (step.slowOnly && !slow) {
+            continue;
+        }
+        session.trace(step.trace);
+        if (step.action == Action::measure) {
+            step.measure(session);
+            continue;
+        }
+        if (step.action == Action::quit) {
+            const Clock::time_point from = step.keys.empty() ? lastByte : Clock::now();
+            session.send(step.keys);
+            const std::optional<int> ended = session.waitExit(kScreenTimeout);
+            if (!ended) {
+                return step.failure;
+            }
+            if (step.millis != nullptr) {
+                step.millis->samples.push_back(Millis(session.reapTime() - from).count());
+            }
+            if (step.status != nullptr) {
+                step.status->samples.push_back(exitStatus(*ended));
+            }
+            continue;
+        }
+        const Clock::time_point from =
+            step.action == Action::start ? session.startTime() : Clock::now();
+        const std::size_t before = session.bytesRead();
+        session.send(step.action == Action::arrowDown ? session.arrowDown() : step.keys);
+        const Burst burst = session.collect(
+            [&] {
+                return step.ready ? step.ready(session.terminal()) : session.bytesRead() > before;
+            },
+            from, step.quiet);
+        if (!burst.complete) {
+            return step.failure + ":\n" + session.terminal().dump();
+        }
+        lastByte = from + std::chrono::duration_cast<Clock::duration>(Millis(burst.millis));
+        if (step.bytes != nullptr) {
+            step.bytes->samples.push_back(static_cast<double>(burst.bytes));
+        }
+        if (step.millis != nullptr) {
+            step.millis->samples.push_back(burst.millis);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Steps joined(std::initializer_list<Steps> tables) {
+    Steps steps;
+    for (const Steps& table : tables) {
+        steps.insert(steps.end(), table.begin(), table.end());
+    }
+    return steps;
+}
+
+void runInTurn(const std::vector<Scenario>& scenarios, int runs, int slowRuns) {
+    std::vector<std::unique_ptr<ScratchDirectory>> directories;
+    std::vector<bool> going(scenarios.size(), true);
+    for (const Scenario& scenario : scenarios) {
+        directories.push_back(std::make_unique<ScratchDirectory>());
+        if (scenario.prepare) {
+            scenario.prepare(directories.back()->path());
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < scenarios.size(); ++i) {
+            if (!going[i]) {
+                continue;
+            }
+            const std::optional<std::string> stopped =
+                runOnce(scenarios[i], directories[i]->path(), run < slowRuns);
+            if (stopped) {
+                going[i] = false;
+                for (Figure* f : figuresOf(scenarios[i].steps)) {
+                    f->missing(*stopped);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace lexbrio::bench
