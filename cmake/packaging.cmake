@@ -81,7 +81,7 @@ find_program(LEXBRIO_FILE_PROGRAM file)
 if(LEXBRIO_DPKG_SHLIBDEPS AND LEXBRIO_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libncursesw6, libstdc++6, libtinfo6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
 endif()
 include(CPack)
 

@@ -569,6 +569,32 @@ std::string TmuxTerminal::output() const {
     return readFile("output");
 }
 
+bool TmuxTerminal::waitForOutput(const std::function<bool(const std::string&)>& done,
+                                 std::chrono::milliseconds timeout) const {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done(output())) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+long TmuxTerminal::wakeups() const {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
+    long switches = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("voluntary_ctxt_switches:") ||
+            line.starts_with("nonvoluntary_ctxt_switches:")) {
+            switches += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+    }
+    return switches;
+}
+
 long TmuxTerminal::cpuTicks() const {
     std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
     std::string stat;

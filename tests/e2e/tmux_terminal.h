@@ -134,10 +134,12 @@ class TmuxTerminal {
     std::string ttyModesAfterExit() const;
 
     // The command's pid (waits for it to be known); sends it a signal. CPU time it has used
-    // (user + system, in clock ticks), from /proc.
+    // (user + system, in clock ticks) and the times it was scheduled to run (its context
+    // switches), from /proc.
     int pid() const;
     void signal(int signalNumber) const;
     long cpuTicks() const;
+    long wakeups() const;
 
     // The bytes the command writes to the terminal, from the moment recordOutput() is called
     // (tmux pipe-pane). outputBytes() is the count so far; settledOutputBytes() first waits
@@ -146,6 +148,9 @@ class TmuxTerminal {
     std::size_t outputBytes() const;
     std::size_t settledOutputBytes(std::chrono::milliseconds timeout = kDefaultTimeout) const;
     std::string output() const;
+    // Waits (polling every 20 ms, at most `timeout`) until `done` holds for the output so far.
+    bool waitForOutput(const std::function<bool(const std::string&)>& done,
+                       std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
     // Resizes the pane's window.
     void resize(int width, int height);
