@@ -286,6 +286,7 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
     // inherited), so that it can record how the command ended and the tty modes it left.
     const std::string lines[] = {
         "trap : INT TERM HUP QUIT",
+        "ulimit -c 0",  // a program ended by SIGQUIT leaves no core file behind
         "cd " + shellQuote(command.directory) + " || exit 1",
         "stty -a > " + shellQuote(scratch_ + "/stty-before") + " 2>&1",
         "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + shellQuote(pidFile) + " " + program,
