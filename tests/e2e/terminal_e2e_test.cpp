@@ -304,13 +304,18 @@ TEST(TerminalGone, EndsTheProgramWithStatusOne) {
     EXPECT_EQ(terminal.waitForExit(), 1);
 }
 
+// Measured from when the menu's output has settled: from then on the program sleeps in its
+// wait for a key and is not once scheduled to run.
 TEST(Waiting, UsesNoCpu) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    terminal.recordOutput();
     ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
-    const long before = terminal.cpuTicks();
+    terminal.settledOutputBytes();
+    const long ticks = terminal.cpuTicks();
+    const long wakeups = terminal.wakeups();
     std::this_thread::sleep_for(1s);
-    // One clock tick (10 ms) of slack for the last bit of drawing.
-    EXPECT_LE(terminal.cpuTicks() - before, 1);
+    EXPECT_EQ(terminal.wakeups() - wakeups, 0);
+    EXPECT_EQ(terminal.cpuTicks() - ticks, 0);
 }
 
 class Resize : public ::testing::TestWithParam<const char*> {};

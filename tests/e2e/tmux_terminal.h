@@ -78,12 +78,14 @@ class TmuxTerminal {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
 
-    // Starts a tmux server of its own with one detached session of the given size, running
+    // Starts a tmux server of its own (its socket in a scratch directory of its own) with one
+    // detached session of the given size, running
     // `command` (through a small sh wrapper that records its pid, exit status and the tty modes
     // after it ends; the pane then stays open). Throws std::runtime_error when tmux fails.
     TmuxTerminal(const TerminalCommand& command, int width = 80, int height = 25);
     // Kills everything that runs in the pane (the wrapper, the command, what it started, the
-    // process that keeps the pane open) and the server, and waits until they are gone.
+    // process that keeps the pane open) and the server, waits until they are gone, and removes
+    // the scratch directory with the server's socket.
     ~TmuxTerminal();
     TmuxTerminal(const TmuxTerminal&) = delete;
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
