@@ -40,7 +40,8 @@ extern "C" void onEndingSignal(int signalNumber) {
     raise(signalNumber);
 }
 
-void install(int signalNumber) {
+// Installs the program's handler; `previous` gets what was there.
+void install(int signalNumber, struct sigaction* previous = nullptr) {
     struct sigaction action {};
     if (isWaited(signalNumber)) {
         sigemptyset(&action.sa_mask);
@@ -51,7 +52,7 @@ void install(int signalNumber) {
         sigfillset(&action.sa_mask);
         action.sa_handler = onEndingSignal;
     }
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(signalNumber, &action, previous);
 }
 
 }  // namespace
@@ -68,21 +69,29 @@ SignalPipe::SignalPipe() {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot make the signal pipe");
     }
+    // One system call a signal: each handler goes in as the earlier one comes out, and an
+    // ignored signal gets its SIG_IGN back at once. Meanwhile every signal waits, so that none
+    // meets a handler it should not.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     for (const int signalNumber : kWaited) {
         installFor(signalNumber);
     }
     for (const int signalNumber : endingSignals()) {
         installFor(signalNumber);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void SignalPipe::installFor(int signalNumber) {
-    sigaction(signalNumber, nullptr, &previous_[signalNumber]);
-    handedOver[signalNumber] = previous_[signalNumber];
+    install(signalNumber, &previous_[signalNumber]);
     if (previous_[signalNumber].sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &previous_[signalNumber], nullptr);
         return;
     }
-    install(signalNumber);
+    handedOver[signalNumber] = previous_[signalNumber];
     installed_[signalNumber] = true;
 }
 
