@@ -84,16 +84,3 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
 endif()
 include(CPack)
-
-if(LEXBRIO_BUILD_TESTS)
-  # The man page renders without a single warning.
-  add_test(NAME man_page_renders
-           COMMAND sh -c "out=$(groff -man -Tutf8 -ww -z \"$1\" 2>&1) && [ -z \"$out\" ] || \
-{ echo \"$out\"; exit 1; }" sh ${PROJECT_SOURCE_DIR}/doc/lexbrio.1)
-  # The package builds, lintian accepts it, it installs into a scratch root and its program
-  # runs from there. Without lintian the rest is checked and the test reports itself skipped.
-  add_test(NAME debian_package
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check_package.sh ${CMAKE_BINARY_DIR}
-                   $<CONFIG> ${CMAKE_CXX_COMPILER_ID})
-  set_tests_properties(debian_package PROPERTIES TIMEOUT 180 LABELS package SKIP_RETURN_CODE 77)
-endif()

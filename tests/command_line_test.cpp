@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/version.h"
 
 using lexbrio::answerCommandLine;
 using lexbrio::CommandLine;
@@ -148,15 +149,15 @@ TEST(AnswerCommandLine, HelpPrintsTheUsageToStandardOutput) {
 TEST(AnswerCommandLine, VersionPrintsNameAndProjectVersion) {
     const Answer a = answer({Action::version});
     EXPECT_EQ(a.status, 0);
-    EXPECT_EQ(a.out, "lexbrio " LEXBRIO_VERSION "\n");
+    EXPECT_EQ(a.out, "lexbrio " + std::string(lexbrio::kVersion) + "\n");
     EXPECT_EQ(a.err, "");
 }
 
-TEST(AnswerCommandLine, MisusePrintsTheProblemAndTheUsageToStandardErrorWithStatusTwo) {
+TEST(AnswerCommandLine, MisusePrintsTheProblemAndWhereHelpIsToStandardErrorWithStatusTwo) {
     const Answer a = answer({Action::misuse, "unknown option '-x'"});
     EXPECT_EQ(a.status, 2);
     EXPECT_EQ(a.out, "");
-    EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\n" + usageText());
+    EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\nTry 'lexbrio --help' for more information.\n");
 }
 
 // What a pipe holds once its writing end is closed.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/headless_backend.h"
+#include "support/headless_backend.h"
 
 namespace lexbrio {
 namespace {

@@ -63,7 +63,7 @@ void expectWordOnRow(int row, const Word& word) {
     const int widths[] = {27, 27, 26};
     const int colours[] = {kGreen, kLightBlue, kMagenta};
     const std::string texts[] = {word.english, word.foreign, word.plural};
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kFormCount; ++column) {
         std::string expected = texts[column];
         expected.resize(static_cast<std::size_t>(widths[column]), ' ');
         EXPECT_EQ(textAt(lefts[column], row, widths[column]), expected) << dump();
@@ -293,6 +293,21 @@ TEST(CreateList, OpensTheTypedNameAsAUtf8PathWithDat) {
         ASSERT_TRUE(runCreate(list, keys));
         EXPECT_EQ(dir.read(c.path), fileBytes(listFixture("ANIMALS.DAT")));
     }
+}
+
+// A name holding Tab or Esc helps nobody: every control byte, typed as the key or as its glyph,
+// rings at the file-name prompt and is left out, where the title would store it.
+TEST(CreateList, TheFileNameRingsForControlBytes) {
+    ScratchDirectory dir;
+    WordList list = makeList("None");
+    KeyScript keys = typeWords(kAnimalWords);
+    keys.enter().line("Animals").text("MY").key(kTab).escape().key(kBell).glyph(kBackspace);
+    keys.glyph(1).line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+
+    EXPECT_EQ(dir.read("MYLIST.DAT"), fileBytes(listFixture("ANIMALS.DAT")));
+    EXPECT_EQ(screen().bellCount, 5);
+    EXPECT_EQ(rowAt(7), kPrompt + "MYLIST");
 }
 
 // A message longer than a row breaks between words, and the prompt follows below it.

@@ -216,22 +216,21 @@ TEST_P(ChooserKeys, MoveTheHighlightOrRing) {
     EXPECT_EQ(screen().bellCount, GetParam().bells);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ChooserKeys,
-                         ::testing::Values(KeyCase{"Down", KeyScript().down(), 3, 0},
-                                           KeyCase{"Right", KeyScript().right(), 3, 0},
-                                           KeyCase{"Up", KeyScript().up(), 6, 0},
-                                           KeyCase{"Left", KeyScript().left(), 6, 0},
-                                           KeyCase{"CapitalP", KeyScript().text("P"), 3, 0},
-                                           KeyCase{"CapitalM", KeyScript().text("M"), 3, 0},
-                                           KeyCase{"CapitalH", KeyScript().text("H"), 6, 0},
-                                           KeyCase{"CapitalK", KeyScript().text("K"), 6, 0},
-                                           KeyCase{"LowerP", KeyScript().text("p"), 2, 1},
-                                           KeyCase{"F1", KeyScript().extended(scan::kF1), 2, 1},
-                                           KeyCase{"Zero", KeyScript().key(0), 2, 0},
-                                           KeyCase{"Digits", KeyScript().text("12"), 2, 2},
-                                           KeyCase{"DownRingDown",
-                                                   KeyScript().down().text("x").down(), 4, 1}),
-                         NamedCase());
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ChooserKeys,
+    ::testing::Values(
+        KeyCase{"Down", KeyScript().down(), 3, 0}, KeyCase{"Right", KeyScript().right(), 3, 0},
+        KeyCase{"Up", KeyScript().up(), 6, 0}, KeyCase{"Left", KeyScript().left(), 6, 0},
+        KeyCase{"CapitalP", KeyScript().text("P"), 3, 0},
+        KeyCase{"CapitalM", KeyScript().text("M"), 3, 0},
+        KeyCase{"CapitalH", KeyScript().text("H"), 6, 0},
+        KeyCase{"CapitalK", KeyScript().text("K"), 6, 0},
+        KeyCase{"LowerP", KeyScript().text("p"), 2, 1},
+        KeyCase{"F1", KeyScript().extended(scan::kF1), 2, 1},
+        KeyCase{"Zero", KeyScript().key(0), 2, 0}, KeyCase{"Digits", KeyScript().text("12"), 2, 2},
+        KeyCase{"CharacterThePcLacks", KeyScript().outsideCodePage(), 2, 1},
+        KeyCase{"DownRingDown", KeyScript().down().text("x").down(), 4, 1}),
+    NamedCase());
 
 TEST(Chooser, ListsOrdinaryDatFilesInAnyCaseOnly) {
     ScratchDirectory dir;

@@ -425,6 +425,32 @@ TEST(WriteListFile, RefusesAListThatWouldNotReadBackAsWritten) {
     }
 }
 
+// Lists saved together, as import saves its parts: each checked as writeListFile checks it
+// before anything is written.
+TEST(AddListFile, SavesListsTogetherAndRefusesOneThatWouldNotReadBack) {
+    ScratchDirectory dir;
+    SaveBatch batch(SaveMode::create);
+    ASSERT_TRUE(addListFile(batch, makeList("Animals", kAnimalWords), "A.DAT").saved);
+    const SaveResult refused =
+        addListFile(batch, makeList("Arrows", {{"a\x1a", "b", ""}}), "B.DAT");
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.refusal, SaveRefusal::content);
+    EXPECT_EQ(refused.reason, "the list holds a character that a list file cannot hold");
+    EXPECT_EQ(refused.path, "B.DAT");
+    ASSERT_TRUE(addListFile(batch, numberedList(3, "Third"), "C.DAT").saved);
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+
+    ASSERT_TRUE(batch.commit().saved);
+
+    std::vector<std::string> names = namesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "C.DAT"}));
+    EXPECT_EQ(dir.read("A.DAT"), kAnimalsFile);
+    WordList read = filledWordList();
+    ASSERT_TRUE(readListFile(read, "C.DAT").whole());
+    expectReadsAs(read, numberedList(3, "Third"));
+}
+
 struct RoundTripCase {
     const char* name;
     std::string title;

@@ -59,11 +59,25 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
          scan::kUp},
         {"Ctrl+G beeps, is stored and writes nothing", KeyScript().text("a").key(kBell).line("b"),
          25, bytes({'a', kBell, 'b', 0}), "ab ", 3, 1, -1},
-        {"bytes no list file can hold ring and are neither stored nor echoed",
-         KeyScript().text("a").key(26).key(kLineFeed).line("b"), 25, bytes({'a', 'b', 0}), "ab ", 3,
-         2, -1},
+        {"bytes no list file can hold, typed as glyphs or keys, ring and are neither stored "
+         "nor echoed; so does a character the PC lacks",
+         KeyScript()
+             .text("a")
+             .glyph(kLineFeed)
+             .glyph(kCarriageReturn)
+             .glyph(26)
+             .key(26)
+             .outsideCodePage()
+             .line("b"),
+         25, bytes({'a', 'b', 0}), "ab ", 3, 5, -1},
         {"Escape and Tab show their glyphs", KeyScript().escape().key(kTab).enter(), 25,
          bytes({kEscape, kTab, 0}), bytes({kEscape, kTab, ' '}), 3, 0, -1},
+        {"control codes typed as glyphs are stored and show as typed, without acting",
+         KeyScript().text("a").glyph(kBackspace).glyph(kBell).line("b"), 25,
+         bytes({'a', kBackspace, kBell, 'b', 0}), bytes({'a', kBackspace, kBell, 'b', ' '}), 5, 0,
+         -1},
+        {"Ctrl+J ends the field as Enter does", KeyScript().text("ab").key(kLineFeed).text("c"), 25,
+         bytes({'a', 'b', 0}), "ab ", 3, 0, 'c'},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +85,7 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
         char buffer[kMaxTextLength + 2];
         std::memset(buffer, '#', sizeof buffer);
         englishColumn << moveTo(1, 1);
-        readField(kEnglish, buffer, c.limit);
+        readField(Form::english, buffer, c.limit);
         EXPECT_EQ(std::string(buffer, c.stored.size()), c.stored);
         EXPECT_EQ(buffer[c.stored.size()], '#') << "written past the terminating zero";
         EXPECT_EQ(textAt(1, 4, static_cast<int>(c.cells.size())), c.cells);
@@ -91,7 +105,7 @@ TEST(ReadField, FillsA25CharacterFieldAndEchoesInTheChosenColumn) {
     char buffer[kMaxTextLength + 1];
     std::memset(buffer, '#', sizeof buffer);
     pluralColumn << moveTo(1, 2);
-    readField(kPlural, buffer, 25);
+    readField(Form::plural, buffer, 25);
     EXPECT_EQ(std::string(buffer), std::string(25, 'p'));
     EXPECT_EQ(buffer[26], '#');
     EXPECT_EQ(textAt(55, 5, 26), std::string(25, 'p') + " ");
@@ -121,7 +135,7 @@ TEST(ReadField, TellsWhenItsEchoRanOnOrScrolledTheColumn) {
             KeyScript().text(std::string(static_cast<std::size_t>(c.typed), 'p')).enter());
         char buffer[kMaxTextLength + 1];
         pluralColumn << moveTo(1, c.row);
-        const EchoSpill spill = readField(kPlural, buffer, c.limit);
+        const EchoSpill spill = readField(Form::plural, buffer, c.limit);
         EXPECT_EQ(spill.rowsBelow, c.expected.rowsBelow);
         EXPECT_EQ(spill.scrolls, c.expected.scrolls);
     }
@@ -158,7 +172,7 @@ TEST(DrawListHeader, ClearsTheScreenAndDrawsTitleAndHeadings) {
     // Each column starts at its top-left cell in its own colour.
     const int lefts[] = {1, 28, 55};
     const int colours[] = {kGreen, kLightBlue, kMagenta};
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kFormCount; ++column) {
         columnWindows[column] << "x";
         EXPECT_EQ(textAt(lefts[column], 4, 1), "x");
         EXPECT_TRUE(colourAt(lefts[column], 4, 1, colours[column]));

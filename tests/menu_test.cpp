@@ -67,8 +67,9 @@ TEST_F(Menu, ShowsNoListIsLoadedOnlyForTheTitleNone) {
 
 TEST_F(Menu, ReturnsTheDigitMinusOneAndIgnoresEveryOtherKey) {
     for (int digit = 1; digit <= 6; ++digit) {
-        attachHeadless(KeyScript{}.text("0789aQ ").enter().escape().backspace().key(
-            static_cast<std::uint8_t>('0' + digit)));
+        attachHeadless(
+            KeyScript{}.text("0789aQ ").enter().escape().backspace().outsideCodePage().key(
+                static_cast<std::uint8_t>('0' + digit)));
         EXPECT_EQ(showMenu(), digit - 1);
         EXPECT_EQ(headless().script.keys.size(), 0u);
         EXPECT_EQ(screen().bellCount, 0) << "ignored keys make no sound";

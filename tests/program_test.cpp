@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/version.h"
 #include "console/colours.h"
 #include "support/program.h"
 
@@ -35,9 +36,10 @@ TEST_F(Program, ShowsTheNoticeThenTheMenu) {
     EXPECT_THROW(lexbrioMain(), InputEnded);
     EXPECT_EQ(rowAt(1), "Lexbrio, a vocabulary drill for the colour text screen.");
     EXPECT_EQ(rowAt(2), "Please send a note to");
-    EXPECT_EQ(rowAt(3), "lexbrio@example.org if you use this program.");
+    const std::string contactLine = std::string(kContact) + " if you use this program.";
+    EXPECT_EQ(rowAt(3), contactLine);
     EXPECT_TRUE(colourAt(1, 1, 56, kLightCyan));
-    EXPECT_TRUE(colourAt(1, 3, 44, kLightCyan));
+    EXPECT_TRUE(colourAt(1, 3, static_cast<int>(contactLine.size()), kLightCyan));
     EXPECT_EQ(rowAt(4), "");
     EXPECT_EQ(rowAt(5), "");
     EXPECT_EQ(rowAt(6), "Hit a key to continue.....");
@@ -45,6 +47,14 @@ TEST_F(Program, ShowsTheNoticeThenTheMenu) {
     EXPECT_EQ(screen().cursorColumn, 27);
     EXPECT_EQ(screen().cursorRow, 6);
     EXPECT_EQ(mainWindow.foreground(), kLightCyan);
+}
+
+// What the pictures of the program are made with, whatever address the build has.
+TEST_F(Program, TheNoticeGivesTheContactItIsGiven) {
+    attachHeadless(KeyScript{}, 80, 25, false);
+    EXPECT_THROW(lexbrioMain("words@example.net"), InputEnded);
+    EXPECT_EQ(rowAt(3), "words@example.net if you use this program.");
+    EXPECT_EQ(rowAt(6), "Hit a key to continue.....");
 }
 
 TEST_F(Program, QuitsAtOnceWithABlankScreenAndStatusZero) {

@@ -132,6 +132,18 @@ TEST(Review, ATwoCodeKeyEndsOnePauseOnly) {
     EXPECT_TRUE(headless().script.keys.empty());
 }
 
+// A typed character the PC lacks is a key like any other at a pause, and rings nothing.
+TEST(Review, ACharacterThePcLacksEndsAPauseSilently) {
+    WordList list = numberedList(30);
+    ScreenAtEachKey& watched = attachWatched(KeyScript{}.outsideCodePage().outsideCodePage());
+
+    EXPECT_EQ(reviewWords(list), 0);
+
+    ASSERT_EQ(watched.screens.size(), 2u);
+    EXPECT_EQ(watched.screens[1][3], expectedRow(23)) << "page 2 at the final wait";
+    EXPECT_EQ(screen().bellCount, 0);
+}
+
 // A 26-character plural fills the Plural column of an 80-column screen; the next words still
 // share their rows.
 TEST(Review, TextsFillingTheirColumnKeepTheRowsInLine) {

@@ -3,6 +3,7 @@
 
 #include "console/colours.h"
 #include "support/headless.h"
+#include "wordlist/list_file.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
@@ -221,10 +222,52 @@ TEST(LineInput, EchoesKeepingTheCellColoursAndEndsOnTheNextRow) {
     EXPECT_EQ(screen().cursorRow, 4);
 }
 
-TEST(LineInput, IgnoresOtherEditingKeysAndBackspaceOnAnEmptyLine) {
-    attachHeadless(KeyScript{}.backspace().left().text("x").key(kTab).escape().up().enter(), 80, 25,
-                   false);
-    EXPECT_EQ(readLine(), "x");
+// A line stores what a field stores, with the list file's refusals that Test and the title
+// apply: every typed byte but the editing keys.
+TEST(LineInput, StoresEveryTypedByteButEnterCtrlJAndTheEditingKeys) {
+    const struct {
+        const char* what;
+        KeyScript keys;
+        std::string line;
+        std::string shown;  // from the line's start column
+        long bells;
+        int nextKey;  // -1: none left
+    } cases[] = {
+        {"other editing keys and Backspace on an empty line are ignored; Tab and Esc are stored",
+         KeyScript{}.backspace().left().text("x").key(kTab).escape().up().enter(), "x	",
+         "x	 ", 0, -1},
+        {"Ctrl+G is stored and shows its glyph", KeyScript{}.text("a").key(kBell).line("b"), "ab",
+         "ab ", 0, -1},
+        {"a glyph of 8 is a character, not Backspace",
+         KeyScript{}.text("ab").glyph(kBackspace).line("c"), "abc", "abc ", 0, -1},
+        {"what no list file can hold rings and is left out",
+         KeyScript{}
+             .text("a")
+             .glyph(kLineFeed)
+             .glyph(kCarriageReturn)
+             .glyph(26)
+             .key(26)
+             .outsideCodePage()
+             .line("b"),
+         "ab", "ab ", 5, -1},
+        {"Ctrl+J ends the line", KeyScript{}.text("ab").key(kLineFeed).text("c"), "ab", "ab ", 0,
+         'c'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attachHeadless(c.keys, 80, 25, false);
+        screen().cursorColumn = 5;
+        screen().cursorRow = 3;
+        EXPECT_EQ(readLine(listFileCanHold), c.line);
+        EXPECT_EQ(textAt(5, 3, static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(screen().bellCount, c.bells);
+        EXPECT_EQ(screen().cursorRow, 4) << "Enter or Ctrl+J ended the line";
+        if (c.nextKey >= 0) {
+            EXPECT_EQ(readKey(), c.nextKey);
+        } else {
+            EXPECT_TRUE(headless().script.keys.empty());
+        }
+    }
 }
 
 TEST(LineInput, WrapsAtTheScreenEdgeAndScrollsTheWholeScreenOnEnterAtTheBottom) {
@@ -286,4 +329,17 @@ TEST(KeyRead, ExtendedKeysArriveAsZeroThenTheScanCode) {
     EXPECT_EQ(readKey(), scan::kF1);
     EXPECT_EQ(readKey(), kEnter);
     EXPECT_THROW(readKey(), InputEnded) << "a finished script ends the program, never hangs";
+}
+
+// Readers of keys get the PC's byte of a glyph typed as a character, as of the key; only the
+// inputs ask which it was. A character the PC lacks has no byte.
+TEST(KeyRead, GivesTheByteOfAGlyphAndNoByteForACharacterThePcLacks) {
+    attachHeadless(KeyScript{}.glyph(kBackspace).backspace().outsideCodePage().glyph(kBackspace),
+                   80, 25, false);
+    EXPECT_EQ(readKey(), kBackspace);
+    const TypedKey key = console().readTypedKey();
+    EXPECT_EQ(key.code, kBackspace);
+    EXPECT_FALSE(key.glyph);
+    EXPECT_EQ(readKey(), kOutsideCodePage);
+    EXPECT_TRUE(console().readTypedKey().glyph);
 }

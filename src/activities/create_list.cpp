@@ -5,9 +5,9 @@
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
+#include "base/cp437.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "base/cp437.h"
 #include "console/layout.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
@@ -16,27 +16,17 @@ namespace lexbrio {
 
 namespace {
 
-// The English and Foreign fields stop one short of a text's room; the plural takes all of it.
-constexpr int kWordFieldLength = kMaxTextLength - 1;
-constexpr int kPluralFieldLength = kMaxTextLength;
-
 constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
 
-const char* fieldText(const WordEntry& entry, int column) {
-    switch (column) {
-        case kEnglish:
-            return entry.english;
-        case kForeign:
-            return entry.foreign;
-        default:
-            return entry.plural;
-    }
+// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
+bool fileNameTakes(char byte) {
+    return static_cast<unsigned char>(byte) >= ' ';
 }
 
 int columnHeight() {
-    return columnWindows[kEnglish].region().height();
+    return englishColumn.region().height();
 }
 
 // The row entry k is typed on: its own row, or the last one once the columns scroll.
@@ -47,26 +37,27 @@ int entryRow(int k) {
 // Draws the column afresh, as the rewrites of entries 0 to k leave it: entry k (`text`, just
 // typed) on its row, the entries before it from the list, and the cursor at column 1 of the
 // row below.
-void redrawColumn(const WordList& list, int column, int k, int colour, const char* text) {
-    Window& window = columnWindows[column];
+void redrawColumn(const WordList& list, Form form, int k, int colour, const char* text) {
+    Window& window = columnOf(form);
     const int height = columnHeight();
     const int lastRow = k + 1 < height ? k + 1 : height - 1;
     window << clearWindow << setColour(colour);
     for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
-        window << moveTo(1, row) << (j == k ? text : fieldText(list.entries[j], column));
+        window << moveTo(1, row) << (j == k ? text : textOf(list.entries[j], form));
     }
     window << moveTo(1, lastRow + 1);
 }
 
-// Reads field `column` of entry k on its row, then rewrites the row with the text alone and
-// leaves the cursor at column 1 of the next row. Every column ends the entry on the same row.
-void readAndRewrite(const WordList& list, int column, int k, int colour, char* field, int length) {
-    Window& window = columnWindows[column];
+// Reads the field of `form` of entry k on its row, then rewrites the row with the text alone
+// and leaves the cursor at column 1 of the next row. Every column ends the entry on the same
+// row.
+void readAndRewrite(const WordList& list, Form form, int k, int colour, char* field) {
+    Window& window = columnOf(form);
     const int row = entryRow(k);
     // A field that fills its row runs on to the next one, and on the last row scrolls the
     // column: then the rewrite alone would leave the column out of line.
-    if (readField(column, field, length).any() && columnHeight() > 1) {
-        redrawColumn(list, column, k, colour, field);
+    if (readField(form, field, typedLength(form)).any() && columnHeight() > 1) {
+        redrawColumn(list, form, k, colour, field);
         return;
     }
     window << moveTo(1, row) << clearToEol << setColour(colour) << field;
@@ -86,7 +77,7 @@ void saveList(const WordList& list) {
     mainWindow << setColour(kLightCyan) << newLine << newLine << kFileNamePrompt;
     bool repeated = false;
     for (;;) {
-        const std::string name = readLine();
+        const std::string name = readLine(fileNameTakes);
         if (name.empty() && repeated) {
             mainWindow << setColour(kRed) << "The list was not saved; it stays in memory."
                        << newLine << setColour(kLightCyan) << "Hit a key to return to menu.";
@@ -117,21 +108,21 @@ void saveList(const WordList& list) {
 }  // namespace
 
 int createList(WordList& list) {
-    // 1. The header still carries the title of the list being replaced.
+    // The header still carries the title of the list being replaced.
     drawListHeader(list);
 
-    // 2. The first word is typed aside: the list held before stays whole, to come back to the
+    // The first word is typed aside: the list held before stays whole, to come back to the
     // menu with, until the first word of the new one is finished.
     WordEntry firstWord;
     int words = 0;
 
-    // 3. One entry a row until an empty English or Foreign field, or until the list is full.
+    // One entry a row until an empty English or Foreign field, or until the list is full.
     while (words < kMaxWords) {
         const int k = words;
         WordEntry& entry = k == 0 ? firstWord : list.entries[k];
 
         englishColumn << setColour(kGreen) << k + 1 << ".";
-        readAndRewrite(list, kEnglish, k, kGreen, entry.english, kWordFieldLength);
+        readAndRewrite(list, Form::english, k, kGreen, entry.english);
         if (entry.english[0] == '\0') {
             break;
         }
@@ -139,13 +130,13 @@ int createList(WordList& list) {
         // A move to (0, 0) is ignored, so it only makes the column active: the blinking cursor
         // goes to where its field starts.
         foreignColumn << moveTo(0, 0);
-        readAndRewrite(list, kForeign, k, kLightBlue, entry.foreign, kWordFieldLength);
+        readAndRewrite(list, Form::foreign, k, kLightBlue, entry.foreign);
         if (entry.foreign[0] == '\0') {
             break;
         }
 
         pluralColumn << moveTo(0, 0);  // active, as the Foreign column above
-        readAndRewrite(list, kPlural, k, kMagenta, entry.plural, kPluralFieldLength);
+        readAndRewrite(list, Form::plural, k, kMagenta, entry.plural);
 
         if (k == 0) {
             list.entries[0] = firstWord;  // from here on the new list is the word list
@@ -154,23 +145,23 @@ int createList(WordList& list) {
         list.wordCount = static_cast<std::int16_t>(words);
     }
 
-    // 4. No word finished: the list held before is still there, and nothing is saved.
+    // No word finished: the list held before is still there, and nothing is saved.
     if (words == 0) {
         return 0;
     }
 
-    // 5. - 6. A blank screen with the count, and the title prompt.
+    // A blank screen with the count, and the title prompt.
     clearAllWindows();
     mainWindow << setColour(kLightBlue) << "You have entered " << list.wordCount << " words."
                << newLine << newLine
                << "Enter a title for this list, or enter if you don't want one." << newLine;
 
-    // 7. - 8. The title as typed, or the default one when left empty.
+    // The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
-    const std::string title = readLine();
+    const std::string title = readLine(listFileCanHold);
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
-    // 9. - 11. The file name, then the save; no confirmation follows.
+    // The file name, then the save; no confirmation follows.
     saveList(list);
     return 0;
 }

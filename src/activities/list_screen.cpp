@@ -6,37 +6,46 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 
-EchoSpill readField(int column, char* buffer, int maxLength) {
-    Window& window = columnWindows[column];
+EchoSpill readField(Form form, char* buffer, int maxLength) {
+    Window& window = columnOf(form);
     EchoSpill spill;
     const int startRow = window.cursorRow() <= window.region().height() ? window.cursorRow() : 1;
     const long scrollsBefore = window.scrollCount();
     int position = 0;
     while (position < maxLength) {
-        const int code = readKey();
-        if (code == kEnter) {
+        const auto [code, glyph] = console().readTypedKey();
+        // Ctrl+J too, so that pasted lines fill one field each.
+        if (!glyph && (code == kEnter || code == kLineFeed)) {
             break;
         }
-        // A byte no list file can hold (the glyphs of 10 and 26 can be typed) would make a
+        // A byte no list file can hold (the glyphs of 10, 13 and 26 can be typed) would make a
         // list the save refuses: it is answered like a character outside the code page.
-        if (!listFileCanHold(static_cast<char>(code))) {
+        if (code == kOutsideCodePage || !listFileCanHold(static_cast<char>(code))) {
             console().bell();
             continue;
         }
-        if (code == kBackspace) {
+        const auto byte = static_cast<unsigned char>(code);
+        if (!glyph && code == kBackspace) {
             // Nothing to take back at the start of the field: the key is ignored.
             if (position == 0) {
                 continue;
             }
             --position;
+            window << byte;
         } else {
-            buffer[position++] = static_cast<char>(code);
+            buffer[position++] = static_cast<char>(byte);
+            // A control code typed as its glyph shows that glyph; typed as the key, it acts
+            // as the window's write makes it (Ctrl+G rings).
+            if (glyph) {
+                window.writeGlyph(byte);
+            } else {
+                window << byte;
+            }
         }
-        window << static_cast<unsigned char>(code);
         spill.scrolls = static_cast<int>(window.scrollCount() - scrollsBefore);
         spill.rowsBelow = std::max(spill.rowsBelow, window.cursorRow() - startRow + spill.scrolls);
     }

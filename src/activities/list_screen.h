@@ -1,15 +1,16 @@
 // The pieces the list screens share: field input in a column and the list header.
 #pragma once
 
+#include "base/word_forms.h"
 #include "console/console.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio {
 
-// Reads keys into `buffer` (room for `maxLength` + 1), echoing each into column window
-// `column` (0 English, 1 Foreign, 2 Plural), until Enter or until `maxLength` are stored.
-// Tells whether the echo ran on below the field's row or scrolled the column.
-EchoSpill readField(int column, char* buffer, int maxLength);
+// Reads keys into `buffer` (room for `maxLength` + 1), echoing each into the column of `form`,
+// until Enter or until `maxLength` are stored. Tells whether the echo ran on below the field's
+// row or scrolled the column.
+EchoSpill readField(Form form, char* buffer, int maxLength);
 
 // Clears the screen and draws the list's title on row 1 and the column headings on row 3;
 // each column is left blank with its cursor at (1, 1) and its colour set.

@@ -10,13 +10,13 @@
 namespace lexbrio {
 
 int reviewWords(WordList& list) {
-    // 1. Nothing to show yet: let the user load a list, without Load reviewing it itself.
+    // Nothing to show yet: let the user load a list, without Load reviewing it itself.
     loadListIfEmpty(list);
 
-    // 2. The title and the headings over three empty columns.
+    // The title and the headings over three empty columns.
     drawListHeader(list);
 
-    // 3. A page is as many words as a column has rows, so the whole page stays in view.
+    // A page is as many words as a column has rows, so the whole page stays in view.
     const int pageSize = screenHeight - 3;
     for (int i = 0; i < list.wordCount; ++i) {
         if (i != 0 && i % pageSize == 0) {
@@ -32,7 +32,7 @@ int reviewWords(WordList& list) {
         writeColumnText(pluralColumn, word.plural);
     }
 
-    // 4. The last page stays until a key.
+    // The last page stays until a key.
     readWholeKey();
     return 0;
 }

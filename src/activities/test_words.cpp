@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
+#include "wordlist/list_file.h"
 
 namespace lexbrio {
 namespace {
@@ -26,7 +27,7 @@ class TestPage {
         drawListHeader(list_);
     }
     int rowOf(int index) const { return index - first_ + 1; }
-    void marked(int index, int column, int colour) { marks_[index][column - kForeign] = colour; }
+    void marked(int index, Form form, int colour) { marks_[index][formIndex(form)] = colour; }
 
     // The line input's echo is not held to its column: a long answer runs on to the rows
     // below, and Enter on the screen's last row scrolls the whole screen. Rows below the word
@@ -50,12 +51,10 @@ class TestPage {
             const WordEntry& word = list_.entries[i];
             const int row = rowOf(i);
             englishColumn << moveTo(1, row) << word.english;
-            const char* forms[] = {word.foreign, word.plural};
-            for (int column = kForeign; column <= kPlural; ++column) {
-                const int colour = marks_[i][column - kForeign];
+            for (const Form form : {Form::foreign, Form::plural}) {
+                const int colour = marks_[i][formIndex(form)];
                 if (colour != 0) {
-                    columnWindows[column] << moveTo(1, row) << setColour(colour)
-                                          << forms[column - kForeign];
+                    columnOf(form) << moveTo(1, row) << setColour(colour) << textOf(word, form);
                 }
             }
             for (Window& column : columnWindows) {
@@ -68,19 +67,21 @@ class TestPage {
 
     const WordList& list_;
     int first_ = 0;
-    int marks_[kMaxWords][2] = {};  // 0 until marked
+    int marks_[kMaxWords][kFormCount] = {};  // 0 until marked; the English is never asked
 };
 
 // One answer: the prompt "n." at the column's cursor, the answer typed in the input colour,
-// compared on at most the longest text a word holds.
-Verdict askFor(TestPage& page, Window& column, int index, const char* expected) {
-    column << index + 1 << "." << setColour(kBlue);
+// compared on at most as many characters as a list file holds of the form.
+Verdict askFor(TestPage& page, Form form, int index, const char* expected) {
+    columnOf(form) << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
     EchoSpill spill;
-    std::string answer = readLine(spill);
+    // What a field could store can be typed as the answer: the same bytes are refused.
+    std::string answer = readLine(spill, listFileCanHold);
     page.tidyAfterAnswer(index, answerRow, spill);
-    if (answer.size() > static_cast<std::size_t>(kMaxTextLength)) {
-        answer.resize(kMaxTextLength);
+    const auto stored = static_cast<std::size_t>(storedLength(form));
+    if (answer.size() > stored) {
+        answer.resize(stored);
     }
     if (sameIgnoringCase(answer, expected)) {
         return Verdict::right;
@@ -107,15 +108,15 @@ void markAnswer(Window& column, int row, int colour, const char* rightAnswer) {
 
 // Asks for one form of word `index` and marks the answer on the word's row, in the column's
 // colour when right and in red when wrong. False when the user typed quit.
-bool askAndMark(TestPage& page, int column, int columnColour, int index, const char* rightAnswer,
+bool askAndMark(TestPage& page, Form form, int columnColour, int index, const char* rightAnswer,
                 float& missed) {
-    Window& window = columnWindows[column];
+    Window& window = columnOf(form);
     const int row = page.rowOf(index);
-    switch (askFor(page, window, index, rightAnswer)) {
+    switch (askFor(page, form, index, rightAnswer)) {
         case Verdict::right:
             showCorrect();
             markAnswer(window, row, columnColour, rightAnswer);
-            page.marked(index, column, columnColour);
+            page.marked(index, form, columnColour);
             return true;
         case Verdict::quit:
             return false;
@@ -123,7 +124,7 @@ bool askAndMark(TestPage& page, int column, int columnColour, int index, const c
             showIncorrect(missed);
             markAnswer(window, row, kRed, rightAnswer);
             window << setColour(columnColour);
-            page.marked(index, column, kRed);
+            page.marked(index, form, kRed);
             return true;
     }
     return true;
@@ -132,18 +133,18 @@ bool askAndMark(TestPage& page, int column, int columnColour, int index, const c
 }  // namespace
 
 int testWords(WordList& list) {
-    // 1. Nothing to test yet: let the user load a list, without Load reviewing it itself.
+    // Nothing to test yet: let the user load a list, without Load reviewing it itself.
     loadListIfEmpty(list);
 
-    // 2. The title and the headings over three empty columns.
+    // The title and the headings over three empty columns.
     const int pageSize = screenHeight - 4;
     TestPage page(list);
     page.start(0);
 
-    // 3. Half a point is missed for each wrong form.
+    // Half a point is missed for each wrong form.
     float missed = 0.0F;
 
-    // 4. One row per word. A page stops a row short of the columns' last row: a line input
+    // One row per word. A page stops a row short of the columns' last row: a line input
     // there would scroll the whole screen.
     for (int i = 0; i < list.wordCount; ++i) {
         if (i != 0 && i % pageSize == 0) {
@@ -158,13 +159,13 @@ int testWords(WordList& list) {
         writeColumnText(englishColumn, word.english);
 
         // Ask for the foreign word, then the plural, marking each at once; quit ends here.
-        if (!askAndMark(page, kForeign, kLightBlue, i, word.foreign, missed) ||
-            !askAndMark(page, kPlural, kMagenta, i, word.plural, missed)) {
+        if (!askAndMark(page, Form::foreign, kLightBlue, i, word.foreign, missed) ||
+            !askAndMark(page, Form::plural, kMagenta, i, word.plural, missed)) {
             return 0;
         }
     }
 
-    // 5. The score: the division in double precision, rounded once to single precision.
+    // The score: the division in double precision, rounded once to single precision.
     const float score = static_cast<float>(list.wordCount) - missed;
     float percentage = 0.0F;  // no words, nothing missed: 0 out of 0 is written as 0%
     if (list.wordCount > 0) {

@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "app/version.h"  // made by the build
 #include "base/posix_io.h"
-
-#ifndef LEXBRIO_VERSION
-#error "LEXBRIO_VERSION (the project's version) is set by the build"
-#endif
 
 namespace lexbrio {
 namespace {
+
+constexpr const char* kTryHelp = "Try 'lexbrio --help' for more information.\n";
 
 CommandLine misuse(std::string problem) {
     return {CommandLine::Action::misuse, std::move(problem)};
@@ -131,7 +130,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-    return "lexbrio " LEXBRIO_VERSION;
+    return "lexbrio " + std::string(kVersion);
 }
 
 CommandResult answerCommandLine(const CommandLine& command) {
@@ -141,7 +140,9 @@ CommandResult answerCommandLine(const CommandLine& command) {
         case CommandLine::Action::version:
             return {0, versionText() + '\n', {}};
         case CommandLine::Action::misuse:
-            return {2, {}, "lexbrio: " + command.problem + '\n' + usageText()};
+            // One line for the problem and one for where help is, as GNU programs answer: the
+            // whole usage would push the mistake off a small terminal.
+            return {2, {}, "lexbrio: " + command.problem + '\n' + kTryHelp};
         case CommandLine::Action::run:
         case CommandLine::Action::exportList:
         case CommandLine::Action::importList:

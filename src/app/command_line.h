@@ -45,8 +45,8 @@ struct CommandResult {
 };
 
 // Answers a command line that does not run the program: the usage or the version for standard
-// output (status 0), or the problem and the usage for standard error (status 2). For `run` and
-// the list commands there is nothing to answer here: status 0 and no text.
+// output (status 0), or the problem and a line pointing to --help for standard error (status
+// 2). For `run` and the list commands there is nothing to answer here: status 0 and no text.
 CommandResult answerCommandLine(const CommandLine& command);
 
 // Writes `result` to descriptors `outFd` and `errFd` and gives its status; when `outFd` does

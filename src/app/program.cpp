@@ -6,13 +6,10 @@
 #include "activities/review.h"
 #include "activities/test_words.h"
 #include "app/main_menu.h"
+#include "app/version.h"  // made by the build
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/layout.h"
-
-#ifndef LEXBRIO_CONTACT
-#define LEXBRIO_CONTACT "lexbrio@example.org"
-#endif
 
 namespace lexbrio {
 
@@ -40,10 +37,10 @@ void removeHandler(int& keepRunning) {
     keepRunning = removeList(wordList) + 1;
 }
 
-void showStartupNotice() {
+void showStartupNotice(std::string_view contact) {
     mainWindow << "Lexbrio, a vocabulary drill for the colour text screen." << newLine
-               << "Please send a note to" << newLine << LEXBRIO_CONTACT
-               << " if you use this program." << newLine;
+               << "Please send a note to" << newLine << contact << " if you use this program."
+               << newLine;
     mainWindow << setColour(kRed) << newLine << newLine << "Hit a key to continue.....";
     mainWindow << setColour(kLightCyan);
 }
@@ -51,6 +48,10 @@ void showStartupNotice() {
 }  // namespace
 
 int lexbrioMain() {
+    return lexbrioMain(kContact);
+}
+
+int lexbrioMain(std::string_view contact) {
     MenuHandler menuHandlers[kMenuEntries];
     menuHandlers[0] = reviewHandler;
     menuHandlers[1] = testHandler;
@@ -67,7 +68,7 @@ int lexbrioMain() {
 
     int keepRunning = 0;
     clearAllWindows();
-    showStartupNotice();
+    showStartupNotice(contact);
     readWholeKey();
 
     do {

@@ -13,6 +13,12 @@ namespace lexbrio {
 struct Key {
     bool extended = false;
     std::uint8_t code = 0;
+    // Typed as the glyph the PC shows for a control code (◘ for 8), not as the control key
+    // itself (Backspace): the inputs store the one and act on the other.
+    bool glyph = false;
+    // A typed character the PC's character set lacks (or bytes that make no character at all);
+    // `code` means nothing then.
+    bool outsideCodePage = false;
     bool operator==(const Key&) const = default;
 };
 

@@ -20,19 +20,22 @@ void Console::flush() {
     backend_->show(screen_);
 }
 
-int Console::readKey() {
+TypedKey Console::readTypedKey() {
     if (pendingScanCode_ >= 0) {
         const int code = pendingScanCode_;
         pendingScanCode_ = -1;
-        return code;
+        return {code, false};
     }
     flush();
     const Key key = backend_->waitKey();
+    if (key.outsideCodePage) {
+        return {kOutsideCodePage, false};
+    }
     if (key.extended) {
         pendingScanCode_ = key.code;
-        return 0;
+        return {kExtendedPrefix, false};
     }
-    return key.code;
+    return {key.code, key.glyph};
 }
 
 void Console::lineFeedScreen(EchoSpill& spill) {
@@ -58,12 +61,12 @@ void Console::echo(char byte, EchoSpill& spill, int startRow) {
     spill.rowsBelow = std::max(spill.rowsBelow, screen_.cursorRow - (startRow - spill.scrolls));
 }
 
-std::string Console::readLine() {
+std::string Console::readLine(LineFilter takes) {
     EchoSpill spill;
-    return readLine(spill);
+    return readLine(spill, takes);
 }
 
-std::string Console::readLine(EchoSpill& spill) {
+std::string Console::readLine(EchoSpill& spill, LineFilter takes) {
     spill = {};
     const int startRow = screen_.cursorRow;
     std::string line;
@@ -71,16 +74,17 @@ std::string Console::readLine(EchoSpill& spill) {
     // can take it back across rows.
     std::vector<std::pair<int, int>> places;
     for (;;) {
-        const int code = readKey();
+        const auto [code, glyph] = readTypedKey();
         if (code == kExtendedPrefix) {
             readKey();  // the scan code of an editing key: not part of the line
             continue;
         }
-        if (code == kEnter) {
+        // Ctrl+J too, so that a pasted line ends where its line feed stands.
+        if (!glyph && (code == kEnter || code == kLineFeed)) {
             lineFeedScreen(spill);
             return line;
         }
-        if (code == kBackspace) {
+        if (!glyph && code == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
                 auto [col, row] = places.back();
@@ -94,10 +98,8 @@ std::string Console::readLine(EchoSpill& spill) {
             }
             continue;
         }
-        if (code < ' ') {
-            continue;
-        }
-        if (static_cast<int>(line.size()) >= kMaxLineLength) {
+        if (code == kOutsideCodePage || (takes != nullptr && !takes(static_cast<char>(code))) ||
+            static_cast<int>(line.size()) >= kMaxLineLength) {
             bell();
             continue;
         }
@@ -133,12 +135,12 @@ void readWholeKey() {
     }
 }
 
-std::string readLine() {
-    return console().readLine();
+std::string readLine(LineFilter takes) {
+    return console().readLine(takes);
 }
 
-std::string readLine(EchoSpill& spill) {
-    return console().readLine(spill);
+std::string readLine(EchoSpill& spill, LineFilter takes) {
+    return console().readLine(spill, takes);
 }
 
 }  // namespace lexbrio

@@ -20,6 +20,16 @@ struct EchoSpill {
     bool any() const { return rowsBelow > 0 || scrolls > 0; }
 };
 
+// A key as the inputs that store what is typed read it: the key read's code, and whether a
+// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace).
+struct TypedKey {
+    int code = 0;
+    bool glyph = false;
+};
+
+// Which bytes a line stores; the others ring the bell. Null: every byte.
+using LineFilter = bool (*)(char byte);
+
 class Console {
   public:
     explicit Console(std::unique_ptr<Backend> backend);
@@ -28,12 +38,17 @@ class Console {
 
     Window* activeWindow = nullptr;
 
-    // The unechoed key read: a character code, or 0 and then the scan code of an extended key.
-    int readKey();
-    // The line input: echoed at the hardware cursor, Backspace erases, Enter ends.
-    std::string readLine();
+    // The unechoed key read: a character code, or 0 and then the scan code of an extended key;
+    // kOutsideCodePage for a character the PC lacks.
+    int readKey() { return readTypedKey().code; }
+    // As readKey(), also telling a control code typed as its glyph from the control key.
+    TypedKey readTypedKey();
+    // The line input: echoed at the hardware cursor, Backspace erases, Enter or Ctrl+J ends.
+    // Every other typed byte is stored, Tab and Esc too, if `takes` takes it; a refused byte,
+    // a character the PC lacks or one past the longest line rings the bell.
+    std::string readLine(LineFilter takes = nullptr);
     // As readLine(), also telling what the echo did beyond the row it started on.
-    std::string readLine(EchoSpill& spill);
+    std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
@@ -73,7 +88,7 @@ int readKey();
 // Waits for one key and takes all of it, the scan code of an extended key too, so that nothing
 // of it is left for the next read.
 void readWholeKey();
-std::string readLine();
-std::string readLine(EchoSpill& spill);
+std::string readLine(LineFilter takes = nullptr);
+std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
 
 }  // namespace lexbrio

@@ -19,6 +19,10 @@ inline constexpr std::uint8_t kEscape = 27;
 // An extended key reads as this code first, then its scan code.
 inline constexpr std::uint8_t kExtendedPrefix = 0;
 
+// What the key read gives for a typed character the PC's character set lacks: no byte, so
+// that no code compares equal to it. Where any key goes on it is a key; the menu ignores it.
+inline constexpr int kOutsideCodePage = 256;
+
 // Scan codes of extended keys.
 namespace scan {
 inline constexpr std::uint8_t kCtrl2 = 3;  // Ctrl+2, the key that types a NUL

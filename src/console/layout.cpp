@@ -10,7 +10,7 @@ int screenHeight = 25;
 
 // Defined in this order so that the main window exists before the three columns.
 Window mainWindow;
-Window columnWindows[kColumnCount];
+Window columnWindows[kFormCount];
 
 void resetWindows() {
     const Rect whole = console().screen().whole();

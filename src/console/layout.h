@@ -3,23 +3,25 @@
 
 #include <string_view>
 
+#include "base/word_forms.h"
 #include "console/window.h"
 
 namespace lexbrio {
-
-inline constexpr int kColumnCount = 3;
-inline constexpr int kEnglish = 0;
-inline constexpr int kForeign = 1;
-inline constexpr int kPlural = 2;
 
 extern int screenWidth;
 extern int screenHeight;
 
 extern Window mainWindow;
-extern Window columnWindows[kColumnCount];
-inline Window& englishColumn = columnWindows[kEnglish];
-inline Window& foreignColumn = columnWindows[kForeign];
-inline Window& pluralColumn = columnWindows[kPlural];
+// A column for each form of a word, left to right in the order of the forms.
+extern Window columnWindows[kFormCount];
+inline Window& englishColumn = columnWindows[formIndex(Form::english)];
+inline Window& foreignColumn = columnWindows[formIndex(Form::foreign)];
+inline Window& pluralColumn = columnWindows[formIndex(Form::plural)];
+
+// The column of `form`.
+inline Window& columnOf(Form form) {
+    return columnWindows[formIndex(form)];
+}
 
 // Puts the four windows into their start state: the whole screen of the attached console,
 // cursor (1, 1), light grey on black, none of them active.

@@ -149,6 +149,18 @@ void Window::writeChar(std::uint8_t byte) {
         default:
             break;
     }
+    put(byte);
+}
+
+void Window::writeGlyph(std::uint8_t byte) {
+    activate();
+    placeCursorInRegion();
+    put(byte);
+}
+
+// The byte's glyph at the cursor, which stands in the region.
+void Window::put(std::uint8_t byte) {
+    Screen& screen = console().screen();
     Cell& cell = screen.at(screen.cursorColumn, screen.cursorRow);
     cell = blank();
     cell.ch = byte;

@@ -32,6 +32,8 @@ class Window {
     // the cursor on that cell instead of scrolling: a text can fill the window's last row.
     void writeWithoutScrolling(std::string_view text);
     void writeChar(std::uint8_t byte);
+    // As writeChar(), but a control code shows its glyph too: for a character typed as one.
+    void writeGlyph(std::uint8_t byte);
     void writeInt(long value);
     void writeFloat(float value);
     void newLine();
@@ -49,6 +51,7 @@ class Window {
   private:
     void activate();
     void lineFeed();
+    void put(std::uint8_t byte);
     Cell blank() const;
     // The cursor when it is in the region; output at a cursor outside it starts at (1, 1).
     void placeCursorInRegion();

@@ -129,6 +129,7 @@ ListFileChoice chooseListFile() {
                     // Leave no blue background behind for the screens that follow.
                     mainWindow << setColour(kNormalText) << setBackground(kNormalBackground);
                     return {ChoiceOutcome::cancelled, {}, {}};
+                // On purpose: typed H, K, M and P (the arrows' 72, 75, 77, 80) move the highlight.
                 case scan::kUp:
                 case scan::kLeft:
                     pages.unhighlight(row);

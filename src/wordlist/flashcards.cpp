@@ -6,17 +6,14 @@
 
 #include "base/ascii.h"
 #include "base/cp437.h"
+#include "base/word_forms.h"
 #include "wordlist/delimited_text.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 namespace {
 
 constexpr char kTab = '\t';
-
-// What field input takes for each form.
-constexpr std::size_t kFormLengths[] = {kMaxTextLength - 1, kMaxTextLength - 1, kMaxTextLength};
-constexpr const char* kFormNames[] = {"English", "foreign", "plural"};
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -124,9 +121,10 @@ std::string plainText(std::string_view html) {
     return out;
 }
 
-// One form of a word in code page 437, cut to what its field takes; each change noted.
-std::string formText(std::string_view utf8, int form, int line, std::vector<FlashcardNote>& notes) {
-    const std::string name = kFormNames[form];
+// One form of a word in code page 437, cut to what Create's field takes; each change noted.
+std::string formText(std::string_view utf8, Form form, int line,
+                     std::vector<FlashcardNote>& notes) {
+    const std::string name(formName(form));
     std::size_t missing = 0;
     std::string text = utf8ToCp437(utf8, '?', &missing);
     if (missing > 0) {
@@ -142,7 +140,7 @@ std::string formText(std::string_view utf8, int form, int line, std::vector<Flas
     if (unstorable) {
         notes.push_back({line, name + " text: a line break or byte 26 became a space"});
     }
-    const std::size_t limit = kFormLengths[form];
+    const auto limit = static_cast<std::size_t>(typedLength(form));
     if (text.size() > limit) {
         text.resize(limit);
         notes.push_back({line, name + " text cut to " + std::to_string(limit) + " characters"});
@@ -249,12 +247,15 @@ FlashcardWords readFlashcards(std::string_view text) {
         }
         WordEntry word;
         std::vector<FlashcardNote> notes;
-        for (int form = 0; form < 3 && form < static_cast<int>(record.fields.size()); ++form) {
-            const std::string& field = record.fields[static_cast<std::size_t>(form)];
+        for (const Form form : kForms) {
+            const auto column = static_cast<std::size_t>(formIndex(form));
+            if (column >= record.fields.size()) {
+                break;
+            }
+            const std::string& field = record.fields[column];
             const std::string value =
                 formText(html ? plainText(field) : field, form, record.line, notes);
-            char* target = form == 0 ? word.english : form == 1 ? word.foreign : word.plural;
-            setText(target, value.c_str(), kMaxTextLength);
+            setText(textOf(word, form), value.c_str(), storedLength(form));
         }
         result.notes.insert(result.notes.end(), notes.begin(), notes.end());
         if (word.english[0] == '\0' || word.foreign[0] == '\0') {

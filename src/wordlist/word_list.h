@@ -20,6 +20,22 @@ struct WordEntry {
     char plural[kMaxTextLength + 1] = {};
 };
 
+// The text of one form of `entry`.
+constexpr const char* textOf(const WordEntry& entry, Form form) {
+    switch (form) {
+        case Form::english:
+            return entry.english;
+        case Form::foreign:
+            return entry.foreign;
+        case Form::plural:
+            break;
+    }
+    return entry.plural;
+}
+constexpr char* textOf(WordEntry& entry, Form form) {
+    return const_cast<char*>(textOf(static_cast<const WordEntry&>(entry), form));
+}
+
 struct WordList {
     WordEntry entries[kMaxWords] = {};
     std::int16_t wordCount = 0;

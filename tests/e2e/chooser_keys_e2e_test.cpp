@@ -140,6 +140,25 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ChooserKeys,
                              return std::string(testInfo.param.name);
                          });
 
+// Alt+Down as rxvt and terminals with "meta sends escape" send it, Esc before the arrow's
+// sequence: the highlight moves, and the chooser stays open.
+TEST(ChooserAltKeys, AltDownInBothFormsMovesTheHighlight) {
+    ChooserOnATerminal chooser("rxvt-unicode-256color");
+    TmuxTerminal& terminal = chooser.terminal();
+    chooser.open(true);
+
+    terminal.sendBytes("\x1b\x1b[B");
+    ASSERT_TRUE(waitForHighlightOn(terminal, kFirstNameRow + 1, true)) << terminal.dump();
+    terminal.sendBytes("\x1b\x1bOB");
+    ASSERT_TRUE(waitForHighlightOn(terminal, kFirstNameRow + 2, true)) << terminal.dump();
+    EXPECT_TRUE(terminal.snapshot().contains("Choose a file name")) << terminal.dump();
+
+    terminal.escape();
+    ASSERT_TRUE(terminal.waitForText("Lexbrio Menu")) << terminal.dump();
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
 TEST(ChooserWithoutColour, ShowsTheHighlightInReverseVideo) {
     ChooserOnATerminal chooser("xterm-mono");
     TmuxTerminal& terminal = chooser.terminal();

@@ -118,6 +118,12 @@ const std::vector<RawCase> kRawForms = {
     {"RxvtHome", "\x1b[7~", extendedCodes(scan::kHome)},
     {"NumberedF1", "\x1b[11~", extendedCodes(scan::kF1)},
     {"F12", "\x1b[24~", extendedCodes(scan::kF12)},
+    {"AltDownAsRxvtSendsIt", "\x1b\x1b[B", extendedCodes(scan::kDown)},
+    {"AltDownAsSs3", "\x1b\x1bOB", extendedCodes(scan::kDown)},
+    {"StDelete", "\x1b[P", extendedCodes(scan::kDelete)},
+    {"StInsert", "\x1b[4h", extendedCodes(scan::kInsert)},
+    {"EightBitCsiUp", "\233A", extendedCodes(scan::kUp)},  // 0x9B, then A
+    {"Utf8MouseReport", "\x1b[M\xc3\xa9\xc3\xa9\xc3\xa9", ""},
     {"UnknownNumberedKey", "\x1b[99~", ""},
     {"SgrMouseReport", "\x1b[<0;12;7M", ""},
     {"X10MouseReport", "\x1b[M !!", ""},
@@ -170,16 +176,18 @@ TEST(RawKeyForms, ASequenceSplitAcrossTwoReadsIsStillOneKey) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
-TEST(KeysOutsideTheCodePage, RingTheBellAndGiveNothing) {
+// Whoever reads the key decides whether it rings: the key read itself stays silent.
+TEST(KeysOutsideTheCodePage, ArriveAsAKeyWithoutAByteAndRingNothing) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
     terminal.recordOutput();
     terminal.type("\u20AC");  // the euro sign
+    ASSERT_TRUE(terminal.waitForText("1: [" + std::to_string(kOutsideCodePage) + "]"))
+        << terminal.dump();
     terminal.type("z");
-    ASSERT_TRUE(terminal.waitForText("1: [122]")) << terminal.dump();
+    ASSERT_TRUE(terminal.waitForText("2: [122]")) << terminal.dump();
     terminal.settledOutputBytes();
-    EXPECT_NE(terminal.output().find(static_cast<char>(kBell)), std::string::npos)
-        << "no bell rang";
+    EXPECT_EQ(terminal.output().find(static_cast<char>(kBell)), std::string::npos) << "a bell rang";
 }
 
 TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "support/headless.h"
 #include "tmux_terminal.h"
 
@@ -91,7 +92,7 @@ struct AnswerCase {
     std::vector<std::string> arguments;
     int status;
     std::string outStart;  // the start of standard output, or "" for none at all
-    std::string errStart;  // the start of standard error, or "" for none at all
+    std::string errStart;  // the problem's line on standard error, or "" for none at all
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) {
@@ -115,24 +116,23 @@ TEST_P(AnsweredWithoutATerminal, PrintsItsAnswerAndExits) {
     if (c.errStart.empty()) {
         EXPECT_EQ(run.err, "");
     } else {
-        EXPECT_TRUE(startsWith(run.err, c.errStart)) << run.err;
-        // The usage follows the problem.
-        EXPECT_NE(run.err.find("\nUsage: lexbrio [OPTION]\n"), std::string::npos) << run.err;
+        // The problem, then one line that points to the help, not the whole usage.
+        EXPECT_EQ(run.err, c.errStart + "Try 'lexbrio --help' for more information.\n");
     }
     // Never the terminal check: these need no terminal.
     EXPECT_EQ(run.err.find("needs a terminal"), std::string::npos) << run.err;
 }
 
 const std::string kUsageStart = "Usage: lexbrio [OPTION]\n";
-const std::string kVersion = "lexbrio " LEXBRIO_VERSION "\n";
+const std::string kVersionLine = "lexbrio " + std::string(kVersion) + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, AnsweredWithoutATerminal,
     ::testing::Values(
         AnswerCase{"Help", {"--help"}, 0, kUsageStart, ""},
         AnswerCase{"ShortHelp", {"-h"}, 0, kUsageStart, ""},
-        AnswerCase{"Version", {"--version"}, 0, kVersion, ""},
-        AnswerCase{"ShortVersion", {"-V"}, 0, kVersion, ""},
+        AnswerCase{"Version", {"--version"}, 0, kVersionLine, ""},
+        AnswerCase{"ShortVersion", {"-V"}, 0, kVersionLine, ""},
         AnswerCase{"UnknownOption", {"-x"}, 2, "", "lexbrio: unknown option '-x'\n"},
         AnswerCase{"UnknownLongOption", {"--quiet"}, 2, "", "lexbrio: unknown option '--quiet'\n"},
         AnswerCase{
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(AnsweredWithoutATerminal, VersionIsTheWholeOutput) {
-    EXPECT_EQ(runProgram({"--version"}).out, kVersion);
+    EXPECT_EQ(runProgram({"--version"}).out, kVersionLine);
 }
 
 TEST(AnsweredWithoutATerminal, AFullDiskIsAnErrorNotAnAnswer) {

@@ -68,6 +68,22 @@ TEST_P(StartupMenu, NoticeThenMenuThenQuitWithABlankScreen) {
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
+// Alt+x as urxvt sends it by default (the character ø, which the PC's character set lacks)
+// and as Esc then x: the menu ignores both without a sound, as it ignores every other key.
+TEST(MenuKeys, AltXIsIgnoredWithoutABell) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(".", "rxvt-unicode-256color"));
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
+    terminal.recordOutput();
+    terminal.sendBytes("\xc3\xb8");
+    terminal.sendBytes("\x1bx");
+    terminal.settledOutputBytes();
+    EXPECT_EQ(terminal.output().find('\a'), std::string::npos) << "a bell rang";
+    EXPECT_TRUE(terminal.snapshot().contains("Make your choice--")) << terminal.dump();
+
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+}
+
 // tmux-256color and screen lack background colour erase, so every blank is written; on
 // xterm-256color blanks go out as clear-to-end-of-line and erase-characters.
 INSTANTIATE_TEST_SUITE_P(Terminals, StartupMenu,

@@ -1,18 +1,16 @@
-// Feeds any bytes to the list file reader as a file on disk and checks what it promises: no
-// crash or stray access (the sanitizers), a list left exactly as it was unless the file held a
-// whole list, and a whole list within the word list's limits that reads back as written.
-#include <unistd.h>
-
+// Feeds any bytes to the list file reader, in memory, and checks what it promises: no crash or
+// stray access (the sanitizers), a list left exactly as it was unless the bytes held a whole
+// list, and a whole list within the word list's limits that reads back as written.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "support/word_lists.h"
-#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
+#include "wordlist/list_utf8.h"
 #include "wordlist/word_list.h"
 
 namespace {
@@ -20,13 +18,6 @@ namespace {
 using namespace lexbrio;
 using lexbrio::testing::filledWordList;
 using lexbrio::testing::wordListDifference;
-
-std::string listPath;
-
-void removeScratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(listPath).parent_path(), ignored);
-}
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "list file fuzz: %s\n", what);
@@ -39,36 +30,22 @@ bool terminatedWithin(const char* text, std::size_t limit) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Memory-backed when there is such a place: every input becomes a file.
-    std::error_code ignored;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string directory = base / "lexbrio-fuzz-XXXXXX";
-    if (::mkdtemp(directory.data()) == nullptr) {
-        fail("cannot make a scratch directory");
-    }
-    listPath = directory + "/LIST.DAT";
-    std::atexit(removeScratch);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(listPath.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        fail("cannot write the input file");
-    }
-
     static const WordList before = filledWordList();
     WordList list = before;
-    const ReadResult result = readListFile(list, listPath);
+    const ReadResult result =
+        readListBytes(list, std::string_view(reinterpret_cast<const char*>(data), size));
     if (!result.whole()) {
         if (!wordListDifference(list, before).empty()) {
             fail("a read that was not whole changed the word list");
         }
         if (result.reason.empty()) {
             fail("a damaged file gave no reason");
+        }
+        if (result.outcome == ReadOutcome::cannotOpen ||
+            result.outcome == ReadOutcome::notOrdinaryFile ||
+            result.outcome == ReadOutcome::tooLarge) {
+            fail("bytes in memory were refused as a file");
         }
         return 0;
     }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_backend.h"
 #include "console/layout.h"
 #include "console/screen.h"
+#include "support/headless_backend.h"
 
 namespace lexbrio::testing {
 

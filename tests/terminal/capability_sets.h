@@ -64,6 +64,17 @@ inline TerminalCapabilities noColour() {
     return caps;
 }
 
+// linux: the console's eight colours, with background colour erase and erase-characters.
+inline TerminalCapabilities linuxConsole() {
+    TerminalCapabilities caps = eightColours();
+    caps.clearScreen = std::string("\x1b[H\x1b[J");
+    caps.cursorInvisible = std::string("\x1b[?25l\x1b[?1c");
+    caps.cursorNormal = std::string("\x1b[?25h\x1b[?0c");
+    caps.eraseChars = std::string("\x1b[%p1%dX");
+    caps.backColourErase = true;
+    return caps;
+}
+
 // Automatic margins without the newline glitch: writing the last column wraps at once.
 inline TerminalCapabilities wrapsAtOnce() {
     TerminalCapabilities caps = xtermLike();

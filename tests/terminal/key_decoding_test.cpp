@@ -18,25 +18,32 @@ namespace {
 using namespace std::chrono_literals;
 using testing::visible;
 
-DecodedKey extendedKey(std::uint8_t scanCode) {
-    return {Key{true, scanCode}, false};
+Key extendedKey(std::uint8_t scanCode) {
+    return Key{.extended = true, .code = scanCode};
 }
-DecodedKey characterKey(std::uint8_t code) {
-    return {Key{false, code}, false};
+Key characterKey(std::uint8_t code) {
+    return Key{.code = code};
 }
-const DecodedKey kBellOnly{std::nullopt, true};
-const DecodedKey kEsc = characterKey(kEscape);
+// A control code's glyph typed as a character.
+Key glyphKey(std::uint8_t code) {
+    return Key{.code = code, .glyph = true};
+}
+const Key kOutside{.outsideCodePage = true};
+const Key kEsc = characterKey(kEscape);
 
-std::string describe(const std::vector<DecodedKey>& keys) {
+std::string describe(const std::vector<Key>& keys) {
     std::string text;
-    for (const DecodedKey& key : keys) {
+    for (const Key& key : keys) {
         if (!text.empty()) {
             text += ' ';
         }
-        if (!key.key) {
-            text += key.bell ? "bell" : "nothing";
+        if (key.outsideCodePage) {
+            text += "outside";
         } else {
-            text += (key.key->extended ? "[0][" : "[") + std::to_string(key.key->code) + "]";
+            text += (key.extended ? "[0]["
+                     : key.glyph  ? "[glyph "
+                                  : "[") +
+                    std::to_string(key.code) + "]";
         }
     }
     return text.empty() ? "no keys" : text;
@@ -46,7 +53,7 @@ std::string describe(const std::vector<DecodedKey>& keys) {
 struct CharacterCase {
     const char* name;
     char32_t value;
-    DecodedKey expected;
+    Key expected;
 };
 
 void PrintTo(const CharacterCase& c, std::ostream* out) {
@@ -73,17 +80,25 @@ const CharacterCase kCharacterCases[] = {
     {"PoundSign", U'\u00A3', characterKey(156)},
     {"FullBlock", U'\u2588', characterKey(219)},
     {"NoBreakSpace", U'\u00A0', characterKey(255)},
-    {"EuroSignIsNotInTheCodePage", U'\u20AC', kBellOnly},
-    {"AWithOgonekIsNotEither", U'\u0105', kBellOnly},
-    {"C1Control", 0x85, kBellOnly},
-    {"BeyondUnicode", 0x110000, kBellOnly},
+    // The glyphs the PC shows for control codes are characters, not those controls.
+    {"InverseBulletIsTheGlyphOf8", U'\u25D8', glyphKey(kBackspace)},
+    {"EighthNoteIsTheGlyphOf13", U'\u266A', glyphKey(kCarriageReturn)},
+    {"InverseCircleIsTheGlyphOf10", U'\u25D9', glyphKey(kLineFeed)},
+    {"RightArrowIsTheGlyphOf26", U'\u2192', glyphKey(26)},
+    {"WhiteSmileIsTheGlyphOf1", U'\u263A', glyphKey(1)},
+    {"HouseIs127AndNoControl", U'\u2302', characterKey(127)},
+    {"EuroSignIsNotInTheCodePage", U'\u20AC', kOutside},
+    {"AWithOgonekIsNotEither", U'\u0105', kOutside},
+    {"OSlashAsAltXSendsIt", U'\u00F8', kOutside},
+    {"C1Control", 0x85, kOutside},
+    {"BeyondUnicode", 0x110000, kOutside},
 };
 
 class TypedCharacters : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(TypedCharacters, GiveThePcKey) {
     const CharacterCase& c = GetParam();
-    const DecodedKey decoded = decodeCharacter(c.value);
+    const Key decoded = decodeCharacter(c.value);
     EXPECT_EQ(describe({decoded}), describe({c.expected}));
 }
 
@@ -115,21 +130,20 @@ constexpr auto kBetweenReads = 10ms;
 
 // Feeds `reads` (bytes, and when each comes after the one before), then lets the Esc delay
 // pass, as the key wait does when nothing more comes.
-std::vector<DecodedKey> decode(
-    const std::vector<std::pair<std::string, std::chrono::milliseconds>>& reads,
-    std::vector<KeySequence> terminalKeys = xtermKeys(),
-    CharacterSet characters = CharacterSet::utf8Encoding()) {
+std::vector<Key> decode(const std::vector<std::pair<std::string, std::chrono::milliseconds>>& reads,
+                        std::vector<KeySequence> terminalKeys = xtermKeys(),
+                        CharacterSet characters = CharacterSet::utf8Encoding()) {
     KeyDecoder decoder(kEscapeDelay, std::move(terminalKeys), characters);
     auto now = KeyDecoder::Clock::time_point{} + 1h;
-    std::vector<DecodedKey> keys;
+    std::vector<Key> keys;
     for (const auto& [bytes, after] : reads) {
         now += after;
-        for (const DecodedKey& key : decoder.feed(bytes, now)) {
+        for (const Key& key : decoder.feed(bytes, now)) {
             keys.push_back(key);
         }
     }
     if (decoder.deadline()) {
-        for (const DecodedKey& key : decoder.expire()) {
+        for (const Key& key : decoder.expire()) {
             keys.push_back(key);
         }
     }
@@ -139,25 +153,25 @@ std::vector<DecodedKey> decode(
 struct SequenceCase {
     const char* name;
     std::string bytes;
-    std::vector<DecodedKey> expected;
+    std::vector<Key> expected;
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const DecodedKey kUp = extendedKey(scan::kUp);
-const DecodedKey kDown = extendedKey(scan::kDown);
-const DecodedKey kLeft = extendedKey(scan::kLeft);
-const DecodedKey kRight = extendedKey(scan::kRight);
-const DecodedKey kHome = extendedKey(scan::kHome);
-const DecodedKey kEnd = extendedKey(scan::kEnd);
-const DecodedKey kInsert = extendedKey(scan::kInsert);
-const DecodedKey kDelete = extendedKey(scan::kDelete);
-const DecodedKey kPageUp = extendedKey(scan::kPageUp);
-const DecodedKey kPageDown = extendedKey(scan::kPageDown);
-const DecodedKey kCentre = extendedKey(scan::kKeypadCentre);
-DecodedKey f(int n) {
+const Key kUp = extendedKey(scan::kUp);
+const Key kDown = extendedKey(scan::kDown);
+const Key kLeft = extendedKey(scan::kLeft);
+const Key kRight = extendedKey(scan::kRight);
+const Key kHome = extendedKey(scan::kHome);
+const Key kEnd = extendedKey(scan::kEnd);
+const Key kInsert = extendedKey(scan::kInsert);
+const Key kDelete = extendedKey(scan::kDelete);
+const Key kPageUp = extendedKey(scan::kPageUp);
+const Key kPageDown = extendedKey(scan::kPageDown);
+const Key kCentre = extendedKey(scan::kKeypadCentre);
+Key f(int n) {
     return extendedKey(scan::functionKey(n));
 }
 
@@ -230,6 +244,35 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"RxvtCtrlShiftDelete", "\x1b[3@", {kDelete}},
     {"RxvtShiftUp", "\x1b[a", {kUp}},
     {"RxvtCtrlLeft", "\x1bOd", {kLeft}},
+    // With Alt as Esc before the key's sequence ("meta sends escape", rxvt), the plain key.
+    {"AltDownAsCsi", "\x1b\x1b[B", {kDown}},
+    {"AltDownAsSs3", "\x1b\x1bOB", {kDown}},
+    {"AltCtrlUp", "\x1b\x1b[1;5A", {kUp}},
+    {"AltPageDown", "\x1b\x1b[6~", {kPageDown}},
+    {"AltLinuxConsoleF1", "\x1b\x1b[[A", {f(1)}},
+    {"AltOfADescriptionsKey", "\x1b\x1bOw", {kHome}},
+    {"AltOfASequenceThatIsNoKey", "\x1b\x1b[99~", {}},
+    {"EscThenAltDown", "\x1b\x1b\x1b[B", {kEsc, kDown}},
+    // st with keypad transmit off: Insert, Delete, and the Shift and Ctrl forms of the
+    // editing keys.
+    {"StDelete", "\x1b[P", {kDelete}},
+    {"StInsert", "\x1b[4h", {kInsert}},
+    {"StShiftInsert", "\x1b[4l", {kInsert}},
+    {"StCtrlInsert", "\x1b[L", {kInsert}},
+    {"StShiftDelete", "\x1b[2K", {kDelete}},
+    {"StCtrlDeleteWithNothingAfterIt", "\x1b[M", {kDelete}},
+    {"StShiftHome", "\x1b[2J", {kHome}},
+    {"StShiftEnd", "\x1b[K", {kEnd}},
+    {"StCtrlEnd", "\x1b[J", {kEnd}},
+    {"AltStDelete", "\x1b\x1b[P", {kDelete}},
+    // The 8-bit CSI (octal 233, 0x9B), one byte for ESC [.
+    {"EightBitCsiUp", "\233A", {kUp}},
+    {"EightBitCsiCtrlDown", "\2331;5B", {kDown}},
+    {"EightBitCsiPageDown", "\2336~", {kPageDown}},
+    {"EightBitCsiF1", "\233[A", {f(1)}},
+    {"EightBitCsiMouseReport", "\233<0;10;5M", {}},
+    {"EightBitCsiThenAKey", "\23399~a", {characterKey('a')}},
+    {"LoneEightBitCsi", "\233", {kOutside}},
     // The keypad's 5 and its application mode.
     {"XtermKeypadCentre", "\x1b[E", {kCentre}},
     {"XtermKeypadCentreAsSs3", "\x1bOE", {kCentre}},
@@ -242,6 +285,10 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"BackTabHasNoPcKey", "\x1b[Z", {}},
     {"X10MouseReport", "\x1b[M !!", {}},
     {"X10MouseReportOfLargeCoordinates", "\x1b[M\x20\xff\xfe", {}},
+    {"Utf8MouseReport", "\x1b[M\xc3\xa9\xc3\xa9\xc3\xa9", {}},
+    {"Utf8MouseReportThenAKey", "\x1b[M \xc3\xa9!q", {characterKey('q')}},
+    {"X10ByteLikeAUtf8LeadThenTheRow", "\x1b[M \xc3!q", {characterKey('q')}},
+    {"X10ReportEndingInAUtf8LeadByteThenAKey", "\x1b[M !\xc3q", {characterKey('q')}},
     {"SgrMousePress", "\x1b[<0;10;5M", {}},
     {"SgrMouseRelease", "\x1b[<0;10;5m", {}},
     {"UrxvtMouseReport", "\x1b[32;10;5M", {}},
@@ -270,6 +317,8 @@ const std::vector<SequenceCase> kSequenceCases = {
     {"LoneEsc", "\x1b", {kEsc}},
     {"AltX", "\x1bx", {kEsc, characterKey('x')}},
     {"EscEsc", "\x1b\x1b", {kEsc, kEsc}},
+    {"EscAltX", "\x1b\x1bx", {kEsc, kEsc, characterKey('x')}},
+    {"EscAltOpenBracket", "\x1b\x1b[", {kEsc, kEsc, characterKey('[')}},
     {"AltOpenBracket", "\x1b[", {kEsc, characterKey('[')}},
     {"AltCapitalO", "\x1bO", {kEsc, characterKey('O')}},
     {"AltCloseBracket", "\x1b]", {kEsc, characterKey(']')}},
@@ -286,11 +335,14 @@ const std::vector<SequenceCase> kSequenceCases = {
     // UTF-8.
     {"Utf8EAcute", "\xc3\xa9", {characterKey(130)}},
     {"Utf8FullBlock", "\xe2\x96\x88", {characterKey(219)}},
-    {"Utf8OutsideTheCodePage", "\xf0\x9f\x98\x80", {kBellOnly}},
-    {"Utf8OverlongForm", "\xe0\x80\xaf", {kBellOnly}},
-    {"NoUtf8AtAll", "\xff", {kBellOnly}},
-    {"Utf8CutShortByALetter", "\xc3z", {kBellOnly, characterKey('z')}},
-    {"Utf8CutShortAtTheEnd", "\xe2\x96", {kBellOnly}},
+    {"Utf8OutsideTheCodePage", "\xf0\x9f\x98\x80", {kOutside}},
+    {"Utf8AltXAsUrxvtSendsIt", "\xc3\xb8", {kOutside}},
+    {"Utf8InverseBullet", "\xe2\x97\x98", {glyphKey(kBackspace)}},
+    {"Utf8EighthNote", "\xe2\x99\xaa", {glyphKey(kCarriageReturn)}},
+    {"Utf8OverlongForm", "\xe0\x80\xaf", {kOutside}},
+    {"NoUtf8AtAll", "\xff", {kOutside}},
+    {"Utf8CutShortByALetter", "\xc3z", {kOutside, characterKey('z')}},
+    {"Utf8CutShortAtTheEnd", "\xe2\x96", {kOutside}},
     // Controls.
     {"Enter", "\r", {characterKey(kEnter)}},
     {"LineFeed", "\n", {characterKey(kEnter)}},
@@ -325,6 +377,20 @@ TEST(EscapeDelay, EscWithNothingMoreInTimeIsEscAndWhatFollowsIsTyped) {
     EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 60ms}})),
               describe({kEsc, characterKey('['), characterKey('B')}));
     EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"[B", 49ms}})), describe({kDown}));
+}
+
+// Esc and then an arrow within the delay is the arrow with Alt, and so the arrow alone.
+TEST(EscapeDelay, EscThenAnArrowInTimeIsTheArrow) {
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1b[B", 30ms}})), describe({kDown}));
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1bOB", 30ms}})), describe({kDown}));
+    EXPECT_EQ(describe(decode({{"\x1b", 0ms}, {"\x1b[B", 60ms}})), describe({kEsc, kDown}));
+}
+
+// ESC [ M waits for a mouse report's characters; when none come, it was st's Ctrl+Delete.
+TEST(EscapeDelay, EscBracketMWithNothingInTimeIsDelete) {
+    EXPECT_EQ(describe(decode({{"\x1b[M", 0ms}, {"a", 60ms}})),
+              describe({kDelete, characterKey('a')}));
+    EXPECT_EQ(describe(decode({{"\x1b[M", 0ms}, {" !!a", 10ms}})), describe({characterKey('a')}));
 }
 
 TEST(EscapeDelay, CountsFromTheLastByteAndEndsWhenNothingIsHeld) {
@@ -369,7 +435,7 @@ TEST(SingleByteCharacters, AreReadThroughTheLocalesTable) {
     latin1.upperHalf[0xA4 - 0x80] = CharacterSet::kNone;
     EXPECT_EQ(describe(decode({{"\xe9t\xe9", 0ms}}, {}, latin1)),
               describe({characterKey(130), characterKey('t'), characterKey(130)}));
-    EXPECT_EQ(describe(decode({{"\xa4", 0ms}}, {}, latin1)), describe({kBellOnly}));
+    EXPECT_EQ(describe(decode({{"\xa4", 0ms}}, {}, latin1)), describe({kOutside}));
     EXPECT_EQ(describe(decode({{"\x1b[B", 0ms}}, {}, latin1)), describe({kDown}));
 }
 

@@ -189,9 +189,6 @@ class BellTerminal {
     std::string ringDueBell() {
         return take([&] { painter_.ringDueBell(); });
     }
-    std::string typedBell() {
-        return take([&] { painter_.bell(); });
-    }
     // Milliseconds from the start of the clock to the next bell, or -1 for none.
     long nextBellAt() const {
         const auto due = painter_.nextBellDue();
@@ -249,8 +246,7 @@ TEST(PainterBells, AWaitingBellHoldsNothingBack) {
     BellTerminal terminal;
     EXPECT_EQ(terminal.show(1), "\\a");
     terminal.at(100);
-    EXPECT_EQ(terminal.show(1, "A"), "A\\r");
-    EXPECT_EQ(terminal.typedBell(), "") << "the typed key's bell waits too";
+    EXPECT_EQ(terminal.show(2, "A"), "A\\r");
     EXPECT_EQ(terminal.nextBellAt(), 250);
     terminal.at(260);
     EXPECT_EQ(terminal.show(0, "B"), "\\aB\\r") << "a due bell rings with the update";

@@ -14,25 +14,25 @@ namespace {
 
 // What terminals send for Backspace, besides the 8 of Ctrl+H.
 constexpr std::uint8_t kDeleteByte = 127;
+// The C1 control CSI as one byte, which stands for ESC [.
+constexpr unsigned char kEightBitCsi = 0x9B;
 // Controls that cancel an escape sequence under way (CAN, SUB).
 constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
 // A string sequence (OSC and the like) may also end with the bell.
 constexpr unsigned char kStringEndBell = kBell;
-// No key sequence is longer; a longer one is a report of some kind, swallowed whole.
-constexpr std::size_t kLongestSequence = 32;
 // The most a modifier parameter can say (xterm's 1 + Shift, Alt, Ctrl, Meta).
 constexpr int kLargestModifier = 16;
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(50);
 
-DecodedKey extended(std::uint8_t scanCode) {
-    return {Key{true, scanCode}, false};
+Key extended(std::uint8_t scanCode) {
+    return Key{.extended = true, .code = scanCode};
 }
-DecodedKey character(std::uint8_t code) {
-    return {Key{false, code}, false};
+Key character(std::uint8_t code) {
+    return Key{.code = code};
 }
-DecodedKey bellOnly() {
-    return {std::nullopt, true};
+Key outsideCodePage() {
+    return Key{.outsideCodePage = true};
 }
 
 bool isFinal(unsigned char byte) {
@@ -168,7 +168,32 @@ bool isNumberedFinal(char final) {
     return final == '~' || final == '^' || final == '$' || final == '@';
 }
 
-std::optional<DecodedKey> csiKey(std::string_view parameters, char final) {
+// st's keys with keypad transmit off: Insert and Delete, alone and with Shift or Ctrl, and
+// Home and End with Shift or Ctrl, each sent as the control the key would have a terminal do.
+// (Ctrl+Delete's ESC [ M is the start of a mouse report; see expire().)
+std::optional<std::uint8_t> stKey(std::string_view parameters, char final) {
+    struct Form {
+        std::string_view parameters;
+        char final;
+        std::uint8_t key;
+    };
+    static constexpr Form kForms[] = {
+        {"4", 'h', scan::kInsert}, {"4", 'l', scan::kInsert}, {"", 'L', scan::kInsert},
+        {"", 'P', scan::kDelete},  {"2", 'K', scan::kDelete}, {"2", 'J', scan::kHome},
+        {"", 'K', scan::kEnd},     {"", 'J', scan::kEnd},
+    };
+    for (const Form& form : kForms) {
+        if (form.parameters == parameters && form.final == final) {
+            return form.key;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> csiKey(std::string_view parameters, char final) {
+    if (const auto key = stKey(parameters, final)) {
+        return extended(*key);
+    }
     const auto numbers = numbersOf(parameters);
     if (!numbers) {
         return std::nullopt;
@@ -192,7 +217,7 @@ std::optional<DecodedKey> csiKey(std::string_view parameters, char final) {
 }
 
 // The keypad in application mode: ESC O p is 0, ESC O M is Enter, and so on.
-std::optional<DecodedKey> keypadKey(char final) {
+std::optional<Key> keypadKey(char final) {
     static constexpr char kKeypad[] = "*+,-./0123456789";  // ESC O j to ESC O y
     if (final >= 'j' && final <= 'y') {
         return character(static_cast<std::uint8_t>(kKeypad[final - 'j']));
@@ -206,7 +231,7 @@ std::optional<DecodedKey> keypadKey(char final) {
     return std::nullopt;
 }
 
-std::optional<DecodedKey> ss3Key(std::string_view parameters, char final) {
+std::optional<Key> ss3Key(std::string_view parameters, char final) {
     const auto numbers = numbersOf(parameters);
     if (!numbers || !letterParameters(*numbers)) {
         return std::nullopt;
@@ -222,7 +247,7 @@ std::optional<DecodedKey> ss3Key(std::string_view parameters, char final) {
 
 }  // namespace
 
-DecodedKey decodeCharacter(char32_t value) {
+Key decodeCharacter(char32_t value) {
     if (value == 0) {
         return extended(scan::kCtrl2);
     }
@@ -237,9 +262,12 @@ DecodedKey decodeCharacter(char32_t value) {
     }
     const int byte = unicodeToCp437(value);
     if (byte < 0) {
-        return bellOnly();
+        return outsideCodePage();
     }
-    return character(static_cast<std::uint8_t>(byte));
+    Key key = character(static_cast<std::uint8_t>(byte));
+    // The glyph of a control code (the PC shows one for each), not the control key.
+    key.glyph = byte < ' ';
+    return key;
 }
 
 CharacterSet CharacterSet::ofLocale() {
@@ -273,8 +301,8 @@ KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<KeySeq
                        CharacterSet characters)
     : escapeDelay_(escapeDelay), terminalKeys_(std::move(terminalKeys)), characters_(characters) {}
 
-std::vector<DecodedKey> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
-    std::vector<DecodedKey> out;
+std::vector<Key> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
+    std::vector<Key> out;
     if (state_ != State::ground && now - lastByte_ >= escapeDelay_) {
         out = expire();
     }
@@ -294,12 +322,16 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     return lastByte_ + escapeDelay_;
 }
 
-std::vector<DecodedKey> KeyDecoder::expire() {
-    std::vector<DecodedKey> out;
+std::vector<Key> KeyDecoder::expire() {
+    std::vector<Key> out;
+    // An Esc before an Esc that started nothing was an Esc of its own.
     switch (state_) {
         case State::ground:
             return out;
         case State::escape:
+            if (altEscape_) {
+                out.push_back(character(kEscape));
+            }
             out.push_back(character(kEscape));
             break;
         case State::csi:
@@ -307,16 +339,28 @@ std::vector<DecodedKey> KeyDecoder::expire() {
         case State::string:
             // Esc and one more character: Alt with that key, not the start of a sequence.
             if (sequence_.size() == 2 && !overlong_) {
-                out.push_back(character(kEscape));
-                out.push_back(decodeCharacter(static_cast<unsigned char>(sequence_[1])));
+                if (altEscape_) {
+                    out.push_back(character(kEscape));
+                }
+                if (eightBit_) {
+                    out.push_back(outsideCodePage());  // a lone 0x9B is no character either
+                } else {
+                    out.push_back(character(kEscape));
+                    out.push_back(decodeCharacter(static_cast<unsigned char>(sequence_[1])));
+                }
             }
             break;
         case State::utf8:
-            out.push_back(bellOnly());
+            out.push_back(outsideCodePage());
+            break;
+        case State::mouse:
+            // Nothing of a report came after ESC [ M: st's Ctrl+Delete.
+            if (remaining_ == 3 && !mouseLead_) {
+                out.push_back(extended(scan::kDelete));
+            }
             break;
         case State::linuxFunction:
         case State::stringEscape:
-        case State::mouse:
             break;
     }
     reset();
@@ -327,6 +371,9 @@ void KeyDecoder::reset() {
     state_ = State::ground;
     sequence_.clear();
     overlong_ = false;
+    altEscape_ = false;
+    eightBit_ = false;
+    mouseLead_ = false;
     remaining_ = 0;
 }
 
@@ -339,7 +386,7 @@ std::optional<Key> KeyDecoder::terminalKey(std::string_view bytes) const {
     return std::nullopt;
 }
 
-void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
+void KeyDecoder::ground(unsigned char byte, std::vector<Key>& out) {
     if (byte == kEscape) {
         state_ = State::escape;
         sequence_.assign(1, static_cast<char>(byte));
@@ -351,7 +398,13 @@ void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
     }
     if (!characters_.utf8) {
         const char32_t ch = characters_.upperHalf[byte - 0x80];
-        out.push_back(ch == CharacterSet::kNone ? bellOnly() : decodeCharacter(ch));
+        out.push_back(ch == CharacterSet::kNone ? outsideCodePage() : decodeCharacter(ch));
+        return;
+    }
+    if (byte == kEightBitCsi) {  // no UTF-8 byte can stand alone there
+        state_ = State::csi;
+        sequence_ = "\x1b[";
+        eightBit_ = true;
         return;
     }
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -367,13 +420,13 @@ void KeyDecoder::ground(unsigned char byte, std::vector<DecodedKey>& out) {
         codePoint_ = byte & 0x07u;
         minimum_ = 0x10000;
     } else {
-        out.push_back(bellOnly());  // a stray continuation byte or no UTF-8 at all
+        out.push_back(outsideCodePage());  // a stray continuation byte or no UTF-8 at all
         return;
     }
     state_ = State::utf8;
 }
 
-void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
+void KeyDecoder::startEscape(unsigned char byte, std::vector<Key>& out) {
     switch (byte) {
         case '[':
             state_ = State::csi;
@@ -389,16 +442,24 @@ void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
             state_ = State::string;
             break;
         case kEscape:
-            // The first Esc starts nothing; the second may.
-            out.push_back(character(kEscape));
+            // Esc before a key's sequence is Alt with that key; of three Escs the first is
+            // Esc alone.
+            if (altEscape_) {
+                out.push_back(character(kEscape));
+            }
+            altEscape_ = true;
             return;
         default: {
             sequence_.push_back(static_cast<char>(byte));
             const auto key = terminalKey(sequence_);
+            const bool alt = altEscape_;
             reset();
             if (key) {
-                out.push_back({*key, false});
+                out.push_back(*key);
                 return;
+            }
+            if (alt) {
+                out.push_back(character(kEscape));
             }
             out.push_back(character(kEscape));
             ground(byte, out);
@@ -408,7 +469,7 @@ void KeyDecoder::startEscape(unsigned char byte, std::vector<DecodedKey>& out) {
     sequence_.push_back(static_cast<char>(byte));
 }
 
-void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
+void KeyDecoder::finishSequence(std::vector<Key>& out) {
     const State kind = state_;
     const std::string sequence = sequence_;
     const bool overlong = overlong_;
@@ -417,13 +478,13 @@ void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
         return;
     }
     if (const auto key = terminalKey(sequence)) {
-        out.push_back({*key, false});
+        out.push_back(*key);
         return;
     }
     const std::string_view body = std::string_view(sequence).substr(2);
     const char final = body.back();
     const std::string_view parameters = body.substr(0, body.size() - 1);
-    std::optional<DecodedKey> decoded;
+    std::optional<Key> decoded;
     if (kind == State::linuxFunction) {
         // ESC [ [ A to ESC [ [ E: F1 to F5.
         if (final >= 'A' && final <= 'E') {
@@ -432,7 +493,7 @@ void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
     } else if (kind == State::ss3) {
         decoded = ss3Key(parameters, final);
     } else if (body == "M") {
-        // An X10 mouse report: three raw bytes follow (button, column, row).
+        // An X10 mouse report: three characters follow (button, column, row).
         state_ = State::mouse;
         remaining_ = 3;
         return;
@@ -444,7 +505,35 @@ void KeyDecoder::finishSequence(std::vector<DecodedKey>& out) {
     }
 }
 
-void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
+// A mouse report's three characters are single bytes, or in a UTF-8 locale (xterm's mode 1005)
+// two-byte UTF-8 characters for coordinates past 95. A lead byte without its continuation was
+// a single byte after all, and what follows is the next character, or no part of the report.
+void KeyDecoder::takeMouseByte(unsigned char byte, std::vector<Key>& out) {
+    if (mouseLead_) {
+        mouseLead_ = false;
+        if ((byte & 0xC0) == 0x80) {
+            if (remaining_ == 0) {
+                reset();
+            }
+            return;
+        }
+        if (remaining_ == 0) {
+            reset();
+            ground(byte, out);
+            return;
+        }
+    }
+    --remaining_;
+    if (characters_.utf8 && byte >= 0xC2 && byte <= 0xDF) {
+        mouseLead_ = true;
+        return;
+    }
+    if (remaining_ == 0) {
+        reset();
+    }
+}
+
+void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
     auto append = [&] {
         if (sequence_.size() < kLongestSequence) {
             sequence_.push_back(static_cast<char>(byte));
@@ -466,7 +555,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
             return;
         case State::utf8:
             if ((byte & 0xC0) != 0x80) {
-                out.push_back(bellOnly());  // the character was cut short
+                out.push_back(outsideCodePage());  // the character was cut short
                 reset();
                 ground(byte, out);
                 return;
@@ -475,7 +564,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
             if (--remaining_ == 0) {
                 const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
                                    !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
-                out.push_back(valid ? decodeCharacter(codePoint_) : bellOnly());
+                out.push_back(valid ? decodeCharacter(codePoint_) : outsideCodePage());
                 reset();
             }
             return;
@@ -539,9 +628,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<DecodedKey>& out) {
             }
             return;
         case State::mouse:
-            if (--remaining_ == 0) {
-                reset();
-            }
+            takeMouseByte(byte, out);
             return;
     }
 }

@@ -12,14 +12,9 @@
 
 namespace lexbrio {
 
-struct DecodedKey {
-    std::optional<Key> key;  // nothing: the event is not a key the PC had
-    bool bell = false;       // a typed character that code page 437 lacks
-    bool operator==(const DecodedKey&) const = default;
-};
-
-// A typed character, by its code point.
-DecodedKey decodeCharacter(char32_t character);
+// A typed character, by its code point: a character the code page lacks is a key that says
+// so, for whoever reads it to ignore or ring for.
+Key decodeCharacter(char32_t character);
 
 // A key as the terminal description lists it: the bytes the key sends and the PC key it is.
 struct KeySequence {
@@ -45,21 +40,24 @@ std::chrono::milliseconds escapeDelayFrom(const char* value);
 
 // Decodes the terminal's bytes as they are read, however they are split across reads: UTF-8
 // (or the locale's single-byte set), and escape sequences in every form terminals send for
-// the PC's keys, whatever the terminal description says (CSI and SS3, with or without a
-// modifier parameter, rxvt's and the Linux console's forms), besides the forms the
-// description lists. Every other complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, an X10
-// mouse report) gives no key. Time comes in from the caller, so that the decoder is a pure
-// function of bytes and times.
+// the PC's keys, whatever the terminal description says (CSI, 8-bit CSI and SS3, with or
+// without a modifier parameter, rxvt's, st's and the Linux console's forms, and any of them
+// after an Esc, as Alt sends them), besides the forms the description lists. Every other
+// complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, a mouse report) gives no key. Time
+// comes in from the caller, so that the decoder is a pure function of bytes and times.
 class KeyDecoder {
   public:
     using Clock = std::chrono::steady_clock;
+    // No key's escape sequence is longer; of a longer one (a report of some kind), swallowed
+    // whole, no more than this is held.
+    static constexpr std::size_t kLongestSequence = 32;
 
     KeyDecoder(std::chrono::milliseconds escapeDelay, std::vector<KeySequence> terminalKeys = {},
                CharacterSet characters = CharacterSet::utf8Encoding());
 
     // The keys that the bytes read at `now` complete. Bytes held from before that waited
     // longer than the Esc delay are settled first (see expire()).
-    std::vector<DecodedKey> feed(std::string_view bytes, Clock::time_point now);
+    std::vector<Key> feed(std::string_view bytes, Clock::time_point now);
 
     // When the bytes held (an Esc, an unfinished sequence or character) stop waiting for more;
     // nothing when none are held.
@@ -67,16 +65,20 @@ class KeyDecoder {
 
     // What the held bytes are once nothing more came in time: a lone Esc is Esc; Esc and one
     // more character (Alt+[) are Esc and that character; an unfinished sequence is dropped;
-    // an unfinished character rings the bell.
-    std::vector<DecodedKey> expire();
+    // an unfinished character is a character outside the code page.
+    std::vector<Key> expire();
+
+    // How many bytes of an unfinished escape sequence are held for the rest of it.
+    std::size_t heldBytes() const { return sequence_.size(); }
 
   private:
     enum class State { ground, utf8, escape, csi, linuxFunction, ss3, string, stringEscape, mouse };
 
-    void take(unsigned char byte, std::vector<DecodedKey>& out);
-    void ground(unsigned char byte, std::vector<DecodedKey>& out);
-    void startEscape(unsigned char byte, std::vector<DecodedKey>& out);
-    void finishSequence(std::vector<DecodedKey>& out);
+    void take(unsigned char byte, std::vector<Key>& out);
+    void ground(unsigned char byte, std::vector<Key>& out);
+    void startEscape(unsigned char byte, std::vector<Key>& out);
+    void finishSequence(std::vector<Key>& out);
+    void takeMouseByte(unsigned char byte, std::vector<Key>& out);
     std::optional<Key> terminalKey(std::string_view bytes) const;
     void reset();
 
@@ -85,9 +87,12 @@ class KeyDecoder {
     CharacterSet characters_;
 
     State state_ = State::ground;
-    std::string sequence_;   // the held bytes of an escape sequence, from the Esc
-    bool overlong_ = false;  // the sequence outgrew sequence_, which then keeps its start
-    int remaining_ = 0;      // bytes still to come: of a UTF-8 character or a mouse report
+    std::string sequence_;    // the held bytes of an escape sequence, from the Esc
+    bool overlong_ = false;   // the sequence outgrew sequence_, which then keeps its start
+    bool altEscape_ = false;  // an Esc came right before the sequence's own: Alt
+    bool eightBit_ = false;   // begun by the one byte 0x9B, held as ESC [
+    bool mouseLead_ = false;  // a mouse report's character awaits its second UTF-8 byte
+    int remaining_ = 0;       // still to come: bytes of a UTF-8 character, characters of a report
     char32_t codePoint_ = 0;
     char32_t minimum_ = 0;  // the least code point of the UTF-8 length begun
     Clock::time_point lastByte_{};

@@ -66,11 +66,6 @@ void ScreenPainter::repaintAll(TerminalSize size) {
     }
 }
 
-void ScreenPainter::bell() {
-    queueBells(1);
-    ringDueBell();
-}
-
 void ScreenPainter::queueBells(long count) {
     bellsWaiting_ =
         static_cast<int>(std::min<long>(bellsWaiting_ + std::max(count, 0L), kMostBellsWaiting));

@@ -34,8 +34,6 @@ class ScreenPainter {
     // Draws the last shown screen again from scratch on a terminal now of `size`: the
     // terminal's own content is lost after a resize or a return from Ctrl+Z.
     void repaintAll(TerminalSize size);
-    // One bell more, rung as the spacing allows.
-    void bell();
 
     // When the next waiting bell is due; nothing when none waits. The key wait rings it then.
     std::optional<Clock::time_point> nextBellDue() const;

@@ -53,8 +53,8 @@ bool TerminalBackend::readInput() {
     if (n == 0) {
         return false;
     }
-    for (const DecodedKey& key : decoder_.feed(
-             std::string_view(buffer, static_cast<std::size_t>(n)), KeyDecoder::Clock::now())) {
+    for (const Key& key : decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                                        KeyDecoder::Clock::now())) {
         decoded_.push_back(key);
     }
     return true;
@@ -76,15 +76,10 @@ Key TerminalBackend::waitKey() {
     for (;;) {
         handleSignals();
         painter_.ringDueBell();
-        while (!decoded_.empty()) {
-            const DecodedKey decoded = decoded_.front();
+        if (!decoded_.empty()) {
+            const Key key = decoded_.front();
             decoded_.pop_front();
-            if (decoded.bell) {
-                painter_.bell();
-            }
-            if (decoded.key) {
-                return *decoded.key;
-            }
+            return key;
         }
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
         const int ready = poll(waits, 2, pollTimeout());
@@ -99,7 +94,7 @@ Key TerminalBackend::waitKey() {
             // timeout may also have been a bell's.
             const auto deadline = decoder_.deadline();
             if (deadline && *deadline <= KeyDecoder::Clock::now()) {
-                for (const DecodedKey& key : decoder_.expire()) {
+                for (const Key& key : decoder_.expire()) {
                     decoded_.push_back(key);
                 }
             }

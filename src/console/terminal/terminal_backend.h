@@ -35,7 +35,7 @@ class TerminalBackend : public Backend {
     SignalPipe& signals_;
     ScreenPainter painter_;
     KeyDecoder decoder_;
-    std::deque<DecodedKey> decoded_;
+    std::deque<Key> decoded_;
     int width_;
     int height_;
 };

@@ -1,4 +1,4 @@
-#include "console/headless_backend.h"
+#include "support/headless_backend.h"
 
 namespace lexbrio {
 
@@ -16,6 +16,16 @@ KeyScript& KeyScript::key(std::uint8_t code) {
 
 KeyScript& KeyScript::extended(std::uint8_t scanCode) {
     keys.push_back({true, scanCode});
+    return *this;
+}
+
+KeyScript& KeyScript::glyph(std::uint8_t code) {
+    keys.push_back({.code = code, .glyph = true});
+    return *this;
+}
+
+KeyScript& KeyScript::outsideCodePage() {
+    keys.push_back({.outsideCodePage = true});
     return *this;
 }
 

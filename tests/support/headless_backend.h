@@ -15,6 +15,10 @@ class KeyScript {
     KeyScript& text(std::string_view bytes);
     KeyScript& key(std::uint8_t code);
     KeyScript& extended(std::uint8_t scanCode);
+    // A control code typed as the glyph the PC shows for it (◘ for 8), not as the key.
+    KeyScript& glyph(std::uint8_t code);
+    // A typed character the PC's character set lacks.
+    KeyScript& outsideCodePage();
     KeyScript& enter() { return key(kEnter); }
     KeyScript& escape() { return key(kEscape); }
     KeyScript& backspace() { return key(kBackspace); }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The man page renders without a single troff warning, in a UTF-8 locale and in the C locale
+# (where man formats for ASCII), and what it renders holds no merge-conflict marker.
+# Usage: check_man_page.sh PAGE
+set -uo pipefail
+page=$1
+status=0
+for way in C.UTF-8:utf8 C:utf8 C:ascii; do
+    locale=${way%:*}
+    device=${way#*:}
+    if ! warnings=$(LC_ALL=$locale groff -man -T"$device" -ww -z "$page" 2>&1) ||
+        [ -n "$warnings" ]; then
+        echo "LC_ALL=$locale groff -T$device: ${warnings:-groff failed}"
+        status=1
+    fi
+    if markers=$(LC_ALL=$locale groff -man -T"$device" "$page" 2>/dev/null |
+        grep -n -E '<<<<<<<|>>>>>>>|^[[:space:]]*=======[[:space:]]*$'); then
+        echo "LC_ALL=$locale groff -T$device: a merge-conflict marker in the rendered page:"
+        echo "$markers"
+        status=1
+    fi
+done
+exit $status

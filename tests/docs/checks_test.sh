@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The checks of the docs on small bad inputs: each must fail, and say what it found.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+# expect NAME STATUS PATTERN COMMAND...: the command exits with STATUS, its output matches.
+expect() {
+    local name=$1 status=$2 pattern=$3 out got
+    shift 3
+    out=$("$@" 2>&1)
+    got=$?
+    if [ "$got" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+        echo "$name: exit status $got (expected $status), output:"
+        echo "$out"
+        failed=1
+    fi
+}
+
+# A glyph that ASCII lacks, and a conflict marker left in the text.
+printf '.TH X 1\n.SH NAME\nx \\- the glyph \\[u25D9]\n' >"$work/glyph.1"
+printf '.TH X 1\n.SH NAME\nx\n.PP\n<<<<<<< HEAD\none\n=======\ntwo\n>>>>>>> other\n' \
+    >"$work/marked.1"
+expect "man page without ASCII for a glyph" 1 "T ?ascii: .*u25D9" \
+    "$here/check_man_page.sh" "$work/glyph.1"
+expect "man page with a conflict marker" 1 "<<<<<<< HEAD" \
+    "$here/check_man_page.sh" "$work/marked.1"
+
+# A checkout with a marked text file, a binary file holding the same bytes and a clean file.
+repo=$work/repo
+mkdir "$repo"
+git -C "$repo" init -q
+printf 'clean\n' >"$repo/clean.txt"
+printf 'a\n<<<<<<< HEAD\nb\n=======\nc\n>>>>>>> side\n' >"$repo/marked.txt"
+printf '\0\n<<<<<<< HEAD\n' >"$repo/data.bin"
+git -C "$repo" add clean.txt marked.txt data.bin
+expect "checkout with a marked file" 1 "^marked.txt:2:<<<<<<< HEAD" \
+    "$here/check_conflict_markers.sh" "$repo"
+if "$here/check_conflict_markers.sh" "$repo" | grep -q data.bin; then
+    echo "the binary file was taken for text"
+    failed=1
+fi
+git -C "$repo" rm -q --cached marked.txt
+expect "checkout whose marked file is untracked" 0 "" "$here/check_conflict_markers.sh" "$repo"
+mkdir "$work/plain"
+expect "directory outside a checkout" 77 "not in a git checkout" \
+    env GIT_CEILING_DIRECTORIES="$work" "$here/check_conflict_markers.sh" "$work/plain"
+exit $failed
