@@ -23,7 +23,8 @@ int millisecondsUntil(KeyDecoder::Clock::time_point when) {
 TerminalBackend::TerminalBackend(TerminalSession& session, SignalPipe& signals)
     : session_(session),
       signals_(signals),
-      painter_(session.capabilities(), session.size(), standardOutputSink()),
+      painter_(session.capabilities(), session.size(),
+               [&session](std::string_view bytes) { session.write(bytes); }),
       decoder_(escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
                CharacterSet::ofLocale()),
       width_(session.size().columns),

@@ -19,9 +19,6 @@ namespace lexbrio {
 // Where the bytes of one update go: the terminal, or a test's string.
 using ByteSink = std::function<void(std::string_view bytes)>;
 
-// Writes to standard output, whole, however often a signal interrupts it.
-ByteSink standardOutputSink();
-
 class TerminalOutput {
   public:
     TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink);

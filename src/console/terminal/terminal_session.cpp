@@ -93,23 +93,39 @@ bool TerminalSession::open() {
     saveTerminalModes();
     userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
     open_ = true;
-    // Held before anything changes, so that a signal from here on puts it all back.
-    prepareRestore();
-    setTerminalHeld(true);
     takeOver();
     return true;
 }
 
 void TerminalSession::takeOver() {
+    // Held before anything changes, so that a signal from here on puts it all back.
+    takenOver_ = false;
+    prepareRestore();
+    setTerminalHeld(true);
     if (userModesKnown_) {
         const termios modes = programModes(userModes_);
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
     }
-    writeAll(STDOUT_FILENO, takeOverBytes(handover_));
+    pendingTakeOver_ = takeOverBytes(handover_);
+}
+
+void TerminalSession::write(std::string_view bytes) {
+    if (pendingTakeOver_.empty()) {
+        writeAll(STDOUT_FILENO, bytes);
+        return;
+    }
+    writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
+    pendingTakeOver_.clear();
+    takenOver_ = true;
+    prepareRestore();
 }
 
 void TerminalSession::giveBack() {
-    writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+    if (takenOver_) {
+        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+    }
+    pendingTakeOver_.clear();
+    takenOver_ = false;
     if (userModesKnown_) {
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &userModes_);
     }
@@ -119,7 +135,7 @@ void TerminalSession::giveBack() {
 
 // What a signal handler sends to give the terminal back, prepared while nothing is at stake.
 void TerminalSession::prepareRestore() {
-    prepareTerminalRestore(giveBackBytes(handover_, size_.rows),
+    prepareTerminalRestore(takenOver_ ? giveBackBytes(handover_, size_.rows) : std::string(),
                            warning_.empty() ? std::string() : warning_ + "\n");
 }
 
@@ -151,7 +167,6 @@ void TerminalSession::suspend(SignalPipe& signals) {
     raise(SIGTSTP);
     // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
     signals.reinstall(SIGTSTP);
-    setTerminalHeld(true);
     takeOver();
     followTerminalSize();
 }

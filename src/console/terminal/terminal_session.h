@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_capabilities.h"
@@ -44,6 +45,10 @@ class TerminalSession {
     // Follows the terminal's present size, if the kernel reports one; true when it changed.
     bool followTerminalSize();
 
+    // Sends `bytes` to the terminal (whole, however often a signal interrupts), after what
+    // takes it over when that has not gone out yet: the first screen comes in one write.
+    void write(std::string_view bytes);
+
     TerminalSize size() const { return size_; }
     // The terminal's description, read when it was opened.
     const TerminalCapabilities& capabilities() const { return capabilities_; }
@@ -59,6 +64,10 @@ class TerminalSession {
     void prepareRestore();
 
     bool open_ = false;
+    // The bytes that take the terminal over wait for the first screen; until they are out
+    // there is nothing but the modes to give back.
+    std::string pendingTakeOver_;
+    bool takenOver_ = false;
     termios userModes_{};
     bool userModesKnown_ = false;
     TerminalSize size_;
