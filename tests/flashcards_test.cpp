@@ -1,5 +1,5 @@
-// Lists as flashcard text: what export writes and what import reads, and that one gives back
-// the other.
+// Lists as flashcard text: what export writes, and that the deck reader gives back from it the
+// very list that Load read.
 #include "wordlist/flashcards.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "support/assertions.h"
 #include "support/word_lists.h"
+#include "wordlist/deck_reader.h"
+#include "wordlist/list_file.h"
 
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
 namespace {
 
-std::vector<Word> wordsOf(const FlashcardWords& read) {
+std::vector<Word> wordsOf(const DeckReading& read) {
     std::vector<Word> words;
-    for (const WordEntry& entry : read.words) {
+    for (const DeckWord& word : read.words) {
+        words.push_back({word.entry.english, word.entry.foreign, word.entry.plural});
+    }
+    return words;
+}
+
+std::vector<Word> wordsOf(const WordList& list) {
+    std::vector<Word> words;
+    for (int i = 0; i < list.wordCount; ++i) {
+        const WordEntry& entry = list.entries[i];
         words.push_back({entry.english, entry.foreign, entry.plural});
     }
     return words;
 }
 
-std::vector<std::string> notesOf(const FlashcardWords& read) {
-    std::vector<std::string> notes;
-    for (const FlashcardNote& note : read.notes) {
-        notes.push_back(std::to_string(note.line) + ": " + note.message);
+std::vector<std::string> changesOf(const DeckReading& read) {
+    std::vector<std::string> changes;
+    for (const DeckChange& change : read.changes) {
+        changes.push_back(std::to_string(change.line) + ": " + changeText(change));
     }
-    return notes;
+    return changes;
 }
 
 TEST(FlashcardText, IsTheHeaderThenATabbedLineAWordInUtf8) {
@@ -43,112 +53,88 @@ TEST(FlashcardText, IsTheHeaderThenATabbedLineAWordInUtf8) {
               "\"#1 tab\xE2\x97\x8Bhere\"\t\"say \"\"hi\"\"\"\tx\n");
 }
 
-TEST(ReadFlashcards, ReadsTabsCommasQuotesAndHeaders) {
+// Several lists, such as the parts of one import, written back as one deck under one title.
+TEST(FlashcardText, WritesSeveralListsAsOneDeck) {
+    const std::vector<WordList> parts = {numberedList(50, "Big (1/2)"),
+                                         numberedList(3, "Big (2/2)")};
+    const std::string text = flashcardText(parts, "Big");
+    EXPECT_TRUE(
+        text.starts_with("#separator:tab\n#html:false\n#columns:English\tForeign\tPlural\n"
+                         "#deck:Big\ne1\tf1\tp1\n"))
+        << text;
+
+    const DeckReading read = readDeck(text);
+    std::vector<Word> expected = numberedWords(50);
+    for (const Word& word : numberedWords(3)) {
+        expected.push_back(word);
+    }
+    EXPECT_EQ(wordsOf(read), expected);
+    EXPECT_EQ(read.title, "Big");
+    EXPECT_EQ(read.changes, std::vector<DeckChange>{});
+}
+
+// A list file Load reads with an empty first English text: its count stands alone on line 2,
+// and the lines after it (two too many) do not fit the shape of a count on a line of its own.
+constexpr std::string_view kEmptyFirstEnglish = "T\r\n2\r\nf1\r\np1\r\ne2\r\nf2\r\n\r\n\r\n\r\n";
+
+// For each list file Load accepts, export and then the deck reader give back the list Load
+// read: every text as it stands, the title too.
+TEST(FlashcardText, ReadsBackAsTheListLoadRead) {
+    const std::string longTitle(80, 'T');
+    const std::string full(26, 'x');
     const struct {
         const char* what;
-        std::string text;
-        std::string title;
-        std::vector<Word> words;
+        std::string file;  // the list file's bytes
+        Word first = {};   // when given, what Load reads as the first word
     } cases[] = {
-        {"tab-separated, three columns",
-         "dog\tchien\tchiens\nsheep\tmouton\t\n",
-         "",
-         {{"dog", "chien", "chiens"}, {"sheep", "mouton", ""}}},
-        {"two columns: no plural", "dog\tchien\n", "", {{"dog", "chien", ""}}},
-        {"comma-separated when no line holds a tab",
-         "dog,\"le, chien\",chiens\n",
-         "",
-         {{"dog", "le, chien", "chiens"}}},
-        {"a tab anywhere makes it tab-separated", "a,b\tc\n", "", {{"a,b", "c", ""}}},
-        {"the header's separator wins", "#separator:comma\na\tb,c\n", "", {{"a\tb", "c", ""}}},
-        {"a byte-order mark, CR LF and blank lines",
-         "\xEF\xBB\xBF#deck:Pets\r\n\r\ndog\tchien\r\n\r\n",
-         "Pets",
-         {{"dog", "chien", ""}}},
-        {"UTF-8 becomes code page 437",
-         "#deck:\xC3\x89t\xC3\xA9\ncaf\xC3\xA9\tcaf\xC3\xA9\n",
-         "\x90t\x82",
-         {{"caf\x82", "caf\x82", ""}}},
-        {"HTML when the header says so",
-         "#html:true\n<b>dog</b>\tle&nbsp;chien &amp; co<br>x\n",
-         "",
-         {{"dog", "le chien & co x", ""}}},
-        {"no HTML otherwise", "<b>dog</b>\t&amp;\n", "", {{"<b>dog</b>", "&amp;", ""}}},
-        {"other headers are skipped",
-         "#notetype:Basic\n#columns:Front\tBack\na\tb\n",
-         "",
-         {{"a", "b", ""}}},
-        {"a # after the first word is a word",
-         "a\tb\n#c\td\n",
-         "",
-         {{"a", "b", ""}, {"#c", "d", ""}}},
+        {"accents and an empty plural",
+         listFileBytes(makeList("Caf\x82s", {{"coffee", "caf\x82", "caf\x82s"}, {"a", "b", ""}}))},
+        {"texts of spaces",
+         listFileBytes(makeList("Spaces", {{" ", " ", " "}, {"a", "  b ", ""}}))},
+        {"a title with spaces at either end", listFileBytes(makeList("  Pets ", {{"a", "b", ""}}))},
+        {"a title of 80 characters", listFileBytes(makeList(longTitle, {{"a", "b", ""}}))},
+        {"an empty title", listFileBytes(makeList("", {{"a", "b", ""}}))},
+        {"an empty foreign text", listFileBytes(makeList("T", {{"a", "", "c"}, {"d", "e", ""}}))},
+        {"an empty English text after the first",
+         listFileBytes(makeList("T", {{"a", "b", ""}, {"", "f", "p"}}))},
+        {"a word with no text at all",
+         listFileBytes(makeList("T", {{"a", "b", ""}, {"", "", ""}}))},
+        {"an empty first English text", std::string(kEmptyFirstEnglish), {"", "f1", "p1"}},
+        {"texts of 26 characters", listFileBytes(makeList("T", {{full, full, full}}))},
+        {"texts beginning with # or a quote",
+         listFileBytes(makeList("#T", {{"#a", "#b", "#c"}, {"\"a", "\"b\"", "\""}}))},
+        {"tabs and other control bytes",
+         listFileBytes(
+             makeList("\t\x01", {{"a\tb", "\x1b[0m", "\x7f\x08"}, {"\x0b", "\x0c", ""}}))},
+        {"the no-break space and other glyphs at either end",
+         listFileBytes(makeList("\xff"
+                                "T\xff",
+                                {{"\xff"
+                                  "a\xff",
+                                  "\xdb\xb0", "\xe0\xe1"}}))},
+        {"words that look like a header row and markup",
+         listFileBytes(makeList(
+             "T", {{"English", "Foreign", "Plural"}, {"[sound:a.mp3]", "<br>b", "&amp;"}}))},
+        {"words that look like Anki's header lines",
+         listFileBytes(makeList("T", {{"#separator:comma", "#deck:x", "#html:true"}}))},
+        {"a list file in UTF-8",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9\r\n1d\xC3\xA9j\xC3\xA0\r\nvu\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FlashcardWords read = readFlashcards(c.text);
+        WordList loaded;
+        ASSERT_TRUE(readListBytes(loaded, c.file).whole());
+        if (c.first != Word{}) {
+            ASSERT_EQ(wordsOf(loaded).front(), c.first);
+        }
+        const DeckReading read = readDeck(flashcardText(loaded));
         EXPECT_EQ(read.error, "");
-        EXPECT_EQ(read.title, c.title);
-        EXPECT_EQ(wordsOf(read), c.words);
-        EXPECT_EQ(notesOf(read), std::vector<std::string>{});
-    }
-}
-
-TEST(ReadFlashcards, NotesEveryChangeWithItsLine) {
-    const std::string longText(30, 'x');
-    const FlashcardWords read = readFlashcards(
-        "#deck:T\n"
-        "euro \xE2\x82\xAC\tok\n"  // 2
-        "a\t\"two\nlines\"\n"      // 3-4
-        "go \xE2\x86\x92\tb\n"     // 5
-        + longText + "\t" + longText + "\t" + longText +
-        "\n"              // 6
-        "alone\n"         // 7
-        "\tno English\n"  // 8
-        "a\t\tc\n"        // 9
-        "a\tb\tc\td\n");  // 10
-    EXPECT_EQ(wordsOf(read),
-              (std::vector<Word>{{"euro ?", "ok", ""},
-                                 {"a", "two lines", ""},
-                                 {"go  ", "b", ""},
-                                 {std::string(25, 'x'), std::string(25, 'x'), std::string(26, 'x')},
-                                 {"a", "b", "c"}}));
-    EXPECT_EQ(notesOf(read), (std::vector<std::string>{
-                                 "2: English text: characters outside code page 437 became \"?\"",
-                                 "3: foreign text: a line break or byte 26 became a space",
-                                 "5: English text: a line break or byte 26 became a space",
-                                 "6: English text cut to 25 characters",
-                                 "6: foreign text cut to 25 characters",
-                                 "6: plural text cut to 26 characters",
-                                 "7: left out: a word needs an English and a foreign text",
-                                 "8: left out: no English text",
-                                 "9: left out: no foreign text",
-                                 "10: columns after the third left out",
-                             }));
-}
-
-TEST(ReadFlashcards, ASeparatorItCannotReadIsAnError) {
-    const FlashcardWords read = readFlashcards("#separator:Tilde\na~b\n");
-    EXPECT_EQ(read.error,
-              "line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, pipe, colon or "
-              "space)");
-    EXPECT_TRUE(read.words.empty());
-}
-
-// What export writes, import reads back as the same words and title.
-TEST(Flashcards, ExportThenImportGivesTheSameList) {
-    const std::vector<WordList> lists = {
-        makeList("Caf\x82s et \x94", {{"coffee", "caf\x82", "caf\x82s"}, {"sheep", "mouton", ""}}),
-        numberedList(50, "Fifty"),
-        makeList("Odd", {{"#hash", "\"quoted\"", "tab\there"}, {" space", "\x01\x7f\xff", ""}}),
-    };
-    for (const WordList& list : lists) {
-        SCOPED_TRACE(list.title);
-        const FlashcardWords read = readFlashcards(flashcardText(list));
-        EXPECT_EQ(read.error, "");
-        EXPECT_EQ(notesOf(read), std::vector<std::string>{});
-        EXPECT_EQ(read.title, list.title);
-        WordList back = makeList(read.title, wordsOf(read));
-        EXPECT_TRUE(sameWordList(back, list));
+        EXPECT_TRUE(read.ownExport);
+        EXPECT_EQ(read.titleSource, TitleSource::deckHeader);
+        EXPECT_EQ(read.title, std::string(loaded.title));
+        EXPECT_EQ(wordsOf(read), wordsOf(loaded));
+        EXPECT_EQ(changesOf(read), std::vector<std::string>{});
     }
 }
 

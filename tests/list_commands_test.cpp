@@ -124,7 +124,7 @@ TEST(ImportList, SplitsMoreThanFiftyWordsIntoNumberedLists) {
     const Outcome run = importing("big.tsv", "BIG");
 
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string cutTitle = std::string(73, 'T');  // "(1/3)" and its space fit in 79
+    const std::string cutTitle = std::string(74, 'T');  // "(1/3)" and its space fit in 80
     const struct {
         const char* file;
         int first;
@@ -152,9 +152,11 @@ TEST(ImportList, ReportsEachChangeWithItsLine) {
     const Outcome run = importing("words.tsv");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "words.tsv:1: foreign text cut to 25 characters\n"
-              "words.tsv:1: plural text: characters outside code page 437 became \"?\"\n");
-    EXPECT_EQ(dir.read("words.DAT"), "words\r\n1dog\r\n" + std::string(25, 'f') + "\r\neuro ?\r\n");
+              "words.tsv:1: foreign text cut to 26 characters\n"
+              "words.tsv:1: plural text: 1 character the PC cannot show replaced by its nearest "
+              "form\n");
+    EXPECT_EQ(dir.read("words.DAT"),
+              "words\r\n1dog\r\n" + std::string(26, 'f') + "\r\neuro EUR\r\n");
 }
 
 TEST(ImportList, NeverReplacesAListFileUnlessForced) {
@@ -184,6 +186,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     dir.write("blank.tsv", "#deck:Nothing\n\n\n");
     dir.write("odd.tsv", "#separator:Tilde\na~b\n");
     dir.write("w.tsv", "a\tb\n");
+    dir.write("russian.tsv", "dog\t\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0\n");
     const struct {
         const char* what;
         std::string file;
@@ -197,6 +200,9 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
          "pipe, colon or space)\n"},
         {"a name that would hide the list", "w.tsv", ".hidden",
          "lexbrio: A name starting with \".\" would hide the list from Load and Remove.\n"},
+        {"every word in a script the PC cannot show", "russian.tsv", "",
+         "russian.tsv:1: word left out: written in letters the PC cannot show\n"
+         "lexbrio: russian.tsv: its texts are in a script the PC's character set cannot show\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +211,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 3u) << "no list file written";
+    EXPECT_EQ(namesIn(dir.path()).size(), 4u) << "no list file written";
 }
 
 // export then import: the very same bytes, for accented letters, empty plurals and 50 words.
@@ -215,6 +221,9 @@ TEST(ExportThenImport, GivesBackTheListFileByteForByte) {
         numberedList(50, "Fifty words"),
         makeList("\x8E\x99\x9A",
                  {{"#hash", "\"quoted\"", "tab\there"}, {" space", "\x01\xff", ""}}),
+        makeList("", {{"an empty title", "the file's name", "is not taken"}}),
+        makeList(" Spaces ", {{" ", " ", " "}, {"an empty foreign text", "", ""}}),
+        makeList(std::string(80, 'T'), {{std::string(26, 'e'), std::string(26, 'f'), ""}}),
     };
     for (const WordList& list : lists) {
         SCOPED_TRACE(list.title);

@@ -658,6 +658,11 @@ TEST(ReadListFile, StopsReadingAFileThatHoldsMoreThanItsSizeSays) {
 TEST(ReadListFile, ReadsAListOfTheLargestSizeInAboutItsSizeOfMemory) {
     ScratchDirectory dir;
     dir.write("LARGEST.DAT", listOfSize(kMaxListFileBytes));
+    // A small list first: the first read faults in the reader's code, which is no memory the
+    // read takes.
+    dir.write("ANIMALS.DAT", kAnimalsFile);
+    WordList warmUp;
+    ASSERT_TRUE(readListFile(warmUp, "ANIMALS.DAT").whole());
     WordList list = filledWordList();
     ReadResult result;
     const std::optional<long> growth =
@@ -676,6 +681,10 @@ TEST(ReadListFile, ReadsAListOfTheLargestSizeInAboutItsSizeOfMemory) {
 TEST(ReadListFile, A2GibSparseFileTakesNoMemory) {
     ScratchDirectory dir;
     writeSparseFile("HUGE.DAT", kTwoGib);
+    // Once before measuring: the first call faults in the reader's code, pages of the program
+    // file whose number follows where the linker put it, not what the read takes.
+    WordList warmUp;
+    readListFile(warmUp, "HUGE.DAT");
     WordList list = filledWordList();
     ReadResult result;
     const std::optional<long> growth =

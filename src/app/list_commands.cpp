@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "listfiles/directory_search.h"
+#include "wordlist/deck_reader.h"
 #include "wordlist/flashcards.h"
 #include "wordlist/list_file.h"
 
@@ -18,9 +19,8 @@ namespace {
 
 // Far above any word list a person keeps (a hundred thousand words), and little memory.
 constexpr std::uintmax_t kMostImportBytes = 16 * 1024 * 1024;
-// A title the reader takes back whole: one character fewer than a title may have, since the
-// 80th would be read as the start of the count.
-constexpr std::size_t kImportedTitleLength = kMaxTitleLength - 1;
+// What a list file gives back of a title.
+constexpr std::size_t kImportedTitleLength = kStoredTitleLength;
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() &&
@@ -97,12 +97,15 @@ CommandResult importList(const std::string& file, const std::string& name, bool 
     if (!readWhole(file, text, problem)) {
         return fail(file + ": " + problem);
     }
-    const FlashcardWords read = readFlashcards(text);
+    const DeckReading read = readDeck(text);
     if (!read.error.empty()) {
         return fail(file + ": " + read.error);
     }
-    for (const FlashcardNote& note : read.notes) {
-        result.err += file + ':' + std::to_string(note.line) + ": " + note.message + '\n';
+    for (const DeckChange& change : read.changes) {
+        result.err += file + ':' + std::to_string(change.line) + ": " + changeText(change) + '\n';
+    }
+    if (read.unshowableScript) {
+        return fail(file + ": " + std::string(kUnshowableScriptMessage));
     }
     if (read.words.empty()) {
         return fail(file + " holds no words");
@@ -116,13 +119,10 @@ CommandResult importList(const std::string& file, const std::string& name, bool 
     if (!listedBySearch(base + ".DAT")) {
         return fail(kHiddenListMessage);
     }
-    std::string title = read.title.empty() ? utf8ToCp437(leaf, '?') : read.title;
+    std::string title = read.titleSource == TitleSource::none ? utf8ToCp437(leaf, '?') : read.title;
     if (title.size() > kImportedTitleLength) {
-        result.err += file + ':';
-        if (read.titleLine > 0) {
-            result.err += std::to_string(read.titleLine) + ':';
-        }
-        result.err += " title cut to " + std::to_string(kImportedTitleLength) + " characters\n";
+        result.err +=
+            file + ": title cut to " + std::to_string(kImportedTitleLength) + " characters\n";
     }
 
     const int parts = static_cast<int>((read.words.size() + kMaxWords - 1) / kMaxWords);
@@ -149,8 +149,9 @@ CommandResult importList(const std::string& file, const std::string& name, bool 
         setText(list.title, partName.c_str(), kMaxTitleLength);
         const auto first = static_cast<std::size_t>((part - 1) * kMaxWords);
         const std::size_t last = std::min(read.words.size(), first + kMaxWords);
-        std::copy(read.words.begin() + static_cast<long>(first),
-                  read.words.begin() + static_cast<long>(last), list.entries);
+        for (std::size_t i = first; i < last; ++i) {
+            list.entries[i - first] = read.words[i].entry;
+        }
         list.wordCount = static_cast<std::int16_t>(last - first);
         const std::string& path = paths[static_cast<std::size_t>(part - 1)];
         const SaveResult saved = writeListFile(list, path);

@@ -45,7 +45,8 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
     return table;
 }
 
-// Decodes one UTF-8 sequence at `pos`; returns false (and skips one byte) when it is malformed.
+}  // namespace
+
 bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch) {
     const auto lead = static_cast<unsigned char>(in[pos]);
     int extra = 0;
@@ -89,8 +90,6 @@ bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch) {
     ch = value;
     return true;
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) {
     if (byte < 32) {

@@ -27,6 +27,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Appends `ch`, any Unicode character, to `out` in UTF-8.
 void appendUtf8(std::string& out, char32_t ch);
 
+// Decodes the UTF-8 character at `pos` into `ch` and moves `pos` past it; false, with `pos`
+// moved one byte on, when the bytes there are no well-formed character.
+bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch);
+
 // Whether `bytes` is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view bytes);
 

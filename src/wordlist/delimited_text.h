@@ -15,11 +15,27 @@ struct DelimitedRecord {
     bool unclosedQuote = false;
 };
 
-// Splits `text` into records, numbering lines from `firstLine`. A record ends at LF or CR LF.
-// A field that begins with a double quote runs to the next lone double quote: inside it a
-// doubled quote stands for one, and separators and line breaks belong to the field. Whatever
+// Reads `text` a record at a time, numbering lines from `firstLine`. A record ends at LF or
+// CR LF. A field that begins with a double quote runs to the next lone double quote: inside it
+// a doubled quote stands for one, and separators and line breaks belong to the field. Whatever
 // stands between a closing quote and the next separator is kept, as a spreadsheet would.
 // A blank line is a record of one empty field.
+class DelimitedReader {
+  public:
+    DelimitedReader(std::string_view text, char separator, int firstLine = 1)
+        : text_(text), separator_(separator), line_(firstLine) {}
+
+    // The next record into `record`; false at the end of the text.
+    bool next(DelimitedRecord& record);
+
+  private:
+    std::string_view text_;
+    char separator_;
+    int line_;
+    std::size_t pos_ = 0;
+};
+
+// Every record of `text`, as DelimitedReader reads them.
 std::vector<DelimitedRecord> readDelimited(std::string_view text, char separator,
                                            int firstLine = 1);
 

@@ -1,0 +1,437 @@
+// Decks of every shape people publish, read into words: what the reader found (the plan) and
+// what it changed, grouped as the import command tells it.
+#include "wordlist/deck_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/word_lists.h"
+
+using namespace lexbrio;
+using namespace lexbrio::testing;
+
+namespace {
+
+std::string deckFixture(const std::string& name) {
+    return fileBytes(std::filesystem::path(LEXBRIO_FIXTURES) / "decks" / name);
+}
+
+std::vector<Word> wordsOf(const DeckReading& read) {
+    std::vector<Word> words;
+    for (const DeckWord& word : read.words) {
+        words.push_back({word.entry.english, word.entry.foreign, word.entry.plural});
+    }
+    return words;
+}
+
+std::vector<int> linesOf(const DeckReading& read) {
+    std::vector<int> lines;
+    for (const DeckWord& word : read.words) {
+        lines.push_back(word.line);
+    }
+    return lines;
+}
+
+std::vector<std::string> summariesOf(const DeckReading& read) {
+    std::vector<std::string> lines;
+    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+        lines.push_back(changeSummary(group));
+    }
+    return lines;
+}
+
+std::vector<std::string> changesOf(const DeckReading& read) {
+    std::vector<std::string> changes;
+    for (const DeckChange& change : read.changes) {
+        changes.push_back(std::to_string(change.line) + ": " + changeText(change));
+    }
+    return changes;
+}
+
+TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
+    const struct {
+        const char* file;
+        TextEncoding encoding;
+        std::string separator;
+        SeparatorSource source;
+        DeckColumn english, foreign, plural;
+        bool guessed;
+        int headerRowLine;
+        std::string title;
+        TitleSource titleSource;
+        std::vector<Word> words;  // code page 437
+        std::vector<int> lines;
+        std::vector<std::string> summaries;
+    } cases[] = {
+        {"anki_meta_columns.txt",
+         TextEncoding::utf8,
+         "\t",
+         SeparatorSource::header,
+         {4, ""},
+         {5, ""},
+         {0, ""},
+         true,
+         0,
+         "Italian::Greetings",
+         TitleSource::deckColumn,
+         {{"Good morning", "Buongiorno", ""},
+          {"See you soon", "A presto", ""},
+          {"What time?", "A che ora?", ""}},
+         {7, 8, 9},
+         {"1 sound reference removed", "3 formatting tags removed"}},
+        {"header_row.csv",
+         TextEncoding::utf8,
+         ",",
+         SeparatorSource::detected,
+         {5, "word_translation"},
+         {1, "word"},
+         {0, ""},
+         false,
+         1,
+         "",
+         TitleSource::none,
+         {{"dog", "Hund", ""},
+          {"cat", "Katze", ""},
+          {"street",
+           "Stra\xE1"
+           "e",
+           ""}},
+         {2, 3, 4},
+         {}},
+        {"frequency.psv",
+         TextEncoding::utf8,
+         "|",
+         SeparatorSource::detected,
+         {5, "word_en"},
+         {3, "word_de"},
+         {4, "word_pl_de"},
+         false,
+         0,
+         "",
+         TitleSource::none,
+         {{"the", "der, die, das", ""}, {"dog", "Hund", "Hunde"}, {"year", "Jahr", "Jahre"}},
+         {2, 3, 4},
+         {}},
+        {"foreign_first.tsv",
+         TextEncoding::utf8,
+         "\t",
+         SeparatorSource::detected,
+         {1, ""},
+         {2, ""},
+         {3, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {{"A che ora?", "At what time?", "general"},
+          {"Dov'\x8A il bagno?", "Where is the bathroom?", "general"}},
+         {1, 2},
+         {}},
+        {"unicode_text.txt",
+         TextEncoding::utf16le,
+         "\t",
+         SeparatorSource::detected,
+         {1, "English"},
+         {2, "Spanish"},
+         {0, ""},
+         false,
+         1,
+         "",
+         TitleSource::none,
+         {{"dog", "perro", ""}, {"year", "a\xA4o", ""}, {"heart", "coraz\xA2n", ""}},
+         {2, 3, 4},
+         {}},
+        {"cyrillic.tsv",
+         TextEncoding::utf8,
+         "\t",
+         SeparatorSource::detected,
+         {1, ""},
+         {2, ""},
+         {0, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {},
+         {},
+         {"3 words left out: written in letters the PC cannot show (lines 1, 2, 3)"}},
+        {"windows1252.csv",
+         TextEncoding::windows1252,
+         ";",
+         SeparatorSource::detected,
+         {1, ""},
+         {2, ""},
+         {0, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {{"coffee", "caf\x82", ""},
+          {"it is", "c'est", ""},
+          {"it is true", "E vero", ""},
+          {"Easter", "P\x83ques", ""}},
+         {1, 2, 3, 4},
+         {"2 characters the PC cannot show replaced by their nearest form"}},
+        {"notes.txt",
+         TextEncoding::utf8,
+         " - ",
+         SeparatorSource::notesProgram,
+         {1, ""},
+         {2, ""},
+         {0, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {{"chien", "dog", ""}, {"chat", "cat", ""}, {"arc-en-ciel", "rainbow", ""}},
+         {1, 2, 3},
+         {}},
+        {"cr_only.tsv",
+         TextEncoding::utf8,
+         "\t",
+         SeparatorSource::detected,
+         {1, ""},
+         {2, ""},
+         {0, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {{"dog", "chien", ""}, {"cat", "chat", ""}, {"horse", "cheval", ""}},
+         {1, 2, 3},
+         {}},
+        {"zero_byte.tsv",
+         TextEncoding::utf8,
+         "\t",
+         SeparatorSource::detected,
+         {1, ""},
+         {2, ""},
+         {0, ""},
+         true,
+         0,
+         "",
+         TitleSource::none,
+         {{"dog", "chien", ""}, {"cat", "chat", ""}},
+         {1, 2},
+         {"1 zero byte removed (line 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DeckReading read = readDeck(deckFixture(c.file));
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.encoding, c.encoding);
+        EXPECT_EQ(read.separator, c.separator);
+        EXPECT_EQ(read.separatorSource, c.source);
+        EXPECT_EQ(read.english, c.english);
+        EXPECT_EQ(read.foreign, c.foreign);
+        EXPECT_EQ(read.plural, c.plural);
+        EXPECT_EQ(read.columnsGuessed, c.guessed);
+        EXPECT_EQ(read.headerRowLine, c.headerRowLine);
+        EXPECT_EQ(read.title, c.title);
+        EXPECT_EQ(read.titleSource, c.titleSource);
+        EXPECT_EQ(wordsOf(read), c.words);
+        EXPECT_EQ(linesOf(read), c.lines);
+        EXPECT_EQ(summariesOf(read), c.summaries);
+        EXPECT_EQ(read.unshowableScript, c.words.empty());
+        EXPECT_FALSE(read.ownExport);
+    }
+}
+
+// With --columns 2,1 a deck with the foreign word first reads the right way round.
+TEST(ReadDeck, TakesTheColumnsTheUserGives) {
+    DeckOptions options;
+    options.columns = ColumnsChoice{{2, ""}, {1, ""}, std::nullopt};
+    const DeckReading read = readDeck(deckFixture("foreign_first.tsv"), options);
+    EXPECT_EQ(wordsOf(read),
+              (std::vector<Word>{{"At what time?", "A che ora?", ""},
+                                 {"Where is the bathroom?", "Dov'\x8A il bagno?", ""}}));
+    EXPECT_FALSE(read.columnsGuessed);
+
+    options.columns = ColumnsChoice{{0, "WORD_EN"}, {0, "word_de"}, ColumnRef{0, "word_pl_de"}};
+    const DeckReading named = readDeck(deckFixture("frequency.psv"), options);
+    EXPECT_EQ(named.english, (DeckColumn{5, "word_en"}));
+    EXPECT_EQ(wordsOf(named)[1], (Word{"dog", "Hund", "Hunde"}));
+}
+
+TEST(ReadDeck, LeavesOutWordsWithoutTheirTextsAndTellsWhy) {
+    const DeckReading read = readDeck(
+        "dog\tchien\n"
+        "\tno English\n"                                   // 2
+        "alone\t\n"                                        // 3
+        " \t \n"                                           // 4: a blank row, nothing to tell
+        "[sound:a.mp3]\tson\n"                             // 5: nothing left of the English
+        "cat\t\xD0\xBA\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0\n"  // 6: no letter the PC shows
+        "dogs\tchiens\t\xD0\xBF\xD1\x81\xD1\x8B\n"         // 7: nor in the plural
+        "Tokyo\tTokyo \xE6\x9D\xB1\xE4\xBA\xAC\n");        // 8: letters left: kept
+    EXPECT_EQ(wordsOf(read),
+              (std::vector<Word>{
+                  {"dog", "chien", ""}, {"dogs", "chiens", ""}, {"Tokyo", "Tokyo ??", ""}}));
+    EXPECT_EQ(changesOf(read),
+              (std::vector<std::string>{
+                  "2: word left out: no English text",
+                  "3: word left out: no foreign text",
+                  "5: word left out: no English text",
+                  "6: word left out: written in letters the PC cannot show",
+                  "7: plural left empty: written in letters the PC cannot show",
+                  "8: foreign text: 2 characters the PC cannot show replaced by \"?\"",
+              }));
+    EXPECT_FALSE(read.unshowableScript) << "some words are left";
+}
+
+TEST(ReadDeck, CutsTextsAndTitleToWhatAListFileHolds) {
+    const std::string longText(30, 'x');
+    const DeckReading read =
+        readDeck("#deck:" + std::string(90, 'T') + "\n" + longText + "\t" + longText + "\t" +
+                 longText + "\n" + "\xE2\x80\x94" + std::string(25, 'y') + "\tb\n");
+    EXPECT_EQ(read.title, std::string(80, 'T'));
+    EXPECT_EQ(read.titleLine, 1);
+    EXPECT_EQ(wordsOf(read),
+              (std::vector<Word>{{std::string(26, 'x'), std::string(26, 'x'), std::string(26, 'x')},
+                                 {"--" + std::string(24, 'y'), "b", ""}}));
+    EXPECT_EQ(summariesOf(read), (std::vector<std::string>{
+                                     "4 texts cut to 26 characters (lines 2, 3)",
+                                     "title cut to 80 characters (line 1)",
+                                     "1 character the PC cannot show replaced by its nearest form",
+                                 }));
+}
+
+TEST(ReadDeck, RemovesHtmlWhenTheHeaderSaysOrTheTextsPlainlyHoldIt) {
+    const struct {
+        const char* what;
+        std::string text;
+        HtmlSource html;
+        Word word;
+    } cases[] = {
+        {"#html:true",
+         "#html:true\n<b>dog</b>\tle&nbsp;chien &amp; co\n",
+         HtmlSource::header,
+         {"dog", "le chien & co", ""}},
+        {"tags in a text",
+         "dog<br>\tchien\ncat\t<div>chat</div>\n",
+         HtmlSource::detected,
+         {"dog", "chien", ""}},
+        {"#html:false keeps them",
+         "#html:false\ndog<br>\t&amp;\n",
+         HtmlSource::none,
+         {"dog<br>", "&amp;", ""}},
+        {"a < in a text is no tag", "a < b\tc > d\n", HtmlSource::none, {"a < b", "c > d", ""}},
+        {"pictures go whatever the header",
+         "#html:false\ndog <img src=\"dog.jpg\">\tchien\n",
+         HtmlSource::none,
+         {"dog", "chien", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckReading read = readDeck(c.text);
+        EXPECT_EQ(read.html, c.html);
+        ASSERT_FALSE(read.words.empty());
+        EXPECT_EQ(wordsOf(read).front(), c.word);
+    }
+}
+
+TEST(ReadDeck, TellsOfWhatTheFileItselfGotWrong) {
+    const DeckReading read = readDeck("a,\"b\nc,d\n");
+    EXPECT_EQ(wordsOf(read), (std::vector<Word>{{"a", "b c,d", ""}}));
+    EXPECT_EQ(changesOf(read), (std::vector<std::string>{
+                                   "1: a quoted text has no closing quote: it runs to the end of "
+                                   "the file",
+                                   "1: foreign text: 2 line breaks within texts replaced by "
+                                   "spaces",
+                               }));
+
+    const DeckReading broken = readDeck(
+        "\xEF\xBB\xBF"
+        "dog\tchi\xFF"
+        "en\n");
+    EXPECT_EQ(wordsOf(broken), (std::vector<Word>{{"dog", "chi?en", ""}}));
+    EXPECT_EQ(summariesOf(broken),
+              std::vector<std::string>{"1 character that could not be read replaced by \"?\" "
+                                       "(line 1)"});
+}
+
+TEST(ReadDeck, ASeparatorItCannotReadIsAnErrorUnlessTheUserGivesOne) {
+    const DeckReading read = readDeck("#separator:Tilde\na~b\n");
+    EXPECT_EQ(read.error,
+              "line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, pipe, colon or "
+              "space)");
+    EXPECT_TRUE(read.words.empty());
+
+    DeckOptions options;
+    options.separator = '~';
+    const DeckReading given = readDeck("#separator:Tilde\na~b\n", options);
+    EXPECT_EQ(given.error, "");
+    EXPECT_EQ(wordsOf(given), (std::vector<Word>{{"a", "b", ""}}));
+}
+
+TEST(ChangeSummary, CountsWithThousandsAndGivesTheFirstLines) {
+    const struct {
+        DeckChangeKind kind;
+        long long count;
+        std::vector<int> lines;
+        std::string summary;
+    } cases[] = {
+        {DeckChangeKind::textCut,
+         312,
+         {2, 3, 5, 8, 13},
+         "312 texts cut to 26 characters (lines 2, 3, 5, ...)"},
+        {DeckChangeKind::textCut, 3, {2, 3, 5}, "3 texts cut to 26 characters (lines 2, 3, 5)"},
+        {DeckChangeKind::noForeign, 1, {7}, "1 word left out: no foreign text (line 7)"},
+        {DeckChangeKind::noForeign,
+         40,
+         {7, 9, 11, 12},
+         "40 words left out: no foreign text (lines 7, 9, 11, ...)"},
+        {DeckChangeKind::nearestForm,
+         1204,
+         {1, 2},
+         "1,204 characters the PC cannot show replaced by their nearest form"},
+        {DeckChangeKind::sound, 88, {1}, "88 sound references removed"},
+        {DeckChangeKind::titleCut, 1, {4}, "title cut to 80 characters (line 4)"},
+        {DeckChangeKind::zeroByte, 1234567, {1}, "1,234,567 zero bytes removed (line 1)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(changeSummary({c.kind, c.count, c.lines}), c.summary);
+    }
+    EXPECT_EQ(changeSummary({DeckChangeKind::textCut, 5, {1, 2, 3, 4, 5}}, 5),
+              "5 texts cut to 26 characters (lines 1, 2, 3, 4, 5)");
+}
+
+TEST(ChangeSummary, GroupsByKindSummingCountsAndLines) {
+    const std::vector<DeckChange> changes = {
+        {DeckChangeKind::nearestForm, 2, 3, Form::foreign, false},
+        {DeckChangeKind::textCut, 2, 1, Form::english, false},
+        {DeckChangeKind::textCut, 2, 1, Form::foreign, false},
+        {DeckChangeKind::nearestForm, 5, 1, Form::english, false},
+        {DeckChangeKind::noForeign, 9, 1, std::nullopt, false},
+        {DeckChangeKind::nearestForm, 1, 4, std::nullopt, true},
+    };
+    EXPECT_EQ(groupChanges(changes),
+              (std::vector<DeckChangeGroup>{{DeckChangeKind::noForeign, 1, {9}},
+                                            {DeckChangeKind::textCut, 2, {2}},
+                                            {DeckChangeKind::nearestForm, 8, {1, 2, 5}}}));
+}
+
+TEST(ChangeText, SaysWhichTextAndHowMany) {
+    const struct {
+        DeckChange change;
+        std::string text;
+    } cases[] = {
+        {{DeckChangeKind::textCut, 1, 1, Form::foreign, false},
+         "foreign text cut to 26 characters"},
+        {{DeckChangeKind::nearestForm, 1, 2, Form::english, false},
+         "English text: 2 characters the PC cannot show replaced by their nearest form"},
+        {{DeckChangeKind::nearestForm, 1, 1, std::nullopt, true},
+         "title: 1 character the PC cannot show replaced by its nearest form"},
+        {{DeckChangeKind::sound, 1, 1, Form::plural, false},
+         "plural text: 1 sound reference removed"},
+        {{DeckChangeKind::zeroByte, 1, 3, std::nullopt, false}, "3 zero bytes removed"},
+        {{DeckChangeKind::noEnglish, 1, 1, std::nullopt, false}, "word left out: no English text"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(changeText(c.change), c.text);
+    }
+}
+
+}  // namespace
