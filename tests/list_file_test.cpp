@@ -26,6 +26,7 @@
 #include "support/files.h"
 #include "support/headless.h"
 #include "support/memory.h"
+#include "support/test_seed.h"
 #include "support/word_lists.h"
 
 using namespace lexbrio;
@@ -368,7 +369,7 @@ TEST(WriteListFile, AKilledSaveLeavesTheOldOrTheNewFileAndNoTemporaryAfterTheNex
     const std::string firstBytes = listFileBytes(first);
     const std::string secondBytes = listFileBytes(second);
     ASSERT_TRUE(writeListFile(first, "LIST.DAT").saved);
-    const unsigned seed = std::random_device()();
+    const unsigned seed = lexbrio::testing::testSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pause(0, 3000);  // microseconds

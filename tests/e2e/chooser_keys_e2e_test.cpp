@@ -67,7 +67,10 @@ class ChooserOnATerminal {
         for (const char* name : {"BIRDS.DAT", "FISH.DAT", "MAMMALS.DAT"}) {
             directory_.write(name, list);
         }
-        terminal_.emplace(TmuxTerminal::lexbrio(directory_.path().string(), term));
+        TerminalCommand command = TmuxTerminal::lexbrio(directory_.path().string(), term);
+        // Long enough that a sequence cut in two (below) stays one key on a loaded machine.
+        command.environment.emplace_back("ESCDELAY", "1000");
+        terminal_.emplace(command);
     }
 
     TmuxTerminal& terminal() { return *terminal_; }

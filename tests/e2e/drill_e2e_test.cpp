@@ -148,7 +148,9 @@ TEST(DrillRoad, AccentedAnswerTypedInUtf8MatchesTheStoredText) {
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
 }
 
-// The "Incorrect!" line writes a bell before the word and one after it: both ring.
+// The "Incorrect!" line writes a bell before the word and one after it: both ring, the second
+// a moment after the first (xterm would merge two close ones), while the program waits for the
+// next answer.
 TEST(DrillRoad, AWrongAnswerRingsTheBellTwice) {
     ScratchDirectory directory;
     directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
@@ -163,10 +165,15 @@ TEST(DrillRoad, AWrongAnswerRingsTheBellTwice) {
     terminal.recordOutput();
     terminal.enter();
     ASSERT_TRUE(terminal.waitForText("Incorrect!")) << terminal.dump();
+    const auto bells = [](const std::string& output) {
+        return std::count(output.begin(), output.end(), static_cast<char>(kBell));
+    };
+    EXPECT_TRUE(terminal.waitForOutput([&](const std::string& output) {
+        return bells(output) >= 2;
+    })) << "bells in the answer's marking: "
+        << bells(terminal.output());
     terminal.settledOutputBytes();
-    const std::string output = terminal.output();
-    EXPECT_EQ(std::count(output.begin(), output.end(), static_cast<char>(kBell)), 2)
-        << "bells in the answer's marking";
+    EXPECT_EQ(bells(terminal.output()), 2);
     terminal.key("C-c");
     EXPECT_EQ(terminal.waitForExit(), 130) << terminal.dump();
 }

@@ -157,9 +157,12 @@ TEST(RawKeyForms, ArriveAsThePcsCodesOrAsNothing) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
-// The terminal or the link may cut a sequence in two; 10 ms apart it is still one key.
+// The terminal or the link may cut a sequence in two; within the Esc delay it is still one
+// key. The delay is long here, so that a loaded machine cannot stretch the gap past it.
 TEST(RawKeyForms, ASequenceSplitAcrossTwoReadsIsStillOneKey) {
-    TmuxTerminal terminal(keyEcho("xterm-256color"));
+    TerminalCommand command = keyEcho("xterm-256color");
+    command.environment.emplace_back("ESCDELAY", "1000");
+    TmuxTerminal terminal(command);
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
     terminal.sendBytes("\x1b[1;");
     std::this_thread::sleep_for(10ms);
@@ -208,14 +211,13 @@ TEST(KeyEcho, CursorBellAndBytesFollowTheScreen) {
         << "the screen's bell did not ring";
 }
 
-TEST(EscapeKey, ArrivesAtOnceNotAfterTheLibrarysSecond) {
+// A lone Esc is a key of its own once the Esc delay has passed, without a key after it (the
+// decoder's own tests time the delay).
+TEST(EscapeKey, ArrivesWithoutAKeyAfterIt) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));
     ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
-    const auto sent = TmuxTerminal::Clock::now();
     terminal.escape();
-    // Generous for a loaded machine, and far below the terminal library's default second.
-    ASSERT_TRUE(terminal.waitForText("1: " + codes(kEscape), 400ms)) << terminal.dump();
-    EXPECT_LT(TmuxTerminal::Clock::now() - sent, 400ms);
+    EXPECT_TRUE(terminal.waitForText("1: " + codes(kEscape))) << terminal.dump();
 }
 
 TEST(EscapeKey, HonoursEscdelayFromTheEnvironment) {

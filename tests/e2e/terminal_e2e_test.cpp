@@ -2,12 +2,13 @@
 // resizes, Ctrl+Z, an unknown TERM, and what it sends.
 #include <gtest/gtest.h>
 
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/case_names.h"
 #include "support/headless.h"
@@ -85,14 +86,17 @@ struct EndCase {
     const char* name;
     const char* key;   // typed (a tmux key name), or nullptr to send `signalNumber` with kill()
     int signalNumber;  // the signal it sends
-    int status;
+    int status;        // as the shell reports a process the signal ended
+    // What the shell says of a process the signal ended, which it says of no other ending;
+    // nothing for Ctrl+C, which the user knows of.
+    const char* report;
 };
 
 const EndCase kEndings[] = {
-    {"CtrlC", "C-c", SIGINT, 130},
-    {"CtrlBackslash", "C-\\", SIGQUIT, 131},
-    {"SIGTERM", nullptr, SIGTERM, 143},
-    {"SIGHUP", nullptr, SIGHUP, 129},
+    {"CtrlC", "C-c", SIGINT, 130, ""},
+    {"CtrlBackslash", "C-\\", SIGQUIT, 131, "Quit"},
+    {"SIGTERM", nullptr, SIGTERM, 143, "Terminated"},
+    {"SIGHUP", nullptr, SIGHUP, 129, "Hangup"},
 };
 
 void end(TmuxTerminal& terminal, const EndCase& ending) {
@@ -113,24 +117,32 @@ TerminalCommand lexbrioAfterALine(const std::string& directory = ".") {
     return command;
 }
 
-void expectTheScreenAsBefore(const TmuxTerminal& terminal) {
+// The line before the program, then only what the shell says of how the program ended (its
+// `report`, on the next row, or nothing).
+void expectTheScreenAsBefore(const TmuxTerminal& terminal, const std::string& report = {}) {
     const PaneSnapshot pane = terminal.snapshot();
     EXPECT_EQ(pane.row(1).substr(0, std::string(kLineBefore).size()), kLineBefore) << pane.dump();
     for (int row = 2; row <= terminal.height(); ++row) {
+        if (row == 2 && !report.empty()) {
+            EXPECT_NE(pane.row(row).find(report), std::string::npos)
+                << "the shell did not see the signal end the program\n"
+                << pane.dump();
+            continue;
+        }
         EXPECT_EQ(pane.row(row).find_first_not_of(' '), std::string::npos) << pane.dump();
     }
 }
 
 class EndedBySignal : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(EndedBySignal, RestoresTheTerminalAndExitsWith128PlusTheSignal) {
+TEST_P(EndedBySignal, RestoresTheTerminalAndEndsByTheSignal) {
     TmuxTerminal terminal(lexbrioAfterALine());
     ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
     end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(), GetParam().status) << terminal.dump();
     EXPECT_TRUE(terminal.waitForTextGone("6. Quit")) << terminal.dump();
     expectRestored(terminal);
-    expectTheScreenAsBefore(terminal);
+    expectTheScreenAsBefore(terminal, GetParam().report);
 }
 
 // Blocked in a system call (Remove's deletion, which a preloaded test library holds in
@@ -154,7 +166,7 @@ TEST_P(EndedBySignal, EndsAtOnceWhileBlockedInASystemCall) {
     end(terminal, GetParam());
     EXPECT_EQ(terminal.waitForExit(2s), GetParam().status) << terminal.dump();
     expectRestored(terminal);
-    expectTheScreenAsBefore(terminal);
+    expectTheScreenAsBefore(terminal, GetParam().report);
     EXPECT_TRUE(std::filesystem::exists(directory.path() / "HANG.DAT"));
 }
 
@@ -162,6 +174,124 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<EndCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });
+
+struct TerminalType {
+    const char* term;
+    bool alternateScreen;  // smcup and rmcup: the program's screen goes when it ends
+};
+
+void PrintTo(const TerminalType& type, std::ostream* out) {
+    *out << type.term;
+}
+
+const TerminalType kTerminalTypes[] = {
+    {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
+    {"xterm-mono", true},     {"linux", false},        {"vt100", false},
+};
+
+class OnEveryTerminalType : public ::testing::TestWithParam<TerminalType> {
+  protected:
+    TerminalCommand lexbrioOnIt() const {
+        TerminalCommand command = lexbrioAfterALine();
+        command.term = GetParam().term;
+        return command;
+    }
+};
+
+TEST_P(OnEveryTerminalType, QuitGivesTheTerminalBackAsItWas) {
+    TmuxTerminal terminal(lexbrioOnIt());
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+    expectRestored(terminal);
+    if (GetParam().alternateScreen) {
+        expectTheScreenAsBefore(terminal);
+    } else {
+        EXPECT_EQ(terminal.cursor(), std::make_pair(1, terminal.height())) << "bottom left";
+    }
+}
+
+// Without an alternate screen the screen stays as the program left it, the cursor at the
+// bottom left: there the shell says what ended the program, and the menu scrolls up a row.
+TEST_P(OnEveryTerminalType, ASignalGivesTheTerminalBackAsItWas) {
+    TmuxTerminal terminal(lexbrioOnIt());
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
+    terminal.signal(SIGTERM);
+    EXPECT_EQ(terminal.waitForExit(), 143) << terminal.dump();
+    expectRestored(terminal);
+    if (GetParam().alternateScreen) {
+        expectTheScreenAsBefore(terminal, "Terminated");
+    } else {
+        const PaneSnapshot pane = terminal.snapshot();
+        EXPECT_EQ(pane.textAt(37, 17, 7), "6. Quit") << pane.dump();
+        EXPECT_NE(pane.row(terminal.height() - 1).find("Terminated"), std::string::npos)
+            << pane.dump();
+        EXPECT_EQ(terminal.cursor(), std::make_pair(1, terminal.height()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OnEveryTerminalType, ::testing::ValuesIn(kTerminalTypes),
+                         [](const ::testing::TestParamInfo<TerminalType>& testInfo) {
+                             return lexbrio::testing::caseName(testInfo.param.term);
+                         });
+
+struct CursorColourCase {
+    const char* name;
+    const char* term;
+    const char* set;    // what makes the cursor light grey
+    const char* reset;  // what gives the cursor its own colour back
+    bool bySignal;      // ended by SIGTERM rather than Quit
+};
+
+void PrintTo(const CursorColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CursorColour : public ::testing::TestWithParam<CursorColourCase> {};
+
+// Set once, at the start; reset at the end, however the program ends.
+TEST_P(CursorColour, IsLightWhileTheProgramRunsAndTheTerminalsOwnAfter) {
+    const CursorColourCase& c = GetParam();
+    ScratchDirectory directory;
+    const auto go = directory.path() / "go";
+    TerminalCommand command = TmuxTerminal::lexbrio(directory.path().string(), c.term);
+    // The program starts only once its output is recorded.
+    command.argv = {"/bin/sh", "-c", "while [ ! -e \"$1\" ]; do sleep 0.02; done; exec \"$0\"",
+                    LEXBRIO_BINARY, go.string()};
+    TmuxTerminal terminal(command);
+    terminal.recordOutput();
+    std::ofstream{go};
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
+    if (c.bySignal) {
+        terminal.signal(SIGTERM);
+    } else {
+        terminal.type("6");
+    }
+    ASSERT_TRUE(terminal.waitForExit().has_value()) << terminal.dump();
+    terminal.settledOutputBytes();
+    const std::string output = terminal.output();
+    const std::string set = c.set;
+    const std::string reset = c.reset;
+    const std::size_t first = output.find(set);
+    EXPECT_LT(first, output.find("Hit a key")) << "not set at the start";
+    EXPECT_EQ(output.find(set, first + 1), std::string::npos) << "set more than once";
+    // After the program's last screen (the shell may say after it what ended the program).
+    const std::size_t resetAt = output.rfind(reset);
+    EXPECT_NE(resetAt, std::string::npos) << "not reset";
+    EXPECT_GT(resetAt, output.rfind("Make your choice")) << "not reset at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, CursorColour,
+    ::testing::Values(
+        // tmux's description has Cs and Cr; rxvt's lacks them, and its own sequences do.
+        CursorColourCase{"Tmux256ColorQuit", "tmux-256color", "\x1b]12;#aaaaaa\a", "\x1b]112\a",
+                         false},
+        CursorColourCase{"RxvtUnicodeSigterm", "rxvt-unicode-256color", "\x1b]12;#aaaaaa\a",
+                         "\x1b]112\a", true}),
+    [](const ::testing::TestParamInfo<CursorColourCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 // The pane closes under a program that ignores SIGHUP (as under nohup): the end of input alone
 // ends it, with status 1, instead of a loop reading nothing.
@@ -174,13 +304,18 @@ TEST(TerminalGone, EndsTheProgramWithStatusOne) {
     EXPECT_EQ(terminal.waitForExit(), 1);
 }
 
+// Measured from when the menu's output has settled: from then on the program sleeps in its
+// wait for a key and is not once scheduled to run.
 TEST(Waiting, UsesNoCpu) {
     TmuxTerminal terminal(TmuxTerminal::lexbrio());
+    terminal.recordOutput();
     ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
-    const long before = terminal.cpuTicks();
+    terminal.settledOutputBytes();
+    const long ticks = terminal.cpuTicks();
+    const long wakeups = terminal.wakeups();
     std::this_thread::sleep_for(1s);
-    // One clock tick (10 ms) of slack for the last bit of drawing.
-    EXPECT_LE(terminal.cpuTicks() - before, 1);
+    EXPECT_EQ(terminal.wakeups() - wakeups, 0);
+    EXPECT_EQ(terminal.cpuTicks() - ticks, 0);
 }
 
 class Resize : public ::testing::TestWithParam<const char*> {};

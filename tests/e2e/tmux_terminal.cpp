@@ -36,14 +36,6 @@ std::string shellQuote(std::string_view text) {
     return quoted + "'";
 }
 
-std::string uniqueSocketName() {
-    static std::atomic<int> counter{0};
-    std::ostringstream name;
-    name << "lexbrio-e2e-" << getpid() << '-' << counter++ << '-'
-         << std::chrono::steady_clock::now().time_since_epoch().count();
-    return name.str();
-}
-
 // tmux refuses to nest when TMUX is set, and must treat the pane as UTF-8 whatever the caller's
 // locale is. Everything the tests start carries the mark, so that a check after the suite can
 // tell that none of it is left.
@@ -261,12 +253,16 @@ TerminalCommand TmuxTerminal::lexbrio(std::string directory, std::string term) {
 }
 
 TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height)
-    : socket_(uniqueSocketName()), width_(width), height_(height) {
-    char pattern[] = "/tmp/lexbrio-e2e-XXXXXX";
+    : width_(width), height_(height) {
+    // Named for this build, so that the check after the suite finds what is left of it, and
+    // nothing of another build's tests running meanwhile.
+    char pattern[] = "/tmp/lexbrio-e2e-" LEXBRIO_E2E_TAG "-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         throw std::runtime_error("cannot make a scratch directory");
     }
     scratch_ = pattern;
+    // The server's socket lives and goes with the scratch directory.
+    socket_ = scratch_ + "/tmux";
 
     const std::string pidFile = scratch_ + "/pid";
     const std::string statusFile = scratch_ + "/status";
@@ -286,6 +282,7 @@ TmuxTerminal::TmuxTerminal(const TerminalCommand& command, int width, int height
     // inherited), so that it can record how the command ended and the tty modes it left.
     const std::string lines[] = {
         "trap : INT TERM HUP QUIT",
+        "ulimit -c 0",  // a program ended by SIGQUIT leaves no core file behind
         "cd " + shellQuote(command.directory) + " || exit 1",
         "stty -a > " + shellQuote(scratch_ + "/stty-before") + " 2>&1",
         "sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + shellQuote(pidFile) + " " + program,
@@ -327,7 +324,7 @@ TmuxTerminal::~TmuxTerminal() {
 }
 
 std::pair<int, std::string> TmuxTerminal::tmux(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> args = {"tmux", "-L", socket_};
+    std::vector<std::string> args = {"tmux", "-S", socket_};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -567,6 +564,32 @@ std::size_t TmuxTerminal::settledOutputBytes(std::chrono::milliseconds timeout) 
 
 std::string TmuxTerminal::output() const {
     return readFile("output");
+}
+
+bool TmuxTerminal::waitForOutput(const std::function<bool(const std::string&)>& done,
+                                 std::chrono::milliseconds timeout) const {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done(output())) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+long TmuxTerminal::wakeups() const {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
+    long switches = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("voluntary_ctxt_switches:") ||
+            line.starts_with("nonvoluntary_ctxt_switches:")) {
+            switches += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+    }
+    return switches;
 }
 
 long TmuxTerminal::cpuTicks() const {

@@ -78,12 +78,14 @@ class TmuxTerminal {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
 
-    // Starts a tmux server of its own with one detached session of the given size, running
+    // Starts a tmux server of its own (its socket in a scratch directory of its own) with one
+    // detached session of the given size, running
     // `command` (through a small sh wrapper that records its pid, exit status and the tty modes
     // after it ends; the pane then stays open). Throws std::runtime_error when tmux fails.
     TmuxTerminal(const TerminalCommand& command, int width = 80, int height = 25);
     // Kills everything that runs in the pane (the wrapper, the command, what it started, the
-    // process that keeps the pane open) and the server, and waits until they are gone.
+    // process that keeps the pane open) and the server, waits until they are gone, and removes
+    // the scratch directory with the server's socket.
     ~TmuxTerminal();
     TmuxTerminal(const TmuxTerminal&) = delete;
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
@@ -134,10 +136,12 @@ class TmuxTerminal {
     std::string ttyModesAfterExit() const;
 
     // The command's pid (waits for it to be known); sends it a signal. CPU time it has used
-    // (user + system, in clock ticks), from /proc.
+    // (user + system, in clock ticks) and the times it was scheduled to run (its context
+    // switches), from /proc.
     int pid() const;
     void signal(int signalNumber) const;
     long cpuTicks() const;
+    long wakeups() const;
 
     // The bytes the command writes to the terminal, from the moment recordOutput() is called
     // (tmux pipe-pane). outputBytes() is the count so far; settledOutputBytes() first waits
@@ -146,6 +150,9 @@ class TmuxTerminal {
     std::size_t outputBytes() const;
     std::size_t settledOutputBytes(std::chrono::milliseconds timeout = kDefaultTimeout) const;
     std::string output() const;
+    // Waits (polling every 20 ms, at most `timeout`) until `done` holds for the output so far.
+    bool waitForOutput(const std::function<bool(const std::string&)>& done,
+                       std::chrono::milliseconds timeout = kDefaultTimeout) const;
 
     // Resizes the pane's window.
     void resize(int width, int height);

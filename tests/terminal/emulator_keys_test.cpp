@@ -14,10 +14,7 @@
 #include "capability_sets.h"
 #include "console/keys.h"
 #include "console/terminal/key_decoding.h"
-
-// Last: term.h makes a macro of every capability name.
-#include <curses.h>
-#include <term.h>
+#include "console/terminal/terminal_capabilities.h"
 
 namespace lexbrio {
 namespace {
@@ -60,20 +57,19 @@ struct Description {
 // The key strings of the first of `terms` the terminal database has.
 std::optional<Description> describe(const std::vector<const char*>& terms) {
     for (const char* term : terms) {
-        int error = 0;
-        if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+        if (!loadTerminalDescription(term, STDOUT_FILENO)) {
             continue;
         }
         Description found{term, {}, {}};
         for (const KeyCapability& capability : kKeyTable) {
-            const char* value = tigetstr(capability.name);
-            if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+            std::string value = stringCapability(capability.name);
+            if (value.empty()) {
                 found.missing.push_back(capability.name);
             } else {
-                found.keys.emplace_back(&capability, value);
+                found.keys.emplace_back(&capability, std::move(value));
             }
         }
-        del_curterm(cur_term);
+        unloadTerminalDescription();
         return found;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 
 #include <string>
@@ -121,10 +122,6 @@ const PaintCase kPaintCases[] = {
      },
      "\x1b[5;10H\x1b[?12l\x1b[?25h"},
     {"BellRings", testing::xtermLike, nothing, [](Screen& screen) { ++screen.bellCount; }, "\a"},
-    {"EachBellOfAnUpdateRings", testing::xtermLike, nothing,
-     [](Screen& screen) { screen.bellCount += 2; }, "\a\a"},
-    {"ABurstOfBellsRingsThreeTimes", testing::xtermLike, nothing,
-     [](Screen& screen) { screen.bellCount += 40; }, "\a\a\a"},
     {"NoColourShowsTheHighlightInReverseVideo", testing::noColour, nothing,
      [](Screen& screen) {
          write(screen, 1, 1, "AB", kWhite, kBlue);
@@ -168,6 +165,94 @@ TEST(PainterFirstShow, ClearsInTheBlankLookThenDrawsTheCells) {
     typedKeys(screen);
     EXPECT_EQ(visible(terminal.show(screen)),
               visible("\x1b(B\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2JKeys:\x1b[?12l\x1b[?25h"));
+}
+
+// A painter on a clock of its own, for the bells' spacing.
+class BellTerminal {
+  public:
+    BellTerminal()
+        : painter_(
+              testing::xtermLike(), {kWidth, kHeight},
+              [this](std::string_view bytes) { sent_ += bytes; }, [this] { return now_; }) {
+        painter_.show(screen_);
+    }
+
+    void at(int milliseconds) {
+        now_ = ScreenPainter::Clock::time_point(std::chrono::milliseconds(1000 + milliseconds));
+    }
+    // The bytes of a show() with `bells` bells more, and `text` written at the top left.
+    std::string show(long bells, std::string_view text = {}) {
+        screen_.bellCount += bells;
+        write(screen_, 1, 1, text);
+        return take([&] { painter_.show(screen_); });
+    }
+    std::string ringDueBell() {
+        return take([&] { painter_.ringDueBell(); });
+    }
+    // Milliseconds from the start of the clock to the next bell, or -1 for none.
+    long nextBellAt() const {
+        const auto due = painter_.nextBellDue();
+        return due ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                         *due - ScreenPainter::Clock::time_point(std::chrono::milliseconds(1000)))
+                         .count()
+                   : -1;
+    }
+
+  private:
+    template <typename Action>
+    std::string take(Action action) {
+        sent_.clear();
+        action();
+        return visible(sent_);
+    }
+
+    ScreenPainter::Clock::time_point now_{std::chrono::milliseconds(1000)};
+    std::string sent_;
+    Screen screen_{kWidth, kHeight};
+    ScreenPainter painter_;
+};
+
+// xterm merges a bell within 200 ms of the last into it; the two bells of a wrong answer must
+// both be heard.
+TEST(PainterBells, TheBellsOfOneUpdateRingAQuarterOfASecondApart) {
+    BellTerminal terminal;
+    EXPECT_EQ(terminal.show(2), "\\a");
+    EXPECT_EQ(terminal.nextBellAt(), 250);
+    terminal.at(249);
+    EXPECT_EQ(terminal.ringDueBell(), "");
+    terminal.at(250);
+    EXPECT_EQ(terminal.ringDueBell(), "\\a");
+    EXPECT_EQ(terminal.nextBellAt(), -1);
+    terminal.at(900);
+    EXPECT_EQ(terminal.ringDueBell(), "");
+}
+
+// Never more than three wait: a text full of byte 7, or a key held down that rings, does not
+// ring on long after.
+TEST(PainterBells, ABurstRingsThreeTimesAndNoMoreWait) {
+    BellTerminal terminal;
+    EXPECT_EQ(terminal.show(40), "\\a");
+    terminal.at(100);
+    EXPECT_EQ(terminal.show(40), "");
+    for (const int at : {250, 500, 750}) {
+        terminal.at(at);
+        EXPECT_EQ(terminal.ringDueBell(), "\\a") << at << " ms";
+    }
+    EXPECT_EQ(terminal.nextBellAt(), -1);
+}
+
+// The screen goes out at once; only the bell waits for its turn.
+TEST(PainterBells, AWaitingBellHoldsNothingBack) {
+    BellTerminal terminal;
+    EXPECT_EQ(terminal.show(1), "\\a");
+    terminal.at(100);
+    EXPECT_EQ(terminal.show(2, "A"), "A\\r");
+    EXPECT_EQ(terminal.nextBellAt(), 250);
+    terminal.at(260);
+    EXPECT_EQ(terminal.show(0, "B"), "\\aB\\r") << "a due bell rings with the update";
+    EXPECT_EQ(terminal.nextBellAt(), 510);
+    terminal.at(600);
+    EXPECT_EQ(terminal.ringDueBell(), "\\a");
 }
 
 }  // namespace

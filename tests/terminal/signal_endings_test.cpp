@@ -1,17 +1,21 @@
 // How a signal ends the program: the terminal (a pseudo-terminal here) is given back from the
-// handler, its modes as they were and the prepared bytes sent, then the program exits with
-// 128 + N, or a crash takes its own course.
+// handler, its modes as they were and the prepared bytes sent, then the signal ends the
+// program as its default action does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/terminal_restore.h"
@@ -90,61 +94,103 @@ bool sameModes(const termios& a, const termios& b) {
 }
 
 struct EndingCase {
-    const char* name;
+    std::string name;
     int signalNumber;
-    bool crash;  // killed by the signal itself, rather than an exit with 128 + N
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const EndingCase kEndingCases[] = {
-    {"Interrupt", SIGINT, false},
-    {"Quit", SIGQUIT, false},
-    {"Terminate", SIGTERM, false},
-    {"HangUp", SIGHUP, false},
-    {"SegmentationFault", SIGSEGV, true},
-    {"BusError", SIGBUS, true},
-    {"ArithmeticError", SIGFPE, true},
-    {"IllegalInstruction", SIGILL, true},
-    {"Abort", SIGABRT, true},
-};
+// Every signal the program ends on, by its abbreviation: "INT", "RTMIN_3".
+std::vector<EndingCase> endingCases() {
+    std::vector<EndingCase> cases;
+    for (const int signalNumber : SignalPipe::endingSignals()) {
+        const char* abbreviation = sigabbrev_np(signalNumber);
+        cases.push_back({signalNumber >= SIGRTMIN || abbreviation == nullptr
+                             ? "RTMIN_" + std::to_string(signalNumber - SIGRTMIN)
+                             : abbreviation,
+                         signalNumber});
+    }
+    return cases;
+}
 
 class SignalEndings : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(SignalEndings, GiveTheTerminalBackFirst) {
+// The parent (a shell, a script's loop) sees the very signal, as if the program had not
+// caught it.
+TEST_P(SignalEndings, GiveTheTerminalBackThenEndByTheSignal) {
     GTEST_FLAG_SET(death_test_style, "fast");
     PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
     termios userModes{};
     ASSERT_EQ(tcgetattr(terminal.slave(), &userModes), 0);
-    const EndingCase& c = GetParam();
-    if (c.crash) {
-        EXPECT_EXIT(runUntil(c.signalNumber, terminal.slave()),
-                    ::testing::KilledBySignal(c.signalNumber), "the warning after exit");
-    } else {
-        EXPECT_EXIT(runUntil(c.signalNumber, terminal.slave()),
-                    ::testing::ExitedWithCode(128 + c.signalNumber), "the warning after exit");
-    }
+    const int signalNumber = GetParam().signalNumber;
+    EXPECT_EXIT(runUntil(signalNumber, terminal.slave()), ::testing::KilledBySignal(signalNumber),
+                "the warning after exit");
     EXPECT_EQ(terminal.written(), kRestoreBytes);
     termios after{};
     ASSERT_EQ(tcgetattr(terminal.slave(), &after), 0);
     EXPECT_TRUE(sameModes(after, userModes)) << "the user's modes are not back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalEndings, ::testing::ValuesIn(kEndingCases),
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndings, ::testing::ValuesIn(endingCases()),
                          [](const ::testing::TestParamInfo<EndingCase>& testInfo) {
-                             return std::string(testInfo.param.name);
+                             return testInfo.param.name;
                          });
 
-// A signal ignored when the program starts (as under nohup) stays ignored.
+// Whether signal `signalNumber`'s default action ends a process, found out in a child of its
+// own.
+bool defaultActionEnds(int signalNumber) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(signalNumber, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signalNumber);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        raise(signalNumber);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return false;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
+}
+
+// A signal left out of the table would end the program with the terminal raw.
+TEST(SignalEndingsTable, HoldsEverySignalWhoseDefaultActionEndsTheProcess) {
+    const std::vector<int> table = SignalPipe::endingSignals();
+    for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) {
+        // Beyond any handler; ignored by the program; kept by the C library for its threads.
+        if (signalNumber == SIGKILL || signalNumber == SIGSTOP || signalNumber == SIGXFSZ ||
+            (signalNumber > SIGSYS && signalNumber < SIGRTMIN)) {
+            continue;
+        }
+        const bool inTable = std::find(table.begin(), table.end(), signalNumber) != table.end();
+        EXPECT_EQ(inTable, defaultActionEnds(signalNumber))
+            << "signal " << signalNumber << " (" << strsignal(signalNumber) << ")";
+    }
+}
+
+// A signal ignored when the program starts (as under nohup, or SIGPIPE under a parent that
+// ignores it) stays ignored.
 TEST(IgnoredSignals, StayIgnored) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    PseudoTerminal terminal;
-    ASSERT_TRUE(terminal.ok());
-    EXPECT_EXIT(runUntil(SIGHUP, terminal.slave(), true), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(terminal.written(), "");
+    for (const int signalNumber : {SIGHUP, SIGPIPE, SIGRTMIN}) {
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        EXPECT_EXIT(runUntil(signalNumber, terminal.slave(), true), ::testing::ExitedWithCode(0),
+                    "")
+            << strsignal(signalNumber);
+        EXPECT_EQ(terminal.written(), "") << strsignal(signalNumber);
+    }
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ constexpr int kEraseWorthIt = 10;
 // The longest gap of unchanged cells worth writing again instead of moving over: longer ones
 // never cost less than a move right.
 constexpr int kRewriteLimit = 4;
-// The bells one update rings at most.
-constexpr long kMostBellsPerUpdate = 3;
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(TerminalCapabilities caps, TerminalSize size, ByteSink sink)
-    : output_(std::move(caps), size.columns, std::move(sink)), terminalSize_(size) {}
+ScreenPainter::ScreenPainter(TerminalCapabilities caps, TerminalSize size, ByteSink sink,
+                             std::function<Clock::time_point()> now)
+    : output_(std::move(caps), size.columns, std::move(sink)),
+      terminalSize_(size),
+      now_(std::move(now)) {}
 
 void ScreenPainter::show(const Screen& screen) {
     width_ = screen.width();
@@ -48,12 +49,9 @@ void ScreenPainter::show(const Screen& screen) {
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
     cursorRow_ = std::clamp(screen.cursorRow, 1, height_);
     cursorWanted_ = screen.cursorShape == CursorShape::normal;
-    // Every bell rings, but a burst (a text full of byte 7) only a few times.
-    const long bells = std::min(screen.bellCount - bellsRung_, kMostBellsPerUpdate);
-    for (long i = 0; i < bells; ++i) {
-        output_.ringBell();
-    }
-    bellsRung_ = screen.bellCount;
+    queueBells(screen.bellCount - bellsSeen_);
+    bellsSeen_ = screen.bellCount;
+    addDueBell();
     paint(false);
 }
 
@@ -68,8 +66,34 @@ void ScreenPainter::repaintAll(TerminalSize size) {
     }
 }
 
-void ScreenPainter::bell() {
+void ScreenPainter::queueBells(long count) {
+    bellsWaiting_ =
+        static_cast<int>(std::min<long>(bellsWaiting_ + std::max(count, 0L), kMostBellsWaiting));
+}
+
+std::optional<ScreenPainter::Clock::time_point> ScreenPainter::nextBellDue() const {
+    if (bellsWaiting_ == 0) {
+        return std::nullopt;
+    }
+    return lastBell_ + kBellSpacing;
+}
+
+void ScreenPainter::addDueBell() {
+    const auto due = nextBellDue();
+    if (!due) {
+        return;
+    }
+    const Clock::time_point now = now_();
+    if (now < *due) {
+        return;
+    }
     output_.ringBell();
+    lastBell_ = now;
+    --bellsWaiting_;
+}
+
+void ScreenPainter::ringDueBell() {
+    addDueBell();
     output_.flush();
 }
 

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <stdexcept>
 
 #include "console/terminal/terminal_restore.h"
@@ -15,10 +15,14 @@ namespace {
 // One pipe for the process: a signal handler can reach nothing else.
 int pipeEnds[2] = {-1, -1};
 
-// What a crash signal did before, to hand it over to once the terminal is back: the default
-// action in the program, a sanitizer's report under test.
-constexpr int kFatalCount = static_cast<int>(std::size(SignalPipe::kFatal));
-struct sigaction fatalPrevious[kFatalCount];
+// What each ending signal did before, to hand it over to once the terminal is back: its
+// default action in the program, a sanitizer's report under test.
+struct sigaction handedOver[NSIG];
+
+bool isWaited(int signalNumber) {
+    return std::find(std::begin(SignalPipe::kWaited), std::end(SignalPipe::kWaited),
+                     signalNumber) != std::end(SignalPipe::kWaited);
+}
 
 extern "C" void onWaitedSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -30,92 +34,71 @@ extern "C" void onWaitedSignal(int signalNumber) {
 
 extern "C" void onEndingSignal(int signalNumber) {
     restoreTerminalFromSignal();
-    _exit(128 + signalNumber);
-}
-
-extern "C" void onFatalSignal(int signalNumber) {
-    restoreTerminalFromSignal();
-    for (int i = 0; i < kFatalCount; ++i) {
-        if (SignalPipe::kFatal[i] == signalNumber) {
-            sigaction(signalNumber, &fatalPrevious[i], nullptr);
-        }
-    }
-    // Blocked until the handler returns, then delivered to what was there before.
+    sigaction(signalNumber, &handedOver[signalNumber], nullptr);
+    // Blocked until the handler returns, then delivered to what was there before: the process
+    // ends by the signal itself (a crash's fault, too, comes back as this signal).
     raise(signalNumber);
 }
 
-bool isWaited(int signalNumber) {
-    for (const int waited : SignalPipe::kWaited) {
-        if (waited == signalNumber) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isEnding(int signalNumber) {
-    for (const int ending : SignalPipe::kEnding) {
-        if (ending == signalNumber) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void install(int signalNumber) {
+// Installs the program's handler; `previous` gets what was there.
+void install(int signalNumber, struct sigaction* previous = nullptr) {
     struct sigaction action {};
-    sigemptyset(&action.sa_mask);
     if (isWaited(signalNumber)) {
+        sigemptyset(&action.sa_mask);
         action.sa_handler = onWaitedSignal;
         action.sa_flags = SA_RESTART;
     } else {
-        // No other ending or crash may cut the giving back short.
-        for (const int other : SignalPipe::kEnding) {
-            sigaddset(&action.sa_mask, other);
-        }
-        for (const int other : SignalPipe::kFatal) {
-            sigaddset(&action.sa_mask, other);
-        }
-        action.sa_handler = isEnding(signalNumber) ? onEndingSignal : onFatalSignal;
+        // No other signal may cut the giving back short.
+        sigfillset(&action.sa_mask);
+        action.sa_handler = onEndingSignal;
     }
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(signalNumber, &action, previous);
 }
 
 }  // namespace
+
+std::vector<int> SignalPipe::endingSignals() {
+    std::vector<int> signals(std::begin(kNamedEnding), std::end(kNamedEnding));
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        signals.push_back(signalNumber);
+    }
+    return signals;
+}
 
 SignalPipe::SignalPipe() {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("cannot make the signal pipe");
     }
-    int i = 0;
+    // One system call a signal: each handler goes in as the earlier one comes out, and an
+    // ignored signal gets its SIG_IGN back at once. Meanwhile every signal waits, so that none
+    // meets a handler it should not.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     for (const int signalNumber : kWaited) {
-        signals_[i++] = signalNumber;
+        installFor(signalNumber);
     }
-    for (const int signalNumber : kEnding) {
-        signals_[i++] = signalNumber;
+    for (const int signalNumber : endingSignals()) {
+        installFor(signalNumber);
     }
-    for (const int signalNumber : kFatal) {
-        signals_[i++] = signalNumber;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void SignalPipe::installFor(int signalNumber) {
+    install(signalNumber, &previous_[signalNumber]);
+    if (previous_[signalNumber].sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &previous_[signalNumber], nullptr);
+        return;
     }
-    for (i = 0; i < kCount; ++i) {
-        sigaction(signals_[i], nullptr, &previous_[i]);
-        for (int f = 0; f < kFatalCount; ++f) {
-            if (kFatal[f] == signals_[i]) {
-                fatalPrevious[f] = previous_[i];
-            }
-        }
-        if (previous_[i].sa_handler == SIG_IGN) {
-            continue;
-        }
-        install(signals_[i]);
-        installed_[i] = true;
-    }
+    handedOver[signalNumber] = previous_[signalNumber];
+    installed_[signalNumber] = true;
 }
 
 SignalPipe::~SignalPipe() {
-    for (int i = 0; i < kCount; ++i) {
-        if (installed_[i]) {
-            sigaction(signals_[i], &previous_[i], nullptr);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (installed_[signalNumber]) {
+            sigaction(signalNumber, &previous_[signalNumber], nullptr);
         }
     }
     close(pipeEnds[0]);
@@ -150,10 +133,8 @@ void SignalPipe::restoreDefault(int signalNumber) {
 }
 
 void SignalPipe::reinstall(int signalNumber) {
-    for (int i = 0; i < kCount; ++i) {
-        if (signals_[i] == signalNumber && installed_[i]) {
-            install(signalNumber);
-        }
+    if (signalNumber > 0 && signalNumber < NSIG && installed_[signalNumber]) {
+        install(signalNumber);
     }
 }
 

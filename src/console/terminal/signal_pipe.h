@@ -1,8 +1,9 @@
 // The signals the terminal program reacts to: ended at once, or turned into bytes for the key wait.
 //
 // The handlers of a resize and of Ctrl+Z only write one byte to a pipe, so that the wait for
-// input sees them. The signals that end the program give the terminal back from the handler
-// itself and end it there, whatever system call it was blocked in.
+// input sees them. Every signal that would end the program gives the terminal back from the
+// handler itself, whatever system call the program was blocked in, and then ends it by that
+// very signal, so that the parent (a shell, a script's loop) learns what ended it.
 #pragma once
 
 #include <csignal>
@@ -14,10 +15,39 @@ class SignalPipe {
   public:
     // A resize and Ctrl+Z: handled in the key wait.
     static constexpr int kWaited[] = {SIGWINCH, SIGTSTP};
-    // Ctrl+C, Ctrl+\, kill and hang-up: the terminal back, then exit with 128 + N.
-    static constexpr int kEnding[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-    // A crash: the terminal back, then the signal's own course (a core dump where enabled).
-    static constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    // The named signals whose default action ends the process. SIGKILL cannot be caught, and
+    // the program ignores SIGXFSZ, so that a save past the file size limit fails instead.
+    static constexpr int kNamedEnding[] = {
+        SIGINT,
+        SIGQUIT,
+        SIGTERM,
+        SIGHUP,
+        SIGPIPE,
+        SIGUSR1,
+        SIGUSR2,
+        SIGALRM,
+        SIGVTALRM,
+        SIGPROF,
+        SIGXCPU,
+        SIGSYS,
+        SIGTRAP,
+        SIGIO,  // SIGIO is also SIGPOLL
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+        // A crash: under test, a sanitizer's handler reports it once the terminal is back.
+        SIGSEGV,
+        SIGBUS,
+        SIGFPE,
+        SIGILL,
+        SIGABRT,
+    };
+    // Every signal that ends the program: the named ones and the real-time signals, SIGRTMIN
+    // to SIGRTMAX, whose numbers the C library knows only at run time.
+    static std::vector<int> endingSignals();
 
     // Installs the handlers; a signal the program was started with ignored stays ignored.
     SignalPipe();
@@ -36,12 +66,10 @@ class SignalPipe {
     void reinstall(int signalNumber);
 
   private:
-    static constexpr int kCount = sizeof kWaited / sizeof kWaited[0] +
-                                  sizeof kEnding / sizeof kEnding[0] +
-                                  sizeof kFatal / sizeof kFatal[0];
-    struct sigaction previous_[kCount];
-    int signals_[kCount] = {};
-    bool installed_[kCount] = {};
+    void installFor(int signalNumber);
+
+    struct sigaction previous_[NSIG];
+    bool installed_[NSIG] = {};
 };
 
 }  // namespace lexbrio

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/terminal/curses_backend.h"
 #include "console/terminal/signal_pipe.h"
+#include "console/terminal/terminal_backend.h"
 #include "console/terminal/terminal_checks.h"
 #include "console/terminal/terminal_session.h"
 
@@ -28,8 +28,8 @@ int runOnTerminal(int (*program)()) {
     // Only the character type: glyphs and typed characters are UTF-8, while numbers and the
     // system's messages stay in the plain form the program's own English texts use.
     std::setlocale(LC_CTYPE, "");
-    // Before curses starts, so that it leaves these signals to the program. A signal that ends
-    // the program gives the terminal back and exits in its handler.
+    // Before the terminal is taken over. A signal that ends the program gives the terminal back
+    // in its handler and then ends it.
     SignalPipe signals;
     TerminalSession session;
     if (!session.open()) {
@@ -47,7 +47,7 @@ int runOnTerminal(int (*program)()) {
     try {
         // Inside the try and after the session and signals it refers to: the backend is gone
         // before they are, and before the terminal is given back.
-        const ConsoleAttachment attached(std::make_unique<CursesBackend>(session, signals));
+        const ConsoleAttachment attached(std::make_unique<TerminalBackend>(session, signals));
         status = program();
     } catch (const InputEnded& ended) {
         status = ended.exitStatus;

@@ -1,18 +1,48 @@
 #include "console/terminal/terminal_capabilities.h"
 
-#include <curses.h>
-#include <term.h>  // tputs; after curses.h, which it needs
-
 #include "console/keys.h"
+
+// The terminal library's own functions (setupterm, tigetstr, tiparm), without curses'
+// screen. Its many capability macros stay in this file, after every other header.
+#include <term.h>
 
 namespace lexbrio {
 namespace {
 
-// tputs hands the bytes (and any padding) over one at a time.
-std::string* tputsTarget = nullptr;
-int appendByte(int byte) {
-    tputsTarget->push_back(static_cast<char>(byte));
-    return byte;
+// A padding mark, $<5> or $<2.5*/>, asks for a delay that terminals since the serial line
+// have not needed; the terminal library would send it as NUL bytes. Anything else that starts
+// with $< is text.
+std::size_t paddingMarkLength(std::string_view text) {
+    if (!text.starts_with("$<")) {
+        return 0;
+    }
+    std::size_t end = 2;
+    bool digits = false;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) {
+        digits = digits || text[end] != '.';
+        ++end;
+    }
+    while (end < text.size() && (text[end] == '*' || text[end] == '/')) {
+        ++end;
+    }
+    return digits && end < text.size() && text[end] == '>' ? end + 1 : 0;
+}
+
+std::string withoutPadding(const char* expanded) {
+    std::string bytes;
+    if (expanded == nullptr) {
+        return bytes;
+    }
+    const std::string_view text(expanded);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t mark = paddingMarkLength(text.substr(i));
+        if (mark > 0) {
+            i += mark;
+        } else {
+            bytes += text[i++];
+        }
+    }
+    return bytes;
 }
 
 struct KeyCapability {
@@ -42,11 +72,39 @@ const KeyCapability kKeyCapabilities[] = {
     {"kf11", extendedKey(scan::kF11)},         {"kf12", extendedKey(scan::kF12)},
 };
 
+// xterm's and rxvt's own cursor colour sequences; their descriptions often lack Cs and Cr.
+bool setsCursorColourByOsc(std::string_view term) {
+    return term.starts_with("xterm") || term.starts_with("rxvt");
+}
+
 }  // namespace
+
+bool loadTerminalDescription(const char* name, int fd) {
+    unloadTerminalDescription();
+    // With a place for the error, setupterm reports a missing type instead of ending the
+    // program.
+    int error = 0;
+    return setupterm(name, fd, &error) == 0;  // OK, which curses.h would name
+}
+
+void unloadTerminalDescription() {
+    if (cur_term != nullptr) {
+        del_curterm(cur_term);
+    }
+}
 
 std::string stringCapability(const char* name) {
     const char* value = tigetstr(name);
     return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
+}
+
+int numberCapability(const char* name) {
+    const int value = tigetnum(name);
+    return value < 0 ? -1 : value;
+}
+
+bool flagCapability(const char* name) {
+    return tigetflag(name) > 0;
 }
 
 TerminalCapabilities readCapabilities() {
@@ -65,10 +123,10 @@ TerminalCapabilities readCapabilities() {
     caps.clearScreen = stringCapability("clear");
     caps.clearToEol = stringCapability("el");
     caps.eraseChars = stringCapability("ech");
-    caps.backColourErase = tigetflag("bce") > 0;
-    caps.autoMargins = tigetflag("am") > 0;
-    caps.newlineGlitch = tigetflag("xenl") > 0;
-    caps.colours = tigetnum("colors");
+    caps.backColourErase = flagCapability("bce");
+    caps.autoMargins = flagCapability("am");
+    caps.newlineGlitch = flagCapability("xenl");
+    caps.colours = numberCapability("colors");
     for (const KeyCapability& capability : kKeyCapabilities) {
         // A single byte (kbs, or kcub1 as Ctrl+H) is the character it is.
         std::string bytes = stringCapability(capability.name);
@@ -79,19 +137,42 @@ TerminalCapabilities readCapabilities() {
     return caps;
 }
 
+TerminalHandover readHandover(std::string_view term) {
+    TerminalHandover handover;
+    handover.enterFullScreen = stringCapability("smcup");
+    handover.exitFullScreen = stringCapability("rmcup");
+    handover.keypadOff = stringCapability("rmkx");
+    handover.wrapOn = stringCapability("smam");
+    handover.insertOff = stringCapability("rmir");
+    handover.cursorAddress = stringCapability("cup");
+    handover.carriageReturn = stringCapability("cr");
+    handover.attributesOff = stringCapability("sgr0");
+    handover.defaultColours = stringCapability("op");
+    handover.cursorNormal = stringCapability("cnorm");
+    const std::string setColour = stringCapability("Cs");
+    const std::string resetColour = stringCapability("Cr");
+    if (!setColour.empty() && !resetColour.empty()) {
+        handover.cursorColour = expandCapability(setColour, kCursorColour);
+        handover.cursorColourReset = expandCapability(resetColour);
+    } else if (setsCursorColourByOsc(term)) {
+        handover.cursorColour = std::string("\x1b]12;") + kCursorColour + "\a";
+        handover.cursorColourReset = "\x1b]112\a";
+    }
+    return handover;
+}
+
 std::string expandCapability(const std::string& capability, int parameter1, int parameter2) {
-    std::string bytes;
     if (capability.empty()) {
-        return bytes;
+        return {};
     }
-    const char* expanded = tiparm(capability.c_str(), parameter1, parameter2);
-    if (expanded == nullptr) {
-        return bytes;
+    return withoutPadding(tiparm(capability.c_str(), parameter1, parameter2));
+}
+
+std::string expandCapability(const std::string& capability, const char* text) {
+    if (capability.empty()) {
+        return {};
     }
-    tputsTarget = &bytes;
-    tputs(expanded, 1, appendByte);
-    tputsTarget = nullptr;
-    return bytes;
+    return withoutPadding(tiparm(capability.c_str(), text));
 }
 
 }  // namespace lexbrio

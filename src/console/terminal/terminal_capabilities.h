@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/key_decoding.h"
@@ -9,7 +10,7 @@
 namespace lexbrio {
 
 // The capability strings and flags the painter uses. An empty string: the terminal lacks it.
-// Tests build one by hand; nothing here needs a running curses screen.
+// Tests build one by hand; nothing here needs a loaded description.
 struct TerminalCapabilities {
     std::string cursorAddress;     // cup, parameterised (row, column)
     std::string cursorRight;       // cuf, parameterised (count)
@@ -33,16 +34,50 @@ struct TerminalCapabilities {
     std::vector<KeySequence> keys;
 };
 
-// The description of the terminal curses has set up.
-TerminalCapabilities readCapabilities();
+// What takes the terminal over and gives it back, from the same description; tests build one by
+// hand too.
+struct TerminalHandover {
+    std::string enterFullScreen;    // smcup: the alternate screen, where there is one
+    std::string exitFullScreen;     // rmcup
+    std::string keypadOff;          // rmkx: the keys in their normal form
+    std::string wrapOn;             // smam
+    std::string insertOff;          // rmir
+    std::string cursorAddress;      // cup, parameterised (row, column)
+    std::string carriageReturn;     // cr
+    std::string attributesOff;      // sgr0
+    std::string defaultColours;     // op
+    std::string cursorNormal;       // cnorm
+    std::string cursorColour;       // the cursor made light grey, ready to send (see below)
+    std::string cursorColourReset;  // the terminal's own cursor colour again, ready to send
+};
 
-// String capability `name` (such as "cup") of the terminal curses has set up, unexpanded; empty
-// when the terminal lacks it.
+// Loads terminal type `name`'s description from the terminfo database, for the terminal on
+// `fd`; false when the database has no such type (or there is no database). The description
+// stays loaded, for the functions below, until unloadTerminalDescription().
+bool loadTerminalDescription(const char* name, int fd);
+void unloadTerminalDescription();
+
+// A capability of the loaded description: empty, -1 or false where it has none.
 std::string stringCapability(const char* name);
+int numberCapability(const char* name);
+bool flagCapability(const char* name);
 
-// The bytes of `capability` with its parameters filled in and its padding marks resolved, as
-// they go to the terminal. tiparm and tputs are string functions of the terminal library that
-// work without a screen, so tests get the very bytes a session sends.
+// The light grey the cursor is given, so that it shows on the black the screen is painted in
+// even where the terminal's own cursor is dark (rxvt's black on white).
+inline constexpr const char* kCursorColour = "#aaaaaa";
+
+// The loaded description as values.
+TerminalCapabilities readCapabilities();
+// ... that of terminal type `term`: the cursor colour comes from the description's Cs and Cr,
+// or for the xterm and rxvt families, whose descriptions often lack them, from their own
+// sequences (OSC 12 and OSC 112); it is set only where it can be reset.
+TerminalHandover readHandover(std::string_view term);
+
+// The bytes of `capability` with its parameters filled in and its padding marks ($<5>) left
+// out, as they go to the terminal. tiparm is a string function of the terminal library that
+// works without a loaded description, so tests get the very bytes a session sends.
 std::string expandCapability(const std::string& capability, int parameter1 = 0, int parameter2 = 0);
+// ... with one text parameter (%p1%s).
+std::string expandCapability(const std::string& capability, const char* text);
 
 }  // namespace lexbrio

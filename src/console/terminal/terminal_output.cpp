@@ -1,19 +1,11 @@
 #include "console/terminal/terminal_output.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cwchar>
 
-#include "base/posix_io.h"
 #include "console/keys.h"
 
 namespace lexbrio {
-
-ByteSink standardOutputSink() {
-    // A terminal that is gone takes nothing more; the wait for input will notice.
-    return [](std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); };
-}
 
 TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)
     : caps_(std::move(caps)), sink_(std::move(sink)), columns_(columns) {

@@ -1,10 +1,9 @@
 // The terminal's output: capability bytes for cells, cursor and colours, tracking what is set.
 //
 // It keeps track of where the cursor is and which colours are set, so that every change goes
-// out in as few bytes as it can. Curses' own refresh would do the diffing, but it ends every
-// update by resetting the attributes to normal (some twenty bytes each time), which alone is
-// more than a typed character should cost; so the cells go out from here, and curses keeps the
-// set-up and the modes.
+// out in as few bytes as it can: a typed character costs its one byte. (Curses' refresh ended
+// every update by resetting the attributes, some twenty bytes each time.) The session sets the
+// terminal up and gives it back.
 #pragma once
 
 #include <functional>
@@ -19,9 +18,6 @@ namespace lexbrio {
 
 // Where the bytes of one update go: the terminal, or a test's string.
 using ByteSink = std::function<void(std::string_view bytes)>;
-
-// Writes to standard output, whole, however often a signal interrupts it.
-ByteSink standardOutputSink();
 
 class TerminalOutput {
   public:

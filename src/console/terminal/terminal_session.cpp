@@ -1,12 +1,10 @@
 #include "console/terminal/terminal_session.h"
 
-#include <curses.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "base/posix_io.h"
 #include "console/terminal/character_locale.h"
 #include "console/terminal/terminal_restore.h"
 
@@ -22,106 +20,135 @@ void addLine(std::string& lines, const std::string& line) {
     lines += line;
 }
 
+// Keys at once and unechoed, Enter as CR (the PC's 13), Ctrl+C and Ctrl+\ still signals;
+// Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O keys of their own rather than flow control or quoting; and
+// no line feed turned into CR LF on the way out.
+termios programModes(termios modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    modes.c_lflag |= ISIG;
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
 }  // namespace
+
+std::string takeOverBytes(const TerminalHandover& handover) {
+    return expandCapability(handover.enterFullScreen) + expandCapability(handover.keypadOff) +
+           expandCapability(handover.insertOff) + expandCapability(handover.wrapOn) +
+           handover.cursorColour;
+}
+
+std::string giveBackBytes(const TerminalHandover& handover, int rows) {
+    return expandCapability(handover.cursorAddress, rows - 1, 0) +
+           expandCapability(handover.exitFullScreen) + expandCapability(handover.carriageReturn) +
+           expandCapability(handover.keypadOff) + expandCapability(handover.attributesOff) +
+           expandCapability(handover.defaultColours) + expandCapability(handover.cursorNormal) +
+           handover.cursorColourReset;
+}
 
 TerminalSession::~TerminalSession() {
     close();
 }
 
-bool TerminalSession::open() {
-    // Before curses starts, which takes the character type as it finds it.
-    if (!preferUtf8CharacterType()) {
-        addLine(warning_, kNoUtf8LocaleNote);
-    }
-    saveTerminalModes();
+bool TerminalSession::loadDescription() {
     const char* term = std::getenv("TERM");
-    SCREEN* screen = nullptr;
-    if (term != nullptr && *term != '\0') {
-        screen = newterm(term, stdout, stdin);
-    }
-    if (screen == nullptr) {
-        screen = newterm(kFallbackTerm, stdout, stdin);
-        if (screen == nullptr) {
-            error_ = std::string("lexbrio cannot use this terminal: neither TERM=") +
-                     (term != nullptr ? term : "") + " nor " + kFallbackTerm +
-                     " is in the terminal database.";
-            return false;
-        }
-        addLine(warning_, term != nullptr && *term != '\0'
-                              ? std::string("lexbrio: the terminal database has no \"") + term +
-                                    "\"; used " + kFallbackTerm + "'s description instead."
+    const std::string name = term != nullptr ? term : "";
+    if (!name.empty() && loadTerminalDescription(name.c_str(), STDOUT_FILENO)) {
+        handover_ = readHandover(name);
+    } else if (loadTerminalDescription(kFallbackTerm, STDOUT_FILENO)) {
+        handover_ = readHandover(kFallbackTerm);
+        addLine(warning_, !name.empty()
+                              ? "lexbrio: the terminal database has no \"" + name + "\"; used " +
+                                    kFallbackTerm + "'s description instead."
                               : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
                                     "'s description.");
-    }
-    set_term(screen);
-    screen_ = screen;
-    open_ = true;
-    const char* cursorAddress = tigetstr("cup");
-    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
-        error_ = std::string("lexbrio needs a terminal that can place its cursor; TERM=") +
-                 (term != nullptr ? term : "") + " cannot.";
-        close();
+    } else {
+        error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
+                 kFallbackTerm + " is in the terminal database.";
         return false;
     }
     capabilities_ = readCapabilities();
-    setModes();
-    followTerminalSize();
-    // Curses sends its start-up sequences (alternate screen, modes) with its first refresh;
-    // the screen's cells go out through TerminalOutput.
-    refresh();
-    prepareRestore();
-    setTerminalHeld(true);
+    if (capabilities_.cursorAddress.empty()) {
+        error_ = "lexbrio needs a terminal that can place its cursor; TERM=" + name + " cannot.";
+        unloadTerminalDescription();
+        return false;
+    }
+    // A terminal that does not tell its size has the size its description gives.
+    size_ = terminalSize(STDOUT_FILENO)
+                .value_or(TerminalSize{numberCapability("cols"), numberCapability("lines")});
     return true;
 }
 
-// What a signal handler sends to give the terminal back, as endwin() would: attributes off,
-// the cursor shown at the bottom left, the normal screen and cursor keys.
-void TerminalSession::prepareRestore() {
-    const TerminalSize now = size();
-    const std::string bytes =
-        expandCapability(stringCapability("sgr0")) + expandCapability(stringCapability("cnorm")) +
-        expandCapability(stringCapability("cup"), now.rows - 1, 0) +
-        expandCapability(stringCapability("rmcup")) + expandCapability(stringCapability("rmkx"));
-    prepareTerminalRestore(bytes, warning_.empty() ? std::string() : warning_ + "\n");
+bool TerminalSession::open() {
+    // Before the description is read: the character type decides how the cells are written.
+    if (!preferUtf8CharacterType()) {
+        addLine(warning_, kNoUtf8LocaleNote);
+    }
+    if (!loadDescription()) {
+        return false;
+    }
+    saveTerminalModes();
+    userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
+    open_ = true;
+    takeOver();
+    return true;
 }
 
-void TerminalSession::setModes() {
-    cbreak();  // keys at once, Ctrl+C still a signal
-    noecho();
-    nonl();  // Enter arrives as CR, as the PC's 13
-    // Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O are keys of their own here, not flow control or
-    // quoting; curses keeps the user's modes to restore at the end.
-    termios modes{};
-    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-        def_prog_mode();
+void TerminalSession::takeOver() {
+    // Held before anything changes, so that a signal from here on puts it all back.
+    takenOver_ = false;
+    prepareRestore();
+    setTerminalHeld(true);
+    if (userModesKnown_) {
+        const termios modes = programModes(userModes_);
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
     }
+    pendingTakeOver_ = takeOverBytes(handover_);
+}
+
+void TerminalSession::write(std::string_view bytes) {
+    if (pendingTakeOver_.empty()) {
+        writeAll(STDOUT_FILENO, bytes);
+        return;
+    }
+    writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
+    pendingTakeOver_.clear();
+    takenOver_ = true;
+    prepareRestore();
+}
+
+void TerminalSession::giveBack() {
+    if (takenOver_) {
+        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+    }
+    pendingTakeOver_.clear();
+    takenOver_ = false;
+    if (userModesKnown_) {
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &userModes_);
+    }
+    // Only now: a signal before this point gives it all back once more.
+    setTerminalHeld(false);
+}
+
+// What a signal handler sends to give the terminal back, prepared while nothing is at stake.
+void TerminalSession::prepareRestore() {
+    prepareTerminalRestore(takenOver_ ? giveBackBytes(handover_, size_.rows) : std::string(),
+                           warning_.empty() ? std::string() : warning_ + "\n");
 }
 
 bool TerminalSession::followTerminalSize() {
-    const auto size = terminalSize(STDOUT_FILENO);
-    if (!size || (size->columns == COLS && size->rows == LINES)) {
+    const auto now = terminalSize(STDOUT_FILENO);
+    if (!now || (now->columns == size_.columns && now->rows == size_.rows)) {
         return false;
     }
-    resize_term(size->rows, size->columns);
+    size_ = *now;
     if (open_) {
         prepareRestore();
     }
     return true;
-}
-
-TerminalSize TerminalSession::size() const {
-    return {COLS, LINES};
-}
-
-void TerminalSession::giveBack() {
-    setTerminalHeld(false);
-    // The cells went out past curses, which therefore may not know to show the cursor again.
-    putp(tigetstr("sgr0"));
-    putp(tigetstr("cnorm"));
-    endwin();
 }
 
 void TerminalSession::close() {
@@ -130,8 +157,7 @@ void TerminalSession::close() {
     }
     giveBack();
     prepareTerminalRestore({}, {});  // the warnings are the caller's to print now
-    delscreen(screen_);
-    screen_ = nullptr;
+    unloadTerminalDescription();
     open_ = false;
 }
 
@@ -141,8 +167,7 @@ void TerminalSession::suspend(SignalPipe& signals) {
     raise(SIGTSTP);
     // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
     signals.reinstall(SIGTSTP);
-    refresh();  // the program's modes and curses' start-up sequences again
-    setTerminalHeld(true);
+    takeOver();
     followTerminalSize();
 }
 

@@ -1,8 +1,9 @@
-#include "console/terminal/curses_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,16 +20,17 @@ int millisecondsUntil(KeyDecoder::Clock::time_point when) {
 
 }  // namespace
 
-CursesBackend::CursesBackend(TerminalSession& session, SignalPipe& signals)
+TerminalBackend::TerminalBackend(TerminalSession& session, SignalPipe& signals)
     : session_(session),
       signals_(signals),
-      painter_(session.capabilities(), session.size(), standardOutputSink()),
+      painter_(session.capabilities(), session.size(),
+               [&session](std::string_view bytes) { session.write(bytes); }),
       decoder_(escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
                CharacterSet::ofLocale()),
       width_(session.size().columns),
       height_(session.size().rows) {}
 
-void CursesBackend::handleSignals() {
+void TerminalBackend::handleSignals() {
     bool repaint = false;
     for (const int signalNumber : signals_.take()) {
         if (signalNumber == SIGWINCH) {
@@ -43,7 +45,7 @@ void CursesBackend::handleSignals() {
     }
 }
 
-bool CursesBackend::readInput() {
+bool TerminalBackend::readInput() {
     char buffer[kReadSize];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0) {
@@ -59,19 +61,29 @@ bool CursesBackend::readInput() {
     return true;
 }
 
-Key CursesBackend::waitKey() {
+int TerminalBackend::pollTimeout() const {
+    const auto keyDeadline = decoder_.deadline();
+    const auto bellDue = painter_.nextBellDue();
+    if (!keyDeadline && !bellDue) {
+        return -1;
+    }
+    if (keyDeadline && bellDue) {
+        return millisecondsUntil(std::min(*keyDeadline, *bellDue));
+    }
+    return millisecondsUntil(keyDeadline ? *keyDeadline : *bellDue);
+}
+
+Key TerminalBackend::waitKey() {
     for (;;) {
         handleSignals();
+        painter_.ringDueBell();
         if (!decoded_.empty()) {
             const Key key = decoded_.front();
             decoded_.pop_front();
             return key;
         }
-        // A lone Esc or an unfinished sequence waits for its rest only so long.
-        const auto deadline = decoder_.deadline();
-        const int timeout = deadline ? millisecondsUntil(*deadline) : -1;
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.readEnd(), POLLIN, 0}};
-        const int ready = poll(waits, 2, timeout);
+        const int ready = poll(waits, 2, pollTimeout());
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -79,8 +91,13 @@ Key CursesBackend::waitKey() {
             throw InputEnded(1, "cannot wait for input");
         }
         if (ready == 0) {
-            for (const Key& key : decoder_.expire()) {
-                decoded_.push_back(key);
+            // A lone Esc or an unfinished sequence waits for its rest only so long; the
+            // timeout may also have been a bell's.
+            const auto deadline = decoder_.deadline();
+            if (deadline && *deadline <= KeyDecoder::Clock::now()) {
+                for (const Key& key : decoder_.expire()) {
+                    decoded_.push_back(key);
+                }
             }
             continue;
         }

@@ -11,22 +11,25 @@
 
 namespace lexbrio {
 
-class CursesBackend : public Backend {
+class TerminalBackend : public Backend {
   public:
     // `session` must be open; both must outlive every call.
-    CursesBackend(TerminalSession& session, SignalPipe& signals);
+    TerminalBackend(TerminalSession& session, SignalPipe& signals);
 
     int width() const override { return width_; }
     int height() const override { return height_; }
     void show(const Screen& screen) override { painter_.show(screen); }
-    // Blocks in poll() on the terminal and the signal pipe, reading the terminal's bytes itself.
-    // Throws InputEnded(1) when the terminal is gone.
+    // Blocks in poll() on the terminal and the signal pipe, reading the terminal's bytes itself;
+    // rings the bells that wait for their turn meanwhile. Throws InputEnded(1) when the terminal
+    // is gone.
     Key waitKey() override;
 
   private:
     void handleSignals();
     // Reads what the terminal has; false when it is gone.
     bool readInput();
+    // How long poll() may wait: until the decoder's deadline or the next bell, or for ever (-1).
+    int pollTimeout() const;
 
     TerminalSession& session_;
     SignalPipe& signals_;
