@@ -324,14 +324,12 @@ CommandResult importList(const ImportRequest& request) {
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     const std::string where =
         parent.empty() ? std::string("the current directory") : shownText(directory);
-    const std::string title =
-        read.titleSource == TitleSource::none ? titleFromName(leaf) : read.title;
     const WordRange range = options.words.value_or(WordRange{1, read.words.size()});
     if (range.first > read.words.size()) {
         return fail("--words " + std::to_string(range.first) + "-" + std::to_string(range.last) +
                     ": " + shownFile + " holds " + wordsText(read.words.size()));
     }
-    const std::vector<ImportedList> lists = importedLists(read.words, title, range);
+    const std::vector<ImportedList> lists = importedLists(read, titleFromName(leaf), range);
     std::vector<std::string> paths;
     std::vector<std::string> leaves;
     for (const ImportedList& list : lists) {

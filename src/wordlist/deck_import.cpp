@@ -74,8 +74,10 @@ std::string listTitle(std::string_view title, int number, int lists) {
     return std::string(title.substr(0, kStoredTitleLength - suffix.size())) + suffix;
 }
 
-std::vector<ImportedList> importedLists(const std::vector<DeckWord>& words, std::string_view title,
+std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range) {
+    const std::vector<DeckWord>& words = deck.words;
+    const std::string_view title = deck.titleSource == TitleSource::none ? nameTitle : deck.title;
     std::vector<ImportedList> lists;
     const int all = listsFor(words.size());
     const std::size_t last = std::min(range.last, words.size());

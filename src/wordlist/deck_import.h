@@ -40,9 +40,10 @@ struct ImportedList {
     WordList list;
 };
 
-// The lists that hold the words of `range` (cut to the words there are), titled from `title`
-// and numbered among all the lists the deck's words make.
-std::vector<ImportedList> importedLists(const std::vector<DeckWord>& words, std::string_view title,
+// The lists that hold the deck's words of `range` (cut to the words there are), numbered
+// among all the lists its words make, and titled from the deck's title as it stands (an empty
+// one too), or from `nameTitle` (code page 437) when the deck has none.
+std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range);
 
 // The title several lists are exported under: T for the lists of one import, titled
