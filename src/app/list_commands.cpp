@@ -42,8 +42,12 @@ std::string shownTitle(std::string_view title) {
     return cp437GlyphsToUtf8(title);
 }
 
+// Appended, not "\"" + text + "\"": g++ 12 gives a false -Wrestrict warning for that form.
 std::string inQuotes(std::string_view shown) {
-    return "\"" + std::string(shown) + "\"";
+    std::string text(1, '"');
+    text.append(shown);
+    text += '"';
+    return text;
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {

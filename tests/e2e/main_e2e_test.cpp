@@ -222,6 +222,29 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     EXPECT_EQ((oddly.out + oddly.err + checked.out).find_first_of("\x1b\x07"), std::string::npos);
 }
 
+// An import of 200 lists into an empty directory syncs each list and the directory once, and
+// lists the directory once to count its list files and once to clear stale temporaries: not
+// once per list.
+TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+    const lexbrio::testing::ScratchDirectory dir;
+    {
+        std::ofstream deck(dir.path() / "deck.tsv");
+        for (int n = 1; n <= 10000; ++n) {
+            deck << "e" << n << "\tf" << n << "\n";
+        }
+    }
+    std::filesystem::create_directory(dir.path() / "lists");
+    const std::string counts = (dir.path() / "counts").string();
+    ::setenv("LD_PRELOAD", LEXBRIO_COUNTING_SYNCS, 1);
+    ::setenv("LEXBRIO_CALL_COUNTS", counts.c_str(), 1);
+    const Outcome run = runProgram({"import", "--into", "lists", "deck.tsv"}, {}, dir.path());
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("LEXBRIO_CALL_COUNTS");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lists" / "deck-200.DAT"));
+    EXPECT_EQ(contents(counts), "files 200\ndirectories 1\nlistings 2\n");
+}
+
 // Out of file descriptors, the program cannot make the pipe its signals wake it through: that
 // error ends it with its message and status 1, not an abort.
 TEST(AnError, EndsTheRunWithItsMessageAndStatusOne) {
