@@ -498,6 +498,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     dir.write("blank.tsv", "#deck:Nothing\n\n\n");
     dir.write("odd.tsv", "#separator:Tilde\na~b\n");
     dir.write("russian.tsv", deckFixture("cyrillic.tsv"));
+    dir.write("english.csv", "dog,\ncat,\n");
     dir.write("w.tsv", numberedDeck(1, 120));
     const struct {
         const char* what;
@@ -514,7 +515,14 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         {"every word in a script the PC cannot show",
          "russian.tsv",
          {},
-         "lexbrio: russian.tsv: its texts are in a script the PC's character set cannot show\n"},
+         "russian.tsv: 3 words left out: written in letters the PC cannot show (lines 1, 2, "
+         "3)\nlexbrio: russian.tsv: its texts are in a script the PC's character set cannot "
+         "show\n"},
+        {"every word without its foreign text",
+         "english.csv",
+         {},
+         "english.csv: 2 words left out: no foreign text (lines 1, 2)\n"
+         "lexbrio: english.csv holds no words\n"},
         {"a column that is not there", "w.tsv", withColumns({{4, ""}, {1, ""}, std::nullopt}),
          "lexbrio: w.tsv: there is no column 4: no row has more than 3\n"},
         {"words beyond the deck", "w.tsv", withWords({121, 200}),
@@ -527,7 +535,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 4u) << "no list file written";
+    EXPECT_EQ(namesIn(dir.path()).size(), 5u) << "no list file written";
 }
 
 // Without --force each list takes only a free name, still free when it is put in place: a file

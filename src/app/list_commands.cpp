@@ -305,10 +305,25 @@ CommandResult importList(const ImportRequest& request) {
     if (!read.error.empty()) {
         return fail(shownFile + ": " + shownText(read.error));
     }
+    // What the reading changed: a line for each kind, and with --verbose one for each change.
+    const auto tellChanges = [&] {
+        if (options.verbose) {
+            for (const DeckChange& change : read.changes) {
+                result.err += shownFile + ":" + std::to_string(change.line) + ": " +
+                              changeText(change) + "\n";
+            }
+        }
+        for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+            result.err += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
+        }
+    };
+    // A deck without a word to import says why its words were left out.
     if (read.unshowableScript) {
+        tellChanges();
         return fail(shownFile + ": " + std::string(kUnshowableScriptMessage));
     }
     if (read.words.empty()) {
+        tellChanges();
         return fail(shownFile + " holds no words");
     }
 
@@ -445,16 +460,7 @@ CommandResult importList(const ImportRequest& request) {
                " not removed)\n";
     }
 
-    // What the reading changed.
-    if (options.verbose) {
-        for (const DeckChange& change : read.changes) {
-            result.err +=
-                shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
-        }
-    }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
-        result.err += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
-    }
+    tellChanges();
 
     if (options.dryRun) {
         const std::size_t shown = std::min(kShownWords, imported);
