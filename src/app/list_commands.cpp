@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/shown_text.h"
@@ -268,6 +269,85 @@ std::string refusalText(const SaveResult& refused) {
     return "cannot save " + path + ": " + refused.reason;
 }
 
+// What the plan tells, gathered before anything is written.
+struct ImportPlan {
+    const DeckReading& read;
+    const std::string& shownFile;
+    const std::vector<ImportedList>& lists;
+    const std::vector<std::string>& paths;
+    std::size_t first = 1;  // the words imported, from 1
+    std::size_t last = 0;
+    bool someWords = false;           // --words chose them
+    std::string madeDirectory;        // the directory the import makes for them, shown; or empty
+    std::vector<std::string> beside;  // an earlier import's lists that this one leaves
+};
+
+std::string planText(const ImportPlan& plan) {
+    const DeckReading& read = plan.read;
+    std::string out =
+        "Import of " + plan.shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
+    out += "  separator:  " + separatorText(read) + "\n";
+    out += "  English:    " + columnText(read.english) + "\n";
+    out += "  foreign:    " + columnText(read.foreign) + "\n";
+    out += "  plural:     " + columnText(read.plural) + "\n";
+    if (!read.metaColumns.empty()) {
+        std::string columns;
+        for (const int column : read.metaColumns) {
+            columns += (columns.empty() ? "" : ", ") + std::to_string(column);
+        }
+        out += "  left out:   Anki's note columns " + columns + "\n";
+    }
+    out += "  header row: " +
+           (read.headerRowLine > 0 ? "line " + std::to_string(read.headerRowLine) + ", skipped"
+                                   : std::string("none")) +
+           "\n";
+    if (read.columnsGuessed) {
+        out +=
+            "  The columns are a guess: no column names chose them; --columns E,F[,P] "
+            "chooses others.\n";
+    }
+    out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
+    if (plan.lists.size() > 1) {
+        out += " to " + inQuotes(shownTitle(plan.lists.back().list.title));
+    }
+    out += ", " + titleSourceText(read.titleSource) + "\n";
+    const std::size_t imported = plan.last - plan.first + 1;
+    if (plan.someWords) {
+        out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +
+               withThousands(static_cast<long long>(read.words.size()));
+    } else {
+        out += wordsText(imported);
+    }
+    out += imported == 1 ? " makes " : " make ";
+    out += counted(plan.lists.size(), "list", "lists") + ": " + namesText(plan.paths) + "\n";
+    if (!plan.madeDirectory.empty()) {
+        out += "  " + plan.madeDirectory + " is made for them\n";
+    }
+    if (!plan.beside.empty()) {
+        out += "  Left as they are beside them: " + namesText(plan.beside) + " (" +
+               (plan.beside.size() == 1 ? "it is" : "they are") + " not removed)\n";
+    }
+    return out;
+}
+
+// The first words of `first` to `last` as a list file would hold them, for a dry run.
+std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t first,
+                            std::size_t last) {
+    const std::size_t shown = std::min(kShownWords, last - first + 1);
+    std::string out = "The first " +
+                      (shown == 1 ? std::string("word") : std::to_string(shown) + " words") +
+                      " as they would be stored:\n";
+    out += "  " + padded("English") + padded("foreign") + "plural\n";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const WordEntry& entry = words[first - 1 + i].entry;
+        std::string row =
+            "  " + padded(entry.english) + padded(entry.foreign) + shownTitle(entry.plural);
+        row.erase(row.find_last_not_of(' ') + 1);
+        out += row + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 CommandResult exportLists(const std::vector<std::string>& names) {
@@ -409,72 +489,25 @@ CommandResult importList(const ImportRequest& request) {
     }
 
     // The plan.
+    std::vector<std::string> beside;
+    for (const std::string& name : leftBeside(listFiles, leaf, leaves)) {
+        beside.push_back(parent.empty() ? name : (parent / name).string());
+    }
+    const ImportPlan plan{read,
+                          shownFile,
+                          lists,
+                          paths,
+                          range.first,
+                          lastWord,
+                          options.words.has_value(),
+                          directoryMissing ? where : std::string(),
+                          std::move(beside)};
     std::string& out = result.out;
-    out += "Import of " + shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
-    out += "  separator:  " + separatorText(read) + "\n";
-    out += "  English:    " + columnText(read.english) + "\n";
-    out += "  foreign:    " + columnText(read.foreign) + "\n";
-    out += "  plural:     " + columnText(read.plural) + "\n";
-    if (!read.metaColumns.empty()) {
-        std::string columns;
-        for (const int column : read.metaColumns) {
-            columns += (columns.empty() ? "" : ", ") + std::to_string(column);
-        }
-        out += "  left out:   Anki's note columns " + columns + "\n";
-    }
-    out += "  header row: " +
-           (read.headerRowLine > 0 ? "line " + std::to_string(read.headerRowLine) + ", skipped"
-                                   : std::string("none")) +
-           "\n";
-    if (read.columnsGuessed) {
-        out +=
-            "  The columns are a guess: no column names chose them; --columns E,F[,P] "
-            "chooses others.\n";
-    }
-    const std::string firstTitle = lists.front().list.title;
-    out += "  title:      " + inQuotes(shownTitle(firstTitle));
-    if (lists.size() > 1) {
-        out += " to " + inQuotes(shownTitle(lists.back().list.title));
-    }
-    out += ", " + titleSourceText(read.titleSource) + "\n";
-    const std::size_t imported = lastWord - range.first + 1;
-    if (options.words) {
-        out += "Words " + std::to_string(range.first) + "-" + std::to_string(lastWord) + " of " +
-               withThousands(static_cast<long long>(read.words.size()));
-    } else {
-        out += wordsText(imported);
-    }
-    out += imported == 1 ? " makes " : " make ";
-    out += counted(lists.size(), "list", "lists") + ": " + namesText(paths) + "\n";
-    if (directoryMissing) {
-        out += "  " + where + " is made for them\n";
-    }
-    const std::vector<std::string> beside = leftBeside(listFiles, leaf, leaves);
-    if (!beside.empty()) {
-        std::vector<std::string> besidePaths;
-        for (const std::string& name : beside) {
-            besidePaths.push_back(parent.empty() ? name : (parent / name).string());
-        }
-        out += "  Left as they are beside them: " + namesText(besidePaths) + " (" +
-               (beside.size() == 1 ? std::string("it is") : std::string("they are")) +
-               " not removed)\n";
-    }
-
+    out += planText(plan);
     tellChanges();
 
     if (options.dryRun) {
-        const std::size_t shown = std::min(kShownWords, imported);
-        out += "The first " +
-               (shown == 1 ? std::string("word") : std::to_string(shown) + " words") +
-               " as they would be stored:\n";
-        out += "  " + padded("English") + padded("foreign") + "plural\n";
-        for (std::size_t i = 0; i < shown; ++i) {
-            const WordEntry& entry = read.words[range.first - 1 + i].entry;
-            std::string row =
-                "  " + padded(entry.english) + padded(entry.foreign) + shownTitle(entry.plural);
-            row.erase(row.find_last_not_of(' ') + 1);
-            out += row + "\n";
-        }
+        out += storedWordsText(read.words, range.first, lastWord);
         out += "Nothing was written: a dry run.\n";
         return result;
     }
