@@ -133,39 +133,97 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
     }
 }
 
+// A column choice as "E|F|P": each column's number or name, "-" for none.
+std::string choiceText(const std::optional<lexbrio::ColumnsChoice>& choice) {
+    if (!choice) {
+        return "";
+    }
+    const auto ref = [](const lexbrio::ColumnRef& column) {
+        return column.number > 0 ? std::to_string(column.number) : column.name;
+    };
+    return ref(choice->english) + "|" + ref(choice->foreign) + "|" +
+           (choice->plural ? ref(*choice->plural) : "-");
+}
+
 // import's options, in either form of a long option's value and on either side of the
 // operands; the last of two that say the opposite wins, as with getopt_long.
 TEST(ParseCommandLine, ImportOptionsTakeTheirValues) {
     using lexbrio::HeaderRow;
-    using lexbrio::ImportOptions;
-    using lexbrio::WordRange;
-    const auto columns = [](std::string_view text) {
-        std::string error;
-        return lexbrio::parseColumnsChoice(text, error);
-    };
+    // Plain fields, not an ImportOptions: g++ 12 warns falsely of its optionals in a table.
     const struct {
         std::vector<std::string_view> arguments;
         std::vector<std::string> operands;
-        ImportOptions expected;
+        std::string columns;  // as choiceText gives it
+        char separator;       // 0: none given
+        HeaderRow header;
+        bool force;
+        bool dryRun;
+        bool verbose;
+        std::string into;
+        std::string words;  // "FROM-TO", or empty
     } cases[] = {
-        {{"import", "w.csv"}, {"w.csv"}, {}},
+        {{"import", "w.csv"}, {"w.csv"}, "", 0, HeaderRow::automatic, false, false, false, "", ""},
         {{"import", "--columns", "2,1", "w.csv", "--separator=semicolon", "W"},
          {"w.csv", "W"},
-         {{columns("2,1"), ';', HeaderRow::automatic}, false, false, false, "", {}}},
+         "2|1|-",
+         ';',
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "",
+         ""},
         {{"--columns=word_en,word_de,-", "import", "--no-header", "w.csv"},
          {"w.csv"},
-         {{columns("word_en,word_de"), {}, HeaderRow::absent}, false, false, false, "", {}}},
+         "word_en|word_de|-",
+         0,
+         HeaderRow::absent,
+         false,
+         false,
+         false,
+         "",
+         ""},
         {{"import", "w.csv", "--no-header", "--header", "-nf", "--verbose"},
          {"w.csv"},
-         {{{}, {}, HeaderRow::present}, true, true, true, "", {}}},
-        {{"import", "--into", "lists", "--words=201-250", "w.csv", "--dry-run"},
+         "",
+         0,
+         HeaderRow::present,
+         true,
+         true,
+         true,
+         "",
+         ""},
+        {{"import", "--into", "lists", "--words=201-250", "w.csv", "--dry-run", "--columns=1,2,3"},
          {"w.csv"},
-         {{}, false, true, false, "lists", WordRange{201, 250}}},
+         "1|2|3",
+         0,
+         HeaderRow::automatic,
+         false,
+         true,
+         false,
+         "lists",
+         "201-250"},
         // A value is the next argument whatever it looks like, as getopt_long takes it.
-        {{"import", "--into", "-n", "w.csv"}, {"w.csv"}, {{}, false, false, false, "-n", {}}},
+        {{"import", "--into", "-n", "w.csv"},
+         {"w.csv"},
+         "",
+         0,
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "-n",
+         ""},
         {{"import", "--separator", "tab", "--", "-w.csv"},
          {"-w.csv"},
-         {{{}, '\t', HeaderRow::automatic}, false, false, false, "", {}}},
+         "",
+         '\t',
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "",
+         ""},
     };
     for (const auto& c : cases) {
         std::string typed = "lexbrio";
@@ -177,15 +235,18 @@ TEST(ParseCommandLine, ImportOptionsTakeTheirValues) {
         const CommandLine command = parseCommandLine(c.arguments);
         ASSERT_EQ(command.action, Action::importList) << command.problem;
         EXPECT_EQ(command.operands, c.operands);
-        const ImportOptions& got = command.import;
-        EXPECT_EQ(got.deck.columns, c.expected.deck.columns);
-        EXPECT_EQ(got.deck.separator, c.expected.deck.separator);
-        EXPECT_EQ(got.deck.headerRow, c.expected.deck.headerRow);
-        EXPECT_EQ(got.force, c.expected.force);
-        EXPECT_EQ(got.dryRun, c.expected.dryRun);
-        EXPECT_EQ(got.verbose, c.expected.verbose);
-        EXPECT_EQ(got.into, c.expected.into);
-        EXPECT_EQ(got.words, c.expected.words);
+        const lexbrio::ImportOptions& got = command.import;
+        EXPECT_EQ(choiceText(got.deck.columns), c.columns);
+        EXPECT_EQ(got.deck.separator.value_or(0), c.separator);
+        EXPECT_EQ(got.deck.headerRow, c.header);
+        EXPECT_EQ(got.force, c.force);
+        EXPECT_EQ(got.dryRun, c.dryRun);
+        EXPECT_EQ(got.verbose, c.verbose);
+        EXPECT_EQ(got.into, c.into);
+        EXPECT_EQ(got.words
+                      ? std::to_string(got.words->first) + "-" + std::to_string(got.words->last)
+                      : "",
+                  c.words);
     }
 }
 
