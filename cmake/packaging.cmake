@@ -1,5 +1,5 @@
-# Installing and packaging: the program with its man page, changelog and copyright file, and a
-# Debian package by `cpack -G DEB`.
+# Installing and packaging: the program with its man page, bash completion, changelog and
+# copyright file, and a Debian package by `cpack -G DEB`.
 
 # A build without debugging information is installed stripped, as a package holds it; one with
 # debugging information keeps its symbols (`cmake --install --strip` strips that one too).
@@ -49,6 +49,9 @@ License: Expat
 ")
 
 install(FILES ${LEXBRIO_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion looks for a command's completion by its name.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/lexbrio.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lexbrio)
 install(FILES ${LEXBRIO_CHANGELOG_GZ} ${LEXBRIO_DOC_OUT}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

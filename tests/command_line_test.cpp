@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownShort", {"-x"}, Action::misuse, "unknown option '-x'"},
         ParseCase{"LowerCaseV", {"-v"}, Action::misuse, "unknown option '-v'"},
         ParseCase{"UnknownLong", {"--list"}, Action::misuse, "unknown option '--list'"},
-        ParseCase{"LongWithValue", {"--help=all"}, Action::misuse, "unknown option '--help=all'"},
+        ParseCase{
+            "LongWithValue", {"--help=all"}, Action::misuse, "option '--help' takes no value"},
         ParseCase{"NoAbbreviation", {"--vers"}, Action::misuse, "unknown option '--vers'"},
         ParseCase{"Operand", {"words.DAT"}, Action::misuse, "unexpected argument 'words.DAT'"},
         ParseCase{"Dash", {"-"}, Action::misuse, "unexpected argument '-'"},
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // The list commands: the command's name first among the operands, the right number of files,
-// --force with import only.
+// --force with import only, options before or after the operands.
 TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
     const struct {
         std::vector<std::string_view> arguments;
@@ -82,6 +83,14 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
         std::string problem;
     } cases[] = {
         {{"export", "A.DAT"}, Action::exportList, {"A.DAT"}, false, ""},
+        {{"export", "A.DAT", "A-2.DAT"}, Action::exportList, {"A.DAT", "A-2.DAT"}, false, ""},
+        {{"import", "w.tsv", "W", "-f"}, Action::importList, {"w.tsv", "W"}, true, ""},
+        {{"import", "-", "W"}, Action::importList, {"-", "W"}, false, ""},
+        {{"import", "-"},
+         Action::misuse,
+         {},
+         false,
+         "import from standard input (-) takes the list's NAME too"},
         {{"import", "w.tsv"}, Action::importList, {"w.tsv"}, false, ""},
         {{"import", "w.tsv", "WORDS"}, Action::importList, {"w.tsv", "WORDS"}, false, ""},
         {{"import", "--force", "w.tsv"}, Action::importList, {"w.tsv"}, true, ""},
@@ -92,8 +101,7 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
          false,
          ""},
         {{"check", "--", "-odd.DAT"}, Action::checkLists, {"-odd.DAT"}, false, ""},
-        {{"export"}, Action::misuse, {}, false, "export takes one list file"},
-        {{"export", "A.DAT", "B.DAT"}, Action::misuse, {}, false, "export takes one list file"},
+        {{"export"}, Action::misuse, {}, false, "export takes one or more list files"},
         {{"import"},
          Action::misuse,
          {},
@@ -121,7 +129,180 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
         EXPECT_EQ(command.action, c.action);
         EXPECT_EQ(command.problem, c.problem);
         EXPECT_EQ(command.operands, c.operands);
-        EXPECT_EQ(command.force, c.force);
+        EXPECT_EQ(command.import.force, c.force);
+    }
+}
+
+// A column choice as "E|F|P": each column's number or name, "-" for none.
+std::string choiceText(const std::optional<lexbrio::ColumnsChoice>& choice) {
+    if (!choice) {
+        return "";
+    }
+    const auto ref = [](const lexbrio::ColumnRef& column) {
+        return column.number > 0 ? std::to_string(column.number) : column.name;
+    };
+    return ref(choice->english) + "|" + ref(choice->foreign) + "|" +
+           (choice->plural ? ref(*choice->plural) : "-");
+}
+
+// import's options, in either form of a long option's value and on either side of the
+// operands; the last of two that say the opposite wins, as with getopt_long.
+TEST(ParseCommandLine, ImportOptionsTakeTheirValues) {
+    using lexbrio::HeaderRow;
+    // Plain fields, not an ImportOptions: g++ 12 warns falsely of its optionals in a table.
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::vector<std::string> operands;
+        std::string columns;  // as choiceText gives it
+        char separator;       // 0: none given
+        HeaderRow header;
+        bool force;
+        bool dryRun;
+        bool verbose;
+        std::string into;
+        std::string words;  // "FROM-TO", or empty
+    } cases[] = {
+        {{"import", "w.csv"}, {"w.csv"}, "", 0, HeaderRow::automatic, false, false, false, "", ""},
+        {{"import", "--columns", "2,1", "w.csv", "--separator=semicolon", "W"},
+         {"w.csv", "W"},
+         "2|1|-",
+         ';',
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "",
+         ""},
+        {{"--columns=word_en,word_de,-", "import", "--no-header", "w.csv"},
+         {"w.csv"},
+         "word_en|word_de|-",
+         0,
+         HeaderRow::absent,
+         false,
+         false,
+         false,
+         "",
+         ""},
+        {{"import", "w.csv", "--no-header", "--header", "-nf", "--verbose"},
+         {"w.csv"},
+         "",
+         0,
+         HeaderRow::present,
+         true,
+         true,
+         true,
+         "",
+         ""},
+        {{"import", "--into", "lists", "--words=201-250", "w.csv", "--dry-run", "--columns=1,2,3"},
+         {"w.csv"},
+         "1|2|3",
+         0,
+         HeaderRow::automatic,
+         false,
+         true,
+         false,
+         "lists",
+         "201-250"},
+        // A value is the next argument whatever it looks like, as getopt_long takes it.
+        {{"import", "--into", "-n", "w.csv"},
+         {"w.csv"},
+         "",
+         0,
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "-n",
+         ""},
+        {{"import", "--separator", "tab", "--", "-w.csv"},
+         {"-w.csv"},
+         "",
+         '\t',
+         HeaderRow::automatic,
+         false,
+         false,
+         false,
+         "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::string typed = "lexbrio";
+        for (const std::string_view argument : c.arguments) {
+            typed += ' ';
+            typed += argument;
+        }
+        SCOPED_TRACE(typed);
+        const CommandLine command = parseCommandLine(c.arguments);
+        ASSERT_EQ(command.action, Action::importList) << command.problem;
+        EXPECT_EQ(command.operands, c.operands);
+        const lexbrio::ImportOptions& got = command.import;
+        EXPECT_EQ(choiceText(got.deck.columns), c.columns);
+        EXPECT_EQ(got.deck.separator.value_or(0), c.separator);
+        EXPECT_EQ(got.deck.headerRow, c.header);
+        EXPECT_EQ(got.force, c.force);
+        EXPECT_EQ(got.dryRun, c.dryRun);
+        EXPECT_EQ(got.verbose, c.verbose);
+        EXPECT_EQ(got.into, c.into);
+        EXPECT_EQ(got.words
+                      ? std::to_string(got.words->first) + "-" + std::to_string(got.words->last)
+                      : "",
+                  c.words);
+    }
+}
+
+// A value that is missing or refused, and an import option with another command, are usage
+// errors, told in one line; the first problem in order decides, and --help before it wins.
+TEST(ParseCommandLine, ImportOptionProblemsAreUsageErrors) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        Action action;
+        std::string problem;
+    } cases[] = {
+        {{"import", "w.csv", "--columns"}, Action::misuse, "option '--columns' needs a value"},
+        {{"import", "w.csv", "--force=yes"}, Action::misuse, "option '--force' takes no value"},
+        {{"import", "w.csv", "--columns", "1"},
+         Action::misuse,
+         "--columns 1: give two or three columns, English, foreign and plural: E,F[,P]"},
+        {{"import", "w.csv", "--columns=0,1"},
+         Action::misuse,
+         "--columns 0,1: columns are counted from 1: \"0\""},
+        {{"import", "w.csv", "--separator", "tilde"},
+         Action::misuse,
+         "--separator takes tab, comma, semicolon, pipe, colon or space, not 'tilde'"},
+        {{"import", "w.csv", "--into="}, Action::misuse, "--into takes a directory"},
+        {{"import", "w.csv", "--words", "250-201"},
+         Action::misuse,
+         "--words takes FROM-TO, word numbers from 1 such as 201-250, not '250-201'"},
+        {{"import", "w.csv", "--words", "0-50"},
+         Action::misuse,
+         "--words takes FROM-TO, word numbers from 1 such as 201-250, not '0-50'"},
+        {{"import", "w.csv", "--words", "201"},
+         Action::misuse,
+         "--words takes FROM-TO, word numbers from 1 such as 201-250, not '201'"},
+        {{"import", "w.csv", "--words", "1-2x"},
+         Action::misuse,
+         "--words takes FROM-TO, word numbers from 1 such as 201-250, not '1-2x'"},
+        {{"import", "w.csv", "-nx"}, Action::misuse, "unknown option '-x'"},
+        {{"import", "w.csv", "--dry"}, Action::misuse, "unknown option '--dry'"},
+        {{"export", "A.DAT", "-n"}, Action::misuse, "--dry-run goes with import only"},
+        {{"check", "A.DAT", "--into", "d"}, Action::misuse, "--into goes with import only"},
+        {{"--words", "1-2"}, Action::misuse, "--words goes with import only"},
+        {{"import", "w.csv", "--words", "9-1", "--help"},
+         Action::misuse,
+         "--words takes FROM-TO, word numbers from 1 such as 201-250, not '9-1'"},
+        {{"import", "w.csv", "--help", "--words", "9-1"}, Action::help, ""},
+        {{"check", "A.DAT", "-n", "--version"}, Action::version, ""},
+    };
+    for (const auto& c : cases) {
+        std::string typed = "lexbrio";
+        for (const std::string_view argument : c.arguments) {
+            typed += ' ';
+            typed += argument;
+        }
+        SCOPED_TRACE(typed);
+        const CommandLine command = parseCommandLine(c.arguments);
+        EXPECT_EQ(command.action, c.action);
+        EXPECT_EQ(command.problem, c.problem);
     }
 }
 
@@ -160,6 +341,15 @@ TEST(AnswerCommandLine, MisusePrintsTheProblemAndWhereHelpIsToStandardErrorWithS
     EXPECT_EQ(a.err, "lexbrio: unknown option '-x'\nTry 'lexbrio --help' for more information.\n");
 }
 
+// An argument quoted in the problem reaches the terminal with its control bytes as "?".
+TEST(AnswerCommandLine, AQuotedArgumentCannotCommandTheTerminal) {
+    const Answer a = answer(parseCommandLine({"--\x1b]0;title\x07", "x"}));
+    EXPECT_EQ(a.status, 2);
+    EXPECT_EQ(a.err,
+              "lexbrio: unknown option '--?]0;title?'\nTry 'lexbrio --help' for more "
+              "information.\n");
+}
+
 // What a pipe holds once its writing end is closed.
 std::string drained(int fds[2]) {
     ::close(fds[1]);
@@ -194,11 +384,14 @@ TEST(Deliver, AnOutputThatCannotBeWrittenGivesStatusOne) {
     EXPECT_EQ(drained(err), "lexbrio: cannot write to standard output\n");
 }
 
-TEST(UsageText, NamesTheFilesTheOptionsAndTheManualInLinesThatFitTheTerminal) {
+TEST(UsageText, NamesTheFilesEveryOptionTheStatusesAndTheManualInLinesThatFitTheTerminal) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: lexbrio [OPTION]\n", 0), 0u) << usage;
     for (const char* part :
-         {".DAT list files of the current", "-h, --help", "-V, --version", "\nSee lexbrio(1).\n"}) {
+         {".DAT list files of the current", "-h, --help", "-V, --version", "\nSee lexbrio(1).\n",
+          "import [OPTION]... FILE [NAME]", "--columns E,F[,P]", "--header", "--no-header",
+          "--separator SEP", "-n, --dry-run", "--verbose", "-f, --force", "--into DIR",
+          "--words FROM-TO", "Exit status: 0", "1 when", "2 for a usage error"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     std::istringstream lines(usage);

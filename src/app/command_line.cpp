@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "app/version.h"  // made by the build
 #include "base/posix_io.h"
+#include "base/shown_text.h"
 
 namespace lexbrio {
 namespace {
@@ -14,29 +17,145 @@ CommandLine misuse(std::string problem) {
     return {CommandLine::Action::misuse, std::move(problem)};
 }
 
-CommandLine longOption(std::string_view argument) {
-    if (argument == "--help") {
-        return {CommandLine::Action::help};
+enum class OptionId {
+    help,
+    version,
+    force,
+    dryRun,
+    verbose,
+    columns,
+    header,
+    noHeader,
+    separator,
+    into,
+    words,
+};
+
+struct OptionSpec {
+    std::string_view longName;
+    char shortName;  // 0: none
+    OptionId id;
+    bool takesValue;
+    bool importOnly;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"help", 'h', OptionId::help, false, false},
+    {"version", 'V', OptionId::version, false, false},
+    {"force", 'f', OptionId::force, false, true},
+    {"dry-run", 'n', OptionId::dryRun, false, true},
+    {"verbose", 0, OptionId::verbose, false, true},
+    {"columns", 0, OptionId::columns, true, true},
+    {"header", 0, OptionId::header, false, true},
+    {"no-header", 0, OptionId::noHeader, false, true},
+    {"separator", 0, OptionId::separator, true, true},
+    {"into", 0, OptionId::into, true, true},
+    {"words", 0, OptionId::words, true, true},
+};
+
+const OptionSpec* longOption(std::string_view name) {
+    // Never abbreviated: a shortened name that is unique today would change meaning with the
+    // next option added.
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.longName == name) {
+            return &spec;
+        }
     }
-    if (argument == "--version") {
-        return {CommandLine::Action::version};
-    }
-    return misuse("unknown option '" + std::string(argument) + "'");
+    return nullptr;
 }
 
-CommandLine shortOption(char letter) {
-    switch (letter) {
-        case 'h':
-            return {CommandLine::Action::help};
-        case 'V':
-            return {CommandLine::Action::version};
-        default:
-            return misuse(std::string("unknown option '-") + letter + "'");
+const OptionSpec* shortOption(char letter) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.shortName != 0 && spec.shortName == letter) {
+            return &spec;
+        }
     }
+    return nullptr;
+}
+
+// A word number from 1, as --words takes it.
+std::optional<std::size_t> wordNumber(std::string_view digits) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// "FROM-TO", FROM at most TO.
+std::optional<WordRange> wordRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto first = wordNumber(text.substr(0, dash));
+    const auto last = wordNumber(text.substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return WordRange{*first, *last};
+}
+
+// Takes option `spec` with `value` into `command`; the problem, when the value is refused.
+std::optional<std::string> takeOption(const OptionSpec& spec, std::string_view value,
+                                      CommandLine& command) {
+    ImportOptions& import = command.import;
+    switch (spec.id) {
+        case OptionId::help:
+        case OptionId::version:
+            break;
+        case OptionId::force:
+            import.force = true;
+            break;
+        case OptionId::dryRun:
+            import.dryRun = true;
+            break;
+        case OptionId::verbose:
+            import.verbose = true;
+            break;
+        case OptionId::columns: {
+            std::string error;
+            import.deck.columns = parseColumnsChoice(value, error);
+            if (!import.deck.columns) {
+                return "--columns " + std::string(value) + ": " + error;
+            }
+            break;
+        }
+        case OptionId::header:
+            import.deck.headerRow = HeaderRow::present;
+            break;
+        case OptionId::noHeader:
+            import.deck.headerRow = HeaderRow::absent;
+            break;
+        case OptionId::separator:
+            import.deck.separator = separatorNamed(value);
+            if (!import.deck.separator) {
+                return "--separator takes tab, comma, semicolon, pipe, colon or space, not '" +
+                       std::string(value) + "'";
+            }
+            break;
+        case OptionId::into:
+            if (value.empty()) {
+                return std::string("--into takes a directory");
+            }
+            import.into = value;
+            break;
+        case OptionId::words:
+            import.words = wordRange(value);
+            if (!import.words) {
+                return "--words takes FROM-TO, word numbers from 1 such as 201-250, not '" +
+                       std::string(value) + "'";
+            }
+            break;
+    }
+    return std::nullopt;
 }
 
 // What the operands ask for: nothing, or a list command with the right number of files.
-CommandLine listCommand(std::vector<std::string> operands, bool force) {
+// `importOption` is the first option given that goes with import alone.
+CommandLine listCommand(CommandLine command, const OptionSpec* importOption) {
     const struct {
         const char* name;
         CommandLine::Action action;
@@ -44,30 +163,37 @@ CommandLine listCommand(std::vector<std::string> operands, bool force) {
         std::size_t most;
         const char* usage;
     } commands[] = {
-        {"export", CommandLine::Action::exportList, 1, 1, "export takes one list file"},
+        {"export", CommandLine::Action::exportList, 1, static_cast<std::size_t>(-1),
+         "export takes one or more list files"},
         {"import", CommandLine::Action::importList, 1, 2,
          "import takes a file to read and, if wanted, the list's name"},
         {"check", CommandLine::Action::checkLists, 1, static_cast<std::size_t>(-1),
          "check takes one or more list files"},
     };
+    const auto onlyImport = [&] {
+        return misuse("--" + std::string(importOption->longName) + " goes with import only");
+    };
+    std::vector<std::string>& operands = command.operands;
     if (operands.empty()) {
-        return force ? misuse("--force goes with import only") : CommandLine{};
+        return importOption != nullptr ? onlyImport() : CommandLine{};
     }
-    for (const auto& command : commands) {
-        if (operands.front() != command.name) {
+    for (const auto& known : commands) {
+        if (operands.front() != known.name) {
             continue;
         }
         operands.erase(operands.begin());
-        if (operands.size() < command.least || operands.size() > command.most) {
-            return misuse(command.usage);
+        if (operands.size() < known.least || operands.size() > known.most) {
+            return misuse(known.usage);
         }
-        if (force && command.action != CommandLine::Action::importList) {
-            return misuse("--force goes with import only");
+        if (importOption != nullptr && known.action != CommandLine::Action::importList) {
+            return onlyImport();
         }
-        CommandLine chosen(command.action);
-        chosen.operands = std::move(operands);
-        chosen.force = force;
-        return chosen;
+        if (known.action == CommandLine::Action::importList && operands[0] == "-" &&
+            operands.size() == 1) {
+            return misuse("import from standard input (-) takes the list's NAME too");
+        }
+        command.action = known.action;
+        return command;
     }
     return misuse("unexpected argument '" + operands.front() + "'");
 }
@@ -75,26 +201,73 @@ CommandLine listCommand(std::vector<std::string> operands, bool force) {
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
-    std::vector<std::string> operands;
-    bool force = false;
+    CommandLine command;
+    const OptionSpec* importOption = nullptr;
+    // Takes one option, as its user named it; a command line that is answered at once, or the
+    // problem, when it ends the reading.
+    const auto take = [&](const OptionSpec& spec,
+                          std::string_view value) -> std::optional<CommandLine> {
+        if (spec.id == OptionId::help) {
+            return CommandLine{CommandLine::Action::help};
+        }
+        if (spec.id == OptionId::version) {
+            return CommandLine{CommandLine::Action::version};
+        }
+        if (spec.importOnly && importOption == nullptr) {
+            importOption = &spec;
+        }
+        if (const auto problem = takeOption(spec, value, command)) {
+            return misuse(*problem);
+        }
+        return std::nullopt;
+    };
     bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
-        const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (!isOption) {
-            operands.emplace_back(argument);
-        } else if (argument == "--") {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            command.operands.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--force" || argument == "-f") {
-            force = true;
-        } else if (argument[1] == '-') {
-            return longOption(argument);
-        } else {
-            // Every option so far ends the program at once, so the first letter of a group
-            // such as -hV decides.
-            return shortOption(argument[1]);
+            continue;
+        }
+        if (argument[1] == '-') {
+            const std::size_t equals = argument.find('=');
+            const std::string_view name = argument.substr(2, equals - 2);
+            const OptionSpec* spec = longOption(name);
+            if (spec == nullptr) {
+                return misuse("unknown option '" + std::string(argument) + "'");
+            }
+            std::string_view value;
+            if (equals != std::string_view::npos) {
+                if (!spec->takesValue) {
+                    return misuse("option '--" + std::string(name) + "' takes no value");
+                }
+                value = argument.substr(equals + 1);
+            } else if (spec->takesValue) {
+                if (i + 1 == arguments.size()) {
+                    return misuse("option '--" + std::string(name) + "' needs a value");
+                }
+                value = arguments[++i];
+            }
+            if (auto ended = take(*spec, value)) {
+                return std::move(*ended);
+            }
+            continue;
+        }
+        // A group of short options, such as -nf; none of them takes a value.
+        for (const char letter : argument.substr(1)) {
+            const OptionSpec* spec = shortOption(letter);
+            if (spec == nullptr) {
+                return misuse(std::string("unknown option '-") + letter + "'");
+            }
+            if (auto ended = take(*spec, {})) {
+                return std::move(*ended);
+            }
         }
     }
-    return listCommand(std::move(operands), force);
+    return listCommand(std::move(command), importOption);
 }
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
@@ -107,8 +280,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
 
 std::string usageText() {
     return "Usage: lexbrio [OPTION]\n"
-           "  or:  lexbrio export NAME.DAT\n"
-           "  or:  lexbrio import [--force] FILE [NAME]\n"
+           "  or:  lexbrio export NAME.DAT...\n"
+           "  or:  lexbrio import [OPTION]... FILE [NAME]\n"
            "  or:  lexbrio check FILE...\n"
            "Lexbrio is a vocabulary drill for a colour text terminal. You type in word\n"
            "lists, each English word with its foreign word and plural, review them page by\n"
@@ -116,15 +289,31 @@ std::string usageText() {
            "directory.\n"
            "Without a command it takes over the terminal, which must be at least 80x25.\n"
            "\n"
-           "  export  write a list to standard output as text for flashcard programs\n"
+           "  export  write lists to standard output as one deck for flashcard programs\n"
            "          (UTF-8, tab-separated, with Anki's header lines)\n"
-           "  import  make NAME.DAT (and NAME-2.DAT... past 50 words) from such a text or\n"
-           "          from comma-separated values; NAME defaults to FILE's name\n"
+           "  import  make NAME.DAT (and NAME-2.DAT... past 50 words) from a deck of a\n"
+           "          flashcard program, a spreadsheet or a notes program; NAME defaults\n"
+           "          to FILE's name; FILE - is standard input\n"
            "  check   load each list file as Load would and say what it holds\n"
            "\n"
-           "  -f, --force    import: replace list files that exist\n"
+           "Import options:\n"
+           "      --columns E,F[,P]  the English, foreign and plural columns, by number\n"
+           "                         from 1 or by name; P - or left out: no plural\n"
+           "      --header           the first row names the columns\n"
+           "      --no-header        the first row holds a word\n"
+           "      --separator SEP    tab, comma, semicolon, pipe, colon or space\n"
+           "  -n, --dry-run          print the plan and the first words; write nothing\n"
+           "      --verbose          a line for every change to a text\n"
+           "  -f, --force            replace list files that exist\n"
+           "      --into DIR         make the lists in DIR, made if missing\n"
+           "      --words FROM-TO    only these words (201-250 make NAME-5.DAT)\n"
+           "\n"
            "  -h, --help     print this help and exit\n"
            "  -V, --version  print the version and exit\n"
+           "\n"
+           "Exit status: 0 when all went well (import: lists were written, words left\n"
+           "out or not, or a dry run found nothing in the way), 1 when a command failed\n"
+           "(import: no list was written), 2 for a usage error.\n"
            "\n"
            "See lexbrio(1).\n";
 }
@@ -141,8 +330,9 @@ CommandResult answerCommandLine(const CommandLine& command) {
             return {0, versionText() + '\n', {}};
         case CommandLine::Action::misuse:
             // One line for the problem and one for where help is, as GNU programs answer: the
-            // whole usage would push the mistake off a small terminal.
-            return {2, {}, "lexbrio: " + command.problem + '\n' + kTryHelp};
+            // whole usage would push the mistake off a small terminal. The problem may quote an
+            // argument, which may hold any byte.
+            return {2, {}, "lexbrio: " + shownText(command.problem) + '\n' + kTryHelp};
         case CommandLine::Action::run:
         case CommandLine::Action::exportList:
         case CommandLine::Action::importList:

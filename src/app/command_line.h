@@ -1,31 +1,48 @@
 // The command line: what the arguments ask for, and the answers that need no terminal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "wordlist/deck_import.h"
+#include "wordlist/deck_layout.h"
+
 namespace lexbrio {
+
+// What import is asked to do besides reading FILE into NAME.
+struct ImportOptions {
+    DeckOptions deck;                // --columns, --header or --no-header, --separator
+    bool force = false;              // -f, --force: replace list files that exist
+    bool dryRun = false;             // -n, --dry-run: tell what it would do, write nothing
+    bool verbose = false;            // --verbose: a line for every change to a text
+    std::string into;                // --into DIR: the lists' directory; empty: NAME's own
+    std::optional<WordRange> words;  // --words FROM-TO: only these words of the deck
+};
 
 struct CommandLine {
     // run: the full-screen program. The list commands work on list files without a terminal:
-    // export NAME.DAT, import FILE [NAME], check FILE...
+    // export NAME.DAT..., import FILE [NAME], check FILE...
     enum class Action { run, help, version, misuse, exportList, importList, checkLists };
     Action action = Action::run;
-    // For misuse: "unknown option '-x'", "unexpected argument 'x'", "export takes one list file".
+    // For misuse: "unknown option '-x'", "unexpected argument 'x'", "check takes one or more
+    // list files".
     std::string problem;
     // For the list commands: the operands after the command's name.
     std::vector<std::string> operands;
-    bool force = false;  // import --force: replace list files that exist
+    ImportOptions import;
 
     CommandLine() = default;
     CommandLine(Action chosen, std::string why = {}) : action(chosen), problem(std::move(why)) {}
 };
 
-// Reads the arguments that follow the program name the way getopt_long does: the options in
-// order, the first of --help and --version deciding; "--" ends the options. The first operand
-// names a list command; without one, any operand is refused.
+// Reads the arguments that follow the program name the way getopt_long does: options and
+// operands in any order, a long option's value after "=" or as the next argument, short
+// options grouped; the options in order, the first of --help and --version deciding; "--"
+// ends the options. The first operand names a list command; without one, any operand is
+// refused.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 // The same from main's argc and argv, argv[0] being the program name.
 CommandLine parseCommandLine(int argc, const char* const argv[]);

@@ -1,7 +1,10 @@
 // The list commands of the command line, which work on list files without a terminal:
-// export a list as flashcard text, import such a text as list files, check list files.
+// export lists as one deck, import a deck as list files, check list files.
 #pragma once
 
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,17 +12,37 @@
 
 namespace lexbrio {
 
-// List file `name` as flashcard text for standard output; status 1 with the reason for
-// standard error when it cannot be loaded ("lexbrio: could not load NAME: REASON").
-CommandResult exportList(const std::string& name);
+// List files `names`, in order, as one deck for standard output, titled as deckTitle
+// (wordlist/deck_import.h) says; status 1 with the reason for standard error when one cannot
+// be loaded ("lexbrio: could not load NAME: REASON").
+CommandResult exportLists(const std::vector<std::string>& names);
 
-// Reads flashcard text or comma-separated values from `file` and saves its words as NAME.DAT
-// (and NAME-2.DAT, NAME-3.DAT... past 50 words), NAME being `name` or, when empty, `file`'s
-// name without its extension. Every change to a text is told, with its line, for standard
-// error; each list
-// written gets a line for standard output. An existing list file is replaced only when
-// `force`. Status 0 when every list was written, 1 otherwise.
-CommandResult importList(const std::string& file, const std::string& name, bool force);
+struct ImportRequest {
+    std::string file;  // the deck; "-" for `input`
+    std::string name;  // the lists' NAME; empty: FILE's name without its extension
+    ImportOptions options;
+    int input = STDIN_FILENO;  // read whole for FILE "-"
+    // Called once, when every check has passed and before anything is written, with what the
+    // command has said so far (the plan, the changes): the program prints it then, so that the
+    // plan is seen before the lists are made, and the text is taken from the result.
+    std::function<void(CommandResult&)> beforeWriting;
+    // For tests: called when every list is written to its temporary file, just before they
+    // are all put in place.
+    std::function<void()> beforeCommit;
+};
+
+// Reads the deck `request.file` and saves its words as NAME.DAT (and NAME-2.DAT,
+// NAME-3.DAT... past 50 words). First every check that can refuse, and nothing written when
+// one does: the deck must be an ordinary file; no list may replace a file unless
+// `options.force` (and then only an ordinary file that is not read-only), nor leave more list
+// files in the directory than the chooser shows. Then the plan for standard output (the
+// separator, the columns, the header row, the words and lists) and one line for each kind
+// of change for standard error (with `options.verbose` one for each change), and the lists,
+// saved together: without `force` only where their names are free, so that a file that
+// appears meanwhile is kept and the lists already made are removed again; with it, all
+// written before any is put in place. Status 0 when the lists were written or, for a dry run,
+// nothing stood in their way; 1 otherwise.
+CommandResult importList(const ImportRequest& request);
 
 // Loads each of `names` as Load would: a line "NAME: 23 words, title "T"" or "NAME: REASON"
 // for each. Status 0 when every file holds a whole list, 1 otherwise.

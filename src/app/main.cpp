@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/list_commands.h"
 #include "app/program.h"
+#include "base/posix_io.h"
 #include "console/terminal/terminal.h"
 
 namespace {
@@ -27,11 +28,21 @@ int main(int argc, char* argv[]) {
         case Action::run:
             break;
         case Action::exportList:
-            return deliver(lexbrio::exportList(command.operands[0]));
-        case Action::importList:
-            return deliver(lexbrio::importList(
-                command.operands[0], command.operands.size() > 1 ? command.operands[1] : "",
-                command.force));
+            return deliver(lexbrio::exportLists(command.operands));
+        case Action::importList: {
+            lexbrio::ImportRequest request;
+            request.file = command.operands[0];
+            request.name = command.operands.size() > 1 ? command.operands[1] : "";
+            request.options = command.import;
+            // The plan and the changes are printed before any list is written.
+            request.beforeWriting = [](lexbrio::CommandResult& soFar) {
+                lexbrio::writeAll(STDOUT_FILENO, soFar.out);
+                lexbrio::writeAll(STDERR_FILENO, soFar.err);
+                soFar.out.clear();
+                soFar.err.clear();
+            };
+            return deliver(lexbrio::importList(request));
+        }
         case Action::checkLists:
             return deliver(lexbrio::checkLists(command.operands));
         default:

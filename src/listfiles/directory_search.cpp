@@ -88,4 +88,19 @@ void findListFiles(ListFileTable& table, const char* directory) {
     ::closedir(dir);
 }
 
+std::vector<std::string> allListFileNames(const char* directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory);
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isListFileName(entry->d_name) && isOrdinaryFile(dir, *entry)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
 }  // namespace lexbrio

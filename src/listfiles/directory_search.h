@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexbrio {
 
@@ -41,5 +42,9 @@ std::string shownListFileName(std::string_view realName);
 // Fills `table` with the list files of `directory` in the order the directory gives them.
 // Symbolic links count by what they point to. A directory that cannot be read has none.
 void findListFiles(ListFileTable& table, const char* directory = ".");
+
+// The names of every list file of `directory`, as the search judges them, however many: what
+// the chooser would be given.
+std::vector<std::string> allListFileNames(const char* directory = ".");
 
 }  // namespace lexbrio

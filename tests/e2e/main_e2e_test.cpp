@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/version.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "tmux_terminal.h"
 
@@ -44,9 +45,12 @@ std::string contents(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// Runs the built program with `arguments`, standard input from /dev/null (no terminal
-// anywhere), standard output to `outPath` (a file of the scratch directory when empty).
-Outcome runProgram(const std::vector<std::string>& arguments, const std::string& outPath = {}) {
+// Runs the built program with `arguments`, standard input from `inPath` (/dev/null when
+// empty: no terminal anywhere), standard output to `outPath` (a file of a scratch directory
+// when empty), in directory `workDir` (that scratch directory when empty).
+Outcome runProgram(const std::vector<std::string>& arguments, const std::string& outPath = {},
+                   const std::string& workDir = {}, const std::string& inPath = {}) {
+    const std::filesystem::path caller = std::filesystem::current_path();
     const lexbrio::testing::ScratchDirectory dir;
     const std::string outFile = outPath.empty() ? (dir.path() / "out").string() : outPath;
     const std::string errFile = (dir.path() / "err").string();
@@ -60,7 +64,11 @@ Outcome runProgram(const std::vector<std::string>& arguments, const std::string&
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const std::string input = inPath.empty() ? std::string("/dev/null") : inPath;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    if (!workDir.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, (caller / workDir).c_str());
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
@@ -169,6 +177,72 @@ TEST(ListCommandsWithoutATerminal, ExportImportAndCheck) {
     EXPECT_EQ(checked.out, again + ".DAT: 2 words, title \"Animals\"\n" + again +
                                "-NONE.DAT: No such file or directory\n");
     EXPECT_EQ(checked.err, "");
+}
+
+// import as it is typed: options after the operands, a dry run, standard input, a FIFO by
+// name, a usage error, a name with an escape sequence in it.
+TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
+    const lexbrio::testing::ScratchDirectory dir;
+    const std::string work = dir.path().string();
+    std::ofstream(dir.path() / "w.csv") << "English,Foreign\ndog,chien\ncat,chat\n";
+
+    const Outcome dry = runProgram({"import", "w.csv", "W", "--dry-run"}, {}, work);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_TRUE(startsWith(dry.out, "Import of w.csv (UTF-8):\n  separator:  comma")) << dry.out;
+    EXPECT_NE(dry.out.find("\n  dog                        chien\n"), std::string::npos) << dry.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "W.DAT"));
+
+    const Outcome piped = runProgram({"import", "--columns=2,1", "-", "W"}, {}, work,
+                                     (dir.path() / "w.csv").string());
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(contents(dir.path() / "W.DAT"), "W\r\n2chien\r\ndog\r\n\r\nchat\r\ncat\r\n\r\n");
+    const Outcome again =
+        runProgram({"import", "-", "W"}, {}, work, (dir.path() / "w.csv").string());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "lexbrio: W.DAT exists; use --force to replace it\n");
+
+    const lexbrio::testing::UnwaitedFifo fifo(dir.path() / "p");
+    const Outcome fromFifo = runProgram({"import", "p", "P"}, {}, work);
+    EXPECT_EQ(fromFifo.status, 1);
+    EXPECT_EQ(fromFifo.err, "lexbrio: p: it is not an ordinary file\n");
+    EXPECT_FALSE(fifo.waitedOn()) << "the import waited on the FIFO";
+
+    const Outcome misused = runProgram({"import", "w.csv", "--words", "5"}, {}, work);
+    EXPECT_EQ(misused.status, 2);
+    EXPECT_EQ(misused.err,
+              "lexbrio: --words takes FROM-TO, word numbers from 1 such as 201-250, not '5'\n"
+              "Try 'lexbrio --help' for more information.\n");
+
+    const std::string odd = "\x1b]0;x\x07";
+    std::ofstream(dir.path() / (odd + ".tsv")) << "dog\tchien\n";
+    const Outcome oddly = runProgram({"import", odd + ".tsv"}, {}, work);
+    EXPECT_EQ(oddly.status, 0) << oddly.err;
+    const Outcome checked = runProgram({"check", odd + ".DAT"}, {}, work);
+    EXPECT_EQ(checked.out, "?]0;x?.DAT: 1 word, title \"\xE2\x86\x90]0;x\xE2\x80\xA2\"\n");
+    EXPECT_EQ((oddly.out + oddly.err + checked.out).find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// An import of 200 lists into an empty directory syncs each list and the directory once, and
+// lists the directory once to count its list files and once to clear stale temporaries: not
+// once per list.
+TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+    const lexbrio::testing::ScratchDirectory dir;
+    {
+        std::ofstream deck(dir.path() / "deck.tsv");
+        for (int n = 1; n <= 10000; ++n) {
+            deck << "e" << n << "\tf" << n << "\n";
+        }
+    }
+    std::filesystem::create_directory(dir.path() / "lists");
+    const std::string counts = (dir.path() / "counts").string();
+    ::setenv("LD_PRELOAD", LEXBRIO_COUNTING_SYNCS, 1);
+    ::setenv("LEXBRIO_CALL_COUNTS", counts.c_str(), 1);
+    const Outcome run = runProgram({"import", "--into", "lists", "deck.tsv"}, {}, dir.path());
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("LEXBRIO_CALL_COUNTS");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lists" / "deck-200.DAT"));
+    EXPECT_EQ(contents(counts), "files 200\ndirectories 1\nlistings 2\n");
 }
 
 // Out of file descriptors, the program cannot make the pipe its signals wake it through: that

@@ -1,14 +1,19 @@
 // Feeds any bytes to the list file reader, in memory, and checks what it promises: no crash or
 // stray access (the sanitizers), a list left exactly as it was unless the bytes held a whole
-// list, and a whole list within the word list's limits that reads back as written.
+// list, and a whole list within the word list's limits that reads back as written; and that
+// export then import gives back the bytes of that list saved.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/word_lists.h"
+#include "wordlist/deck_import.h"
+#include "wordlist/deck_reader.h"
+#include "wordlist/flashcards.h"
 #include "wordlist/list_format.h"
 #include "wordlist/list_utf8.h"
 #include "wordlist/word_list.h"
@@ -80,8 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readListBytes(again, written).whole()) {
         fail("a list read from a file does not read back whole");
     }
-    if (!isUtf8ListData(written) && !wordListDifference(again, list).empty()) {
+    if (isUtf8ListData(written)) {
+        return 0;
+    }
+    if (!wordListDifference(again, list).empty()) {
         fail("a list read from a file does not read back as written");
+    }
+
+    // Export, then import as the command does, without files: the very bytes of the list saved.
+    const DeckReading deck = readDeck(flashcardText(list));
+    if (!deck.error.empty() || !deck.changes.empty()) {
+        fail("export's text does not read back unchanged");
+    }
+    const std::vector<ImportedList> lists =
+        importedLists(deck, "the file's name", WordRange{1, deck.words.size()});
+    if (lists.size() != 1 || listFileBytes(lists.front().list) != written) {
+        fail("export then import does not give back the list file");
     }
     return 0;
 }

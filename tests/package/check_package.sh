@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, has lintian check it, unpacks it into a scratch
-# root and runs the program found there: it tells its version and must refuse a terminal
-# smaller than 80x25, and a missing terminal.
+# root, checks the files it holds (the bash completion among them) and runs the program found
+# there: it tells its version and must refuse a terminal smaller than 80x25, and a missing
+# terminal.
 # Usage: check_package.sh BUILD_DIR [CONFIG [COMPILER_ID]]
 # CONFIG is the build type and COMPILER_ID CMake's name of the compiler: only an optimised g++
 # build has checked libc calls (_FORTIFY_SOURCE), since clang++ 14 checks none in C++ with the
@@ -42,7 +43,7 @@ program=$work/root/usr/bin/lexbrio
 doc=$work/root/usr/share/doc/lexbrio
 [ -x "$program" ] || fail "usr/bin/lexbrio missing from the package"
 for file in usr/share/man/man1/lexbrio.1.gz usr/share/doc/lexbrio/changelog.gz \
-    usr/share/doc/lexbrio/copyright; do
+    usr/share/doc/lexbrio/copyright usr/share/bash-completion/completions/lexbrio; do
     [ -f "$work/root/$file" ] || fail "$file is missing; the package holds: $(dpkg-deb -c "$deb")"
 done
 gzip -t "$work/root/usr/share/man/man1/lexbrio.1.gz" || fail "the man page is not gzip'd"
@@ -51,6 +52,10 @@ changelog_version=$(gzip -dc "$doc/changelog.gz" | sed -n '1s/^lexbrio (\([^)]*\
 [ "$changelog_version" = "$version" ] ||
     fail "the changelog's latest entry is '$changelog_version', the package $version"
 grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no Expat licence"
+# The installed completion is the one of the source tree, and bash reads it.
+completion=$work/root/usr/share/bash-completion/completions/lexbrio
+bash -c 'source "$1" && complete -p lexbrio' _ "$completion" >/dev/null ||
+    fail "bash does not take the installed completion"
 gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep -q "^\.TH .*\"Lexbrio $version\"" ||
     fail "the man page is not that of version $version"
 

@@ -1,0 +1,60 @@
+// An import of 10,000 words, 200 lists, into an empty directory on the build disk (not /tmp,
+// which may live in memory): what syncing each list and the directory costs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/list_commands.h"
+#include "listfiles/directory_search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWords = 10000;
+
+const fs::path kScratch = LEXBRIO_BENCH_SCRATCH;
+
+fs::path writeDeck() {
+    fs::create_directories(kScratch);
+    const fs::path deck = kScratch / "deck.tsv";
+    std::ofstream out(deck, std::ios::binary);
+    out << "#deck:Ten thousand words\n";
+    for (int n = 1; n <= kWords; ++n) {
+        out << "english " << n << "\tforeign " << n << "\tplural " << n << "\n";
+    }
+    return deck;
+}
+
+void BM_ImportTenThousandWords(benchmark::State& state) {
+    const fs::path deck = writeDeck();
+    const fs::path lists = kScratch / "lists";
+    lexbrio::ImportRequest request;
+    request.file = deck.string();
+    request.name = "WORDS";
+    request.options.into = lists.string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(lists);
+        fs::create_directory(lists);
+        state.ResumeTiming();
+        const lexbrio::CommandResult result = lexbrio::importList(request);
+        benchmark::DoNotOptimize(result.status);
+        if (result.status != 0) {
+            state.SkipWithError(result.err.c_str());
+            break;
+        }
+    }
+    if (lexbrio::allListFileNames(lists.c_str()).size() != kWords / 50) {
+        state.SkipWithError("the import did not make 200 lists");
+    }
+    fs::remove_all(kScratch);
+}
+BENCHMARK(BM_ImportTenThousandWords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
