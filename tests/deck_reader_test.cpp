@@ -240,6 +240,27 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
     }
 }
 
+// The plan says where the names that chose the columns stand; a comment line names nothing.
+TEST(ReadDeck, SaysWhereTheColumnNamesComeFrom) {
+    const struct {
+        const char* text;
+        ColumnNamesSource source;
+    } cases[] = {
+        {"#separator:tab\n#columns:English\tFrench\ndog\tchien\n", ColumnNamesSource::columnsLine},
+        {"English,French\ndog,chien\ncat,chat\n", ColumnNamesSource::headerRow},
+        {"#rank|word_en|word_fr\n1|dog|chien\n2|cat|chat\n", ColumnNamesSource::nameLine},
+        {"# My list, by me\ndog,chien\ncat,chat\n", ColumnNamesSource::none},
+        {"dog\tchien\ncat\tchat\n", ColumnNamesSource::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DeckReading read = readDeck(c.text);
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.columnNamesSource, c.source);
+        EXPECT_EQ(read.columnsGuessed, c.source == ColumnNamesSource::none);
+    }
+}
+
 // With --columns 2,1 a deck with the foreign word first reads the right way round.
 TEST(ReadDeck, TakesTheColumnsTheUserGives) {
     DeckOptions options;

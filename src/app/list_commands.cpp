@@ -301,6 +301,11 @@ std::string planText(const ImportPlan& plan) {
            (read.headerRowLine > 0 ? "line " + std::to_string(read.headerRowLine) + ", skipped"
                                    : std::string("none")) +
            "\n";
+    if (read.columnNamesSource == ColumnNamesSource::columnsLine) {
+        out += "  names:      from the file's #columns: line\n";
+    } else if (read.columnNamesSource == ColumnNamesSource::nameLine) {
+        out += "  names:      from a # line before the words\n";
+    }
     if (read.columnsGuessed) {
         out +=
             "  The columns are a guess: no column names chose them; --columns E,F[,P] "

@@ -620,10 +620,12 @@ DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
     }
     if (header.columns) {
         layout.columnNames = splitAt(*header.columns, layout.separator);
+        layout.columnNamesSource = ColumnNamesSource::columnsLine;
         layout.ownExport = *header.columns ==
                            "English" + layout.separator + "Foreign" + layout.separator + "Plural";
     } else if (headerRow) {
         layout.columnNames = std::move(rowNames);
+        layout.columnNamesSource = ColumnNamesSource::headerRow;
     } else {
         // A "#" line names the columns when it holds names between separators; a comment
         // such as "# My list, by me" does not.
@@ -632,6 +634,7 @@ DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
             names.fields = splitAt(*line, layout.separator);
             if (names.fields.size() > 1 && looksLikeHeaderRow(names)) {
                 layout.columnNames = std::move(names.fields);
+                layout.columnNamesSource = ColumnNamesSource::nameLine;
                 break;
             }
         }

@@ -55,6 +55,14 @@ enum class SeparatorSource {
     likeliest,     // none splits the first lines alike: the one that splits the most of them
 };
 
+// Where the names of the columns come from.
+enum class ColumnNamesSource {
+    none,         // the file names no columns
+    columnsLine,  // the file's #columns: line
+    headerRow,    // the first row of the data
+    nameLine,     // a "#" line before the data that holds the separator between names
+};
+
 // A column a form is taken from.
 struct DeckColumn {
     int number = 0;    // from 1; 0 when the form has no column
@@ -75,8 +83,9 @@ struct DeckLayout {
     int deckColumn = 0;                    // Anki's column of each note's deck, from 1; 0: none
     std::vector<int> metaColumns;          // Anki's columns that are no field of the note (from 1)
     std::vector<std::string> columnNames;  // empty when the file names no columns
-    int headerRowLine = 0;                 // the header row, left out of the data; 0: none
-    int columnCount = 0;                   // the most columns a row has
+    ColumnNamesSource columnNamesSource = ColumnNamesSource::none;
+    int headerRowLine = 0;  // the header row, left out of the data; 0: none
+    int columnCount = 0;    // the most columns a row has
     DeckColumn english;
     DeckColumn foreign;
     DeckColumn plural;

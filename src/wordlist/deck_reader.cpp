@@ -129,6 +129,7 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     result.plural = layout.plural;
     result.columnsGuessed = layout.columnsGuessed;
     result.columnNames = layout.columnNames;
+    result.columnNamesSource = layout.columnNamesSource;
     result.metaColumns = layout.metaColumns;
     result.columnCount = layout.columnCount;
     result.headerRowLine = layout.headerRowLine;

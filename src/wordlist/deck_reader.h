@@ -85,7 +85,8 @@ struct DeckReading {
     DeckColumn plural;                     // number 0: no plural
     bool columnsGuessed = false;           // neither the user nor the column names chose them
     std::vector<std::string> columnNames;  // empty when the file names no columns
-    std::vector<int> metaColumns;          // Anki's columns that no word is taken from
+    ColumnNamesSource columnNamesSource = ColumnNamesSource::none;
+    std::vector<int> metaColumns;  // Anki's columns that no word is taken from
     int columnCount = 0;
     int headerRowLine = 0;   // the header row left out; 0 when there is none
     bool ownExport = false;  // export's own header: every text taken as it stands
