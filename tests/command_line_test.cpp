@@ -17,6 +17,16 @@ using Action = lexbrio::CommandLine::Action;
 
 namespace {
 
+// The arguments as typed, for a failure's trace.
+std::string typedLine(const std::vector<std::string_view>& arguments) {
+    std::string typed = "lexbrio";
+    for (const std::string_view argument : arguments) {
+        typed += ' ';
+        typed += argument;
+    }
+    return typed;
+}
+
 struct ParseCase {
     const char* label;
     std::vector<std::string_view> arguments;
@@ -119,12 +129,7 @@ TEST(ParseCommandLine, ListCommandsTakeTheirFiles) {
         {{"export", "A.DAT", "--help"}, Action::help, {}, false, ""},
     };
     for (const auto& c : cases) {
-        std::string typed = "lexbrio";
-        for (const std::string_view argument : c.arguments) {
-            typed += ' ';
-            typed += argument;
-        }
-        SCOPED_TRACE(typed);
+        SCOPED_TRACE(typedLine(c.arguments));
         const CommandLine command = parseCommandLine(c.arguments);
         EXPECT_EQ(command.action, c.action);
         EXPECT_EQ(command.problem, c.problem);
@@ -226,12 +231,7 @@ TEST(ParseCommandLine, ImportOptionsTakeTheirValues) {
          ""},
     };
     for (const auto& c : cases) {
-        std::string typed = "lexbrio";
-        for (const std::string_view argument : c.arguments) {
-            typed += ' ';
-            typed += argument;
-        }
-        SCOPED_TRACE(typed);
+        SCOPED_TRACE(typedLine(c.arguments));
         const CommandLine command = parseCommandLine(c.arguments);
         ASSERT_EQ(command.action, Action::importList) << command.problem;
         EXPECT_EQ(command.operands, c.operands);
@@ -294,12 +294,7 @@ TEST(ParseCommandLine, ImportOptionProblemsAreUsageErrors) {
         {{"check", "A.DAT", "-n", "--version"}, Action::version, ""},
     };
     for (const auto& c : cases) {
-        std::string typed = "lexbrio";
-        for (const std::string_view argument : c.arguments) {
-            typed += ' ';
-            typed += argument;
-        }
-        SCOPED_TRACE(typed);
+        SCOPED_TRACE(typedLine(c.arguments));
         const CommandLine command = parseCommandLine(c.arguments);
         EXPECT_EQ(command.action, c.action);
         EXPECT_EQ(command.problem, c.problem);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/deck_changes.h"
 #include "support/files.h"
 #include "support/word_lists.h"
 
@@ -33,22 +34,6 @@ std::vector<int> linesOf(const DeckReading& read) {
         lines.push_back(word.line);
     }
     return lines;
-}
-
-std::vector<std::string> summariesOf(const DeckReading& read) {
-    std::vector<std::string> lines;
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
-        lines.push_back(changeSummary(group));
-    }
-    return lines;
-}
-
-std::vector<std::string> changesOf(const DeckReading& read) {
-    std::vector<std::string> changes;
-    for (const DeckChange& change : read.changes) {
-        changes.push_back(std::to_string(change.line) + ": " + changeText(change));
-    }
-    return changes;
 }
 
 TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {

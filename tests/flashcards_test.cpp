@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/deck_changes.h"
 #include "support/word_lists.h"
 #include "wordlist/deck_reader.h"
 #include "wordlist/list_file.h"
@@ -31,14 +32,6 @@ std::vector<Word> wordsOf(const WordList& list) {
         words.push_back({entry.english, entry.foreign, entry.plural});
     }
     return words;
-}
-
-std::vector<std::string> changesOf(const DeckReading& read) {
-    std::vector<std::string> changes;
-    for (const DeckChange& change : read.changes) {
-        changes.push_back(std::to_string(change.line) + ": " + changeText(change));
-    }
-    return changes;
 }
 
 TEST(FlashcardText, IsTheHeaderThenATabbedLineAWordInUtf8) {

@@ -1,0 +1,30 @@
+// What a deck reading changed, as lines a test compares: one per change, and the summaries the
+// import command prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wordlist/deck_reader.h"
+
+namespace lexbrio::testing {
+
+// "LINE: what changed", one per change, in line order.
+inline std::vector<std::string> changesOf(const DeckReading& read) {
+    std::vector<std::string> changes;
+    for (const DeckChange& change : read.changes) {
+        changes.push_back(std::to_string(change.line) + ": " + changeText(change));
+    }
+    return changes;
+}
+
+// One summary line per kind of change.
+inline std::vector<std::string> summariesOf(const DeckReading& read) {
+    std::vector<std::string> lines;
+    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+        lines.push_back(changeSummary(group));
+    }
+    return lines;
+}
+
+}  // namespace lexbrio::testing
