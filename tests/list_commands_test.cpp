@@ -247,7 +247,8 @@ TEST(ImportList, TellsThePlanAndTheChangesOfEachShapeOfDeck) {
          ""},
         {"frequency.psv",
          {"  separator:  pipe, found in the first lines", "  English:    column 5, \"word_en\"",
-          "  foreign:    column 3, \"word_de\"", "  plural:     column 4, \"word_pl_de\""},
+          "  foreign:    column 3, \"word_de\"", "  plural:     column 4, \"word_pl_de\"",
+          "  names:      from a # line before the words"},
          ""},
         {"foreign_first.tsv",
          {"  English:    column 1", "  foreign:    column 2", "  plural:     column 3",
@@ -278,6 +279,19 @@ TEST(ImportList, TellsThePlanAndTheChangesOfEachShapeOfDeck) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(fs::exists("deck.DAT"));
     }
+}
+
+// Anki's own Front and Back name the columns without saying which language stands where.
+TEST(ImportList, SaysTheColumnsAreAGuessWhenTheirNamesDoNotDecide) {
+    ScratchDirectory dir;
+    dir.write("deck.txt", "#separator:tab\n#columns:Front\tBack\ndog\tchien\n");
+    const Outcome run = importing("deck.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "\n  names:      from the file's #columns: line\n")) << run.out;
+    EXPECT_TRUE(contains(run.out,
+                         "\n  The columns are a guess: their names do not say which is English; "
+                         "--columns E,F[,P] chooses others.\n"))
+        << run.out;
 }
 
 TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {

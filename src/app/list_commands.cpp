@@ -307,9 +307,12 @@ std::string planText(const ImportPlan& plan) {
         out += "  names:      from a # line before the words\n";
     }
     if (read.columnsGuessed) {
-        out +=
-            "  The columns are a guess: no column names chose them; --columns E,F[,P] "
-            "chooses others.\n";
+        // Names such as Anki's Front and Back are there but say nothing of the language.
+        out += read.columnNames.empty()
+                   ? "  The columns are a guess: no column names chose them; --columns E,F[,P] "
+                     "chooses others.\n"
+                   : "  The columns are a guess: their names do not say which is English; "
+                     "--columns E,F[,P] chooses others.\n";
     }
     out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
     if (plan.lists.size() > 1) {
