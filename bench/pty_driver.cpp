@@ -16,6 +16,7 @@
 // pty_session.h runs a program on the terminal and follows its screen, scenario_runner.h runs
 // a table of steps, scenarios.cpp holds the tables and report.h the figures.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -96,6 +97,22 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
+// A program file just written by the build has its pages dirty in the page cache until the
+// system writes them back, and every mapped dirty page counts in its Private_Dirty: some
+// 300 KiB that an installed program does not have. Written back first, the figure is the
+// program's own.
+void writeBack(const std::string& program) {
+    const int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        std::fprintf(stderr,
+                     "pty_driver: cannot write %s back; Private_Dirty may count its pages\n",
+                     program.c_str());
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
 }  // namespace
 }  // namespace lexbrio::bench
 
@@ -108,6 +125,7 @@ int main(int argc, char** argv) {
             probe(options);
             return 0;
         }
+        writeBack(options.lexbrio);
         Report report;
         runScenarios(options, report);
         const Table table = formatReport(report, options.markdown, options.verbose);
