@@ -139,6 +139,19 @@ const PaintCase kPaintCases[] = {
     {"NoColourShowsBrightAsBoldAndSendsNoColours", testing::noColour, nothing,
      [](Screen& screen) { write(screen, 1, 1, "Hi", kLightCyan); }, "\x1b[1mHi\r"},
     {"UnchangedScreenSendsNothing", testing::xtermLike, typedKeys, nothing, ""},
+    // The tests run in the C locale, which has neither glyph.
+    {"GlyphsOfAUtf8TerminalAreUtf8WhateverTheLocale",
+     [] {
+         TerminalCapabilities caps = testing::xtermLike();
+         caps.utf8 = true;
+         return caps;
+     },
+     hiddenCursor,
+     [](Screen& screen) {
+         screen.at(1, 1).ch = 0xB2;  // medium shade
+         screen.at(2, 1).ch = 0x82;  // e acute
+     },
+     "\xE2\x96\x93\xC3\xA9"},
 };
 
 class PainterUpdates : public ::testing::TestWithParam<PaintCase> {};

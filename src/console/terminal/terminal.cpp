@@ -1,6 +1,5 @@
 #include "console/terminal/terminal.h"
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -25,9 +24,6 @@ int runOnTerminal(int (*program)()) {
         printLine(*problem);
         return 1;
     }
-    // Only the character type: glyphs and typed characters are UTF-8, while numbers and the
-    // system's messages stay in the plain form the program's own English texts use.
-    std::setlocale(LC_CTYPE, "");
     // Before the terminal is taken over. A signal that ends the program gives the terminal back
     // in its handler and then ends it.
     SignalPipe signals;

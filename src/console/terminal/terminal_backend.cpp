@@ -25,8 +25,9 @@ TerminalBackend::TerminalBackend(TerminalSession& session, SignalPipe& signals)
       signals_(signals),
       painter_(session.capabilities(), session.size(),
                [&session](std::string_view bytes) { session.write(bytes); }),
-      decoder_(escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
-               CharacterSet::ofLocale()),
+      decoder_(
+          escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
+          session.capabilities().utf8 ? CharacterSet::utf8Encoding() : CharacterSet::ofLocale()),
       width_(session.size().columns),
       height_(session.size().rows) {}
 

@@ -30,6 +30,9 @@ struct TerminalCapabilities {
     bool autoMargins = false;      // am: writing the last column wraps
     bool newlineGlitch = false;    // xenl: ... only with the next character
     int colours = -1;              // colors; -1 when not given
+    // The terminal's characters are UTF-8, which the output encodes itself; else the C
+    // library's locale encodes them (CharacterType, chosen by the session).
+    bool utf8 = false;
     // The keys the description lists (kcuu1, khome, kf1, ...) that are escape sequences.
     std::vector<KeySequence> keys;
 };

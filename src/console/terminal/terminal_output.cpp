@@ -3,6 +3,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "base/cp437.h"
 #include "console/keys.h"
 
 namespace lexbrio {
@@ -57,13 +58,17 @@ void TerminalOutput::setLook(const CellLook& look) {
 }
 
 void TerminalOutput::put(wchar_t glyph) {
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(bytes, glyph, &state);
-    if (length == static_cast<std::size_t>(-1)) {
-        buffer_ += '?';  // the locale's character set lacks it
+    if (caps_.utf8) {
+        appendUtf8(buffer_, static_cast<char32_t>(glyph));
     } else {
-        buffer_.append(bytes, length);
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+        if (length == static_cast<std::size_t>(-1)) {
+            buffer_ += '?';  // the locale's character set lacks it
+        } else {
+            buffer_.append(bytes, length);
+        }
     }
     ++place_.col;
     // At the right margin the cursor's place depends on the terminal: find it again by address.

@@ -84,12 +84,14 @@ bool TerminalSession::loadDescription() {
 
 bool TerminalSession::open() {
     // Before the description is read: the character type decides how the cells are written.
-    if (!preferUtf8CharacterType()) {
+    const CharacterType characters = chooseCharacterType();
+    if (characters == CharacterType::ascii) {
         addLine(warning_, kNoUtf8LocaleNote);
     }
     if (!loadDescription()) {
         return false;
     }
+    capabilities_.utf8 = characters == CharacterType::utf8;
     saveTerminalModes();
     userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
     open_ = true;
