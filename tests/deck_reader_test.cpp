@@ -20,14 +20,6 @@ std::string deckFixture(const std::string& name) {
     return fileBytes(std::filesystem::path(LEXBRIO_FIXTURES) / "decks" / name);
 }
 
-std::vector<Word> wordsOf(const DeckReading& read) {
-    std::vector<Word> words;
-    for (const DeckWord& word : read.words) {
-        words.push_back({word.entry.english, word.entry.foreign, word.entry.plural});
-    }
-    return words;
-}
-
 std::vector<int> linesOf(const DeckReading& read) {
     std::vector<int> lines;
     for (const DeckWord& word : read.words) {

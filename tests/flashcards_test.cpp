@@ -17,23 +17,6 @@ using namespace lexbrio::testing;
 
 namespace {
 
-std::vector<Word> wordsOf(const DeckReading& read) {
-    std::vector<Word> words;
-    for (const DeckWord& word : read.words) {
-        words.push_back({word.entry.english, word.entry.foreign, word.entry.plural});
-    }
-    return words;
-}
-
-std::vector<Word> wordsOf(const WordList& list) {
-    std::vector<Word> words;
-    for (int i = 0; i < list.wordCount; ++i) {
-        const WordEntry& entry = list.entries[i];
-        words.push_back({entry.english, entry.foreign, entry.plural});
-    }
-    return words;
-}
-
 TEST(FlashcardText, IsTheHeaderThenATabbedLineAWordInUtf8) {
     const WordList list = makeList("Caf\x82s", {{"coffee", "caf\x82", "caf\x82s"},
                                                 {"sheep", "mouton", ""},

@@ -326,12 +326,8 @@ TEST(WriteListFile, ReadOnlyForAnotherUser) {
 // removes those whose process is gone, and only those.
 TEST(WriteListFile, RemovesTheTemporaryFilesOfSavesThatWereKilled) {
     ScratchDirectory dir;
-    const pid_t gone = ::fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) {
-        ::_exit(0);
-    }
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t gone = endedProcessId();
+    ASSERT_GT(gone, 0);
     const std::string dead = std::to_string(gone);
     const std::string living = std::to_string(::getppid());
     const std::vector<std::string> kept = {

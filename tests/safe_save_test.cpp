@@ -452,12 +452,8 @@ TEST(SaveFile, GivesTheSystemsReasonForADirectoryTheUserMayNotWrite) {
 // those whose process is gone.
 TEST(SaveBatch, RemovesTheStaleTemporariesOfEachDirectory) {
     ScratchDirectory dir;
-    const pid_t gone = ::fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) {
-        ::_exit(0);
-    }
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const pid_t gone = endedProcessId();
+    ASSERT_GT(gone, 0);
     const std::string stale = ".lexbrio-save-" + std::to_string(gone) + "-1.tmp";
     const std::string living = ".lexbrio-save-" + std::to_string(::getppid()) + "-1.tmp";
     fs::create_directory("lists");

@@ -1,13 +1,22 @@
-// What a deck reading changed, as lines a test compares: one per change, and the summaries the
-// import command prints.
+// What a deck reading gave and changed, as values a test compares: its words, a line per
+// change, and the summaries the import command prints.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "support/word_lists.h"
 #include "wordlist/deck_reader.h"
 
 namespace lexbrio::testing {
+
+inline std::vector<Word> wordsOf(const DeckReading& read) {
+    std::vector<Word> words;
+    for (const DeckWord& word : read.words) {
+        words.push_back({word.entry.english, word.entry.foreign, word.entry.plural});
+    }
+    return words;
+}
 
 // "LINE: what changed", one per change, in line order.
 inline std::vector<std::string> changesOf(const DeckReading& read) {

@@ -50,6 +50,16 @@ inline void addWord(WordList& list, const Word& word) {
     setText(entry.plural, word.plural.c_str(), kMaxTextLength);
 }
 
+// The list's words, in order.
+inline std::vector<Word> wordsOf(const WordList& list) {
+    std::vector<Word> words;
+    for (int i = 0; i < list.wordCount; ++i) {
+        const WordEntry& entry = list.entries[i];
+        words.push_back({entry.english, entry.foreign, entry.plural});
+    }
+    return words;
+}
+
 // A list titled `title` holding `words`; every other slot empty.
 inline WordList makeList(std::string_view title, const std::vector<Word>& words = {}) {
     WordList list;
