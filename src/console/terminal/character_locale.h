@@ -26,10 +26,10 @@ enum class CharacterType {
 };
 
 // The character type the environment asks for. Where it names UTF-8, the C library's locale is
-// not loaded at all (its files cost a tenth of the start-up, and the program needs nothing of
-// it then); otherwise LC_CTYPE is set from the environment, and a plain C locale becomes UTF-8
-// as preferUtf8CharacterType() says. Only the character type: numbers and the system's
-// messages stay in the plain form the program's own English texts use.
+// not loaded at all: the program needs nothing of it then, and its files would be opened and
+// mapped at every start for nothing. Otherwise LC_CTYPE is set from the environment, and a plain C
+// locale becomes UTF-8 as preferUtf8CharacterType() says. Only the character type: numbers and the
+// system's messages stay in the plain form the program's own English texts use.
 CharacterType chooseCharacterType();
 
 // Said after exit when no UTF-8 locale could be had.
