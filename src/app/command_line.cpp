@@ -31,7 +31,9 @@ enum class OptionId {
     words,
 };
 
-struct OptionSpec {
+// An option the command line knows: its names, what it is, and whether it takes a value and
+// goes with import alone.
+struct KnownOption {
     std::string_view longName;
     char shortName;  // 0: none
     OptionId id;
@@ -39,7 +41,7 @@ struct OptionSpec {
     bool importOnly;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"help", 'h', OptionId::help, false, false},
     {"version", 'V', OptionId::version, false, false},
     {"force", 'f', OptionId::force, false, true},
@@ -53,21 +55,21 @@ constexpr OptionSpec kOptions[] = {
     {"words", 0, OptionId::words, true, true},
 };
 
-const OptionSpec* longOption(std::string_view name) {
+const KnownOption* longOption(std::string_view name) {
     // Never abbreviated: a shortened name that is unique today would change meaning with the
     // next option added.
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.longName == name) {
-            return &spec;
+    for (const KnownOption& option : kOptions) {
+        if (option.longName == name) {
+            return &option;
         }
     }
     return nullptr;
 }
 
-const OptionSpec* shortOption(char letter) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == letter) {
-            return &spec;
+const KnownOption* shortOption(char letter) {
+    for (const KnownOption& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == letter) {
+            return &option;
         }
     }
     return nullptr;
@@ -98,11 +100,11 @@ std::optional<WordRange> wordRange(std::string_view text) {
     return WordRange{*first, *last};
 }
 
-// Takes option `spec` with `value` into `command`; the problem, when the value is refused.
-std::optional<std::string> takeOption(const OptionSpec& spec, std::string_view value,
+// Takes `option` with `value` into `command`; the problem, when the value is refused.
+std::optional<std::string> takeOption(const KnownOption& option, std::string_view value,
                                       CommandLine& command) {
     ImportOptions& import = command.import;
-    switch (spec.id) {
+    switch (option.id) {
         case OptionId::help:
         case OptionId::version:
             break;
@@ -155,7 +157,7 @@ std::optional<std::string> takeOption(const OptionSpec& spec, std::string_view v
 
 // What the operands ask for: nothing, or a list command with the right number of files.
 // `importOption` is the first option given that goes with import alone.
-CommandLine listCommand(CommandLine command, const OptionSpec* importOption) {
+CommandLine listCommand(CommandLine command, const KnownOption* importOption) {
     const struct {
         const char* name;
         CommandLine::Action action;
@@ -202,21 +204,21 @@ CommandLine listCommand(CommandLine command, const OptionSpec* importOption) {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     CommandLine command;
-    const OptionSpec* importOption = nullptr;
+    const KnownOption* importOption = nullptr;
     // Takes one option, as its user named it; a command line that is answered at once, or the
     // problem, when it ends the reading.
-    const auto take = [&](const OptionSpec& spec,
+    const auto take = [&](const KnownOption& option,
                           std::string_view value) -> std::optional<CommandLine> {
-        if (spec.id == OptionId::help) {
+        if (option.id == OptionId::help) {
             return CommandLine{CommandLine::Action::help};
         }
-        if (spec.id == OptionId::version) {
+        if (option.id == OptionId::version) {
             return CommandLine{CommandLine::Action::version};
         }
-        if (spec.importOnly && importOption == nullptr) {
-            importOption = &spec;
+        if (option.importOnly && importOption == nullptr) {
+            importOption = &option;
         }
-        if (const auto problem = takeOption(spec, value, command)) {
+        if (const auto problem = takeOption(option, value, command)) {
             return misuse(*problem);
         }
         return std::nullopt;
@@ -235,34 +237,34 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         if (argument[1] == '-') {
             const std::size_t equals = argument.find('=');
             const std::string_view name = argument.substr(2, equals - 2);
-            const OptionSpec* spec = longOption(name);
-            if (spec == nullptr) {
+            const KnownOption* option = longOption(name);
+            if (option == nullptr) {
                 return misuse("unknown option '" + std::string(argument) + "'");
             }
             std::string_view value;
             if (equals != std::string_view::npos) {
-                if (!spec->takesValue) {
+                if (!option->takesValue) {
                     return misuse("option '--" + std::string(name) + "' takes no value");
                 }
                 value = argument.substr(equals + 1);
-            } else if (spec->takesValue) {
+            } else if (option->takesValue) {
                 if (i + 1 == arguments.size()) {
                     return misuse("option '--" + std::string(name) + "' needs a value");
                 }
                 value = arguments[++i];
             }
-            if (auto ended = take(*spec, value)) {
+            if (auto ended = take(*option, value)) {
                 return std::move(*ended);
             }
             continue;
         }
         // A group of short options, such as -nf; none of them takes a value.
         for (const char letter : argument.substr(1)) {
-            const OptionSpec* spec = shortOption(letter);
-            if (spec == nullptr) {
+            const KnownOption* option = shortOption(letter);
+            if (option == nullptr) {
                 return misuse(std::string("unknown option '-") + letter + "'");
             }
-            if (auto ended = take(*spec, {})) {
+            if (auto ended = take(*option, {})) {
                 return std::move(*ended);
             }
         }
