@@ -1,6 +1,6 @@
 // How a deck's layout is found: the separator, the header row and the columns of the three
 // forms, and the user's choices where the file leaves them open.
-#include "wordlist/deck_layout.h"
+#include "decks/deck_layout.h"
 
 #include <gtest/gtest.h>
 

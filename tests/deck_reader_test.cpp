@@ -1,6 +1,6 @@
 // Decks of every shape people publish, read into words: what the reader found (the plan) and
 // what it changed, grouped as the import command tells it.
-#include "wordlist/deck_reader.h"
+#include "decks/deck_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tab- and comma-separated records with RFC 4180 quoting.
-#include "wordlist/delimited_text.h"
+#include "decks/delimited_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Lists as flashcard text: what export writes, and that the deck reader gives back from it the
 // very list that Load read.
-#include "wordlist/flashcards.h"
+#include "decks/flashcards.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "decks/deck_reader.h"
 #include "support/deck_changes.h"
 #include "support/word_lists.h"
-#include "wordlist/deck_reader.h"
 #include "wordlist/list_file.h"
 
 using namespace lexbrio;

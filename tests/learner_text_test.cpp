@@ -1,6 +1,6 @@
 // A deck's texts as a learner needs them: markup gone, in the PC's character set with the
 // nearest form of what it lacks, and cut to what a list file holds.
-#include "wordlist/learner_text.h"
+#include "decks/learner_text.h"
 
 #include <locale.h>
 

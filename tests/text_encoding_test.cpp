@@ -1,6 +1,6 @@
 // The encodings decks come in, all turned into UTF-8 with LF line ends, and what could not be
 // read told with its line.
-#include "wordlist/text_encoding.h"
+#include "decks/text_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "wordlist/deck_import.h"
-#include "wordlist/deck_layout.h"
+#include "decks/deck_import.h"
+#include "decks/deck_layout.h"
 
 namespace lexbrio {
 

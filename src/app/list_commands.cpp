@@ -13,10 +13,10 @@
 
 #include "base/cp437.h"
 #include "base/shown_text.h"
+#include "decks/deck_import.h"
+#include "decks/deck_reader.h"
+#include "decks/flashcards.h"
 #include "listfiles/directory_search.h"
-#include "wordlist/deck_import.h"
-#include "wordlist/deck_reader.h"
-#include "wordlist/flashcards.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_format.h"
 

@@ -13,7 +13,7 @@
 namespace lexbrio {
 
 // List files `names`, in order, as one deck for standard output, titled as deckTitle
-// (wordlist/deck_import.h) says; status 1 with the reason for standard error when one cannot
+// (decks/deck_import.h) says; status 1 with the reason for standard error when one cannot
 // be loaded ("lexbrio: could not load NAME: REASON").
 CommandResult exportLists(const std::vector<std::string>& names);
 

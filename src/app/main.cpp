@@ -8,7 +8,7 @@
 #include "app/list_commands.h"
 #include "app/program.h"
 #include "base/posix_io.h"
-#include "console/terminal/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "wordlist/deck_reader.h"
-#include "wordlist/flashcards.h"
+#include "decks/deck_reader.h"
+#include "decks/flashcards.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_list.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/terminal/key_decoding.h"
+#include "terminal/key_decoding.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "decks/deck_import.h"
+#include "decks/deck_reader.h"
+#include "decks/flashcards.h"
 #include "support/word_lists.h"
-#include "wordlist/deck_import.h"
-#include "wordlist/deck_reader.h"
-#include "wordlist/flashcards.h"
 #include "wordlist/list_format.h"
 #include "wordlist/list_utf8.h"
 #include "wordlist/word_list.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The build's side of the layers: each file of the planted tree (the one check_layers_test.sh
-# reads) is compiled with the include directories the build gives its layer. The three upward
+# reads) is compiled with the include directories the build gives its layer. The five upward
 # includes must not compile, each for want of the very header planted; the downward one must.
 # Usage: check_build_layers.sh COMPILER TREE LAYER DIRECTORIES [LAYER DIRECTORIES]...
 # DIRECTORIES: the layer's include directories as CMake lists them, separated by ";".
@@ -20,8 +20,10 @@ while [ $# -ge 2 ]; do
 done
 
 # A file of the tree, and the header it must fail on ("-": it compiles).
-cases="console/knows_terminal.h console/terminal/key_decoding.h
+cases="console/knows_terminal.h terminal/key_decoding.h
+decks/knows_app.h app/list_commands.h
 wordlist/draws.h console/window.h
+wordlist/reads_decks.h decks/deck_reader.h
 wordlist/shows_list.cpp activities/review.h
 listfiles/fine.cpp -"
 

@@ -1,49 +1,46 @@
 #!/usr/bin/env bash
-# Fails when a source file under SRC (default: the project's src/) includes a header of a
-# layer above its own. At the bottom, base (what every layer uses); on it the console and,
-# beside the console, the word list code, which never sees it; then listfiles, activities, app.
-# The terminal backend (console/terminal) sits on the console and only the app may use it.
+# Fails when a source file under SRC includes a header of a layer that its own layer does not
+# link. TABLE is the build's statement of the links (layers/table.txt in a build directory):
+# a line for each layer directory ("decks/") or single file ("app/main.cpp"), then the
+# directories it may include from. A file takes the longest path of the table that holds it.
+# Usage: check_layers.sh SRC TABLE
 set -euo pipefail
-src=${1:-"$(dirname "$0")/../../src"}
+src=$1
+table=$2
 
-# The layers a file of layer $1 may include.
-allowed() {
-    case $1 in
-        base) echo "base" ;;
-        console) echo "base console" ;;
-        console/terminal) echo "base console console/terminal" ;;
-        wordlist) echo "base wordlist" ;;
-        listfiles) echo "base console wordlist listfiles" ;;
-        activities) echo "base console wordlist listfiles activities" ;;
-        app) echo "base console console/terminal wordlist listfiles activities app" ;;
-        *) return 1 ;;
-    esac
-}
+declare -A reach
+while read -r path directories; do
+    [[ -z $path || $path == \#* ]] && continue
+    reach[$path]=$directories
+done <"$table"
 
-# The layer of a path relative to src/, such as console/terminal/key_decoding.h.
-layerOf() {
-    case $1 in
-        console/terminal/*) echo console/terminal ;;
-        */*) echo "${1%%/*}" ;;
-        *) echo "" ;;
-    esac
+# The table's entry for a path relative to src/: the file itself, else its directory.
+entryOf() {
+    if [ -n "${reach[$1]+set}" ]; then
+        echo "$1"
+    elif [[ $1 == */* && -n "${reach[${1%%/*}/]+set}" ]]; then
+        echo "${1%%/*}/"
+    else
+        return 1
+    fi
 }
 
 failures=0
 cd "$src"
 while IFS= read -r file; do
     file=${file#./}
-    own=$(layerOf "$file")
-    if ! may=$(allowed "$own"); then
-        echo "$file: in no layer (base, console, wordlist, listfiles, activities, app)"
+    if ! entry=$(entryOf "$file"); then
+        echo "$file: in no layer of the build"
         failures=$((failures + 1))
         continue
     fi
+    own=${file%%/*}
+    may=" ${reach[$entry]} "
     while IFS= read -r included; do
-        layer=$(layerOf "$included")
-        [ -n "$layer" ] || continue
-        if [[ " $may " != *" $layer "* ]]; then
-            echo "$file: includes $included, a header of $layer, which $own may not use"
+        [[ $included == */* ]] || continue
+        layer=${included%%/*}
+        if [[ $may != *" $layer "* ]]; then
+            echo "$file: includes $included, a header of $layer, which $own does not link"
             failures=$((failures + 1))
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "decks/deck_reader.h"
 #include "support/word_lists.h"
-#include "wordlist/deck_reader.h"
 
 namespace lexbrio::testing {
 

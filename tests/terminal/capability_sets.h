@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "console/terminal/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace lexbrio::testing {
 

@@ -1,5 +1,5 @@
 // The character type the terminal is used in: UTF-8 where the locale is the plain C one.
-#include "console/terminal/character_locale.h"
+#include "terminal/character_locale.h"
 
 #include <gtest/gtest.h>
 #include <langinfo.h>

@@ -1,5 +1,5 @@
 // The PC's colours on terminals of sixteen, eight and no colours.
-#include "console/terminal/colour_mapping.h"
+#include "terminal/colour_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The cursor-move planner: the fewest bytes from one cell to another, and those bytes are what
 // it costs.
-#include "console/terminal/cursor_moves.h"
+#include "terminal/cursor_moves.h"
 
 #include <gtest/gtest.h>
 

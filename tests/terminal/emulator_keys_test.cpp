@@ -13,8 +13,8 @@
 
 #include "capability_sets.h"
 #include "console/keys.h"
-#include "console/terminal/key_decoding.h"
-#include "console/terminal/terminal_capabilities.h"
+#include "terminal/key_decoding.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace lexbrio {
 namespace {

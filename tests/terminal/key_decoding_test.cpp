@@ -1,6 +1,6 @@
 // What the terminal's bytes become as PC keys: characters, every form of the keys' escape
 // sequences, and the sequences that are no key at all, however the reads split them.
-#include "console/terminal/key_decoding.h"
+#include "terminal/key_decoding.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/layout.h"
-#include "console/terminal/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 

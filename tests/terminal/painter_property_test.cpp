@@ -26,8 +26,8 @@
 #include "console/colours.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/terminal/colour_mapping.h"
-#include "console/terminal/screen_painter.h"
+#include "terminal/colour_mapping.h"
+#include "terminal/screen_painter.h"
 
 namespace lexbrio {
 namespace {

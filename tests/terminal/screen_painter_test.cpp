@@ -1,6 +1,6 @@
 // The screen painter: from a terminal that shows one screen, a change of cells sends exactly
 // these bytes.
-#include "console/terminal/screen_painter.h"
+#include "terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
 

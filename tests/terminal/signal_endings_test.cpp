@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/signal_pipe.h"
-#include "console/terminal/terminal_restore.h"
+#include "terminal/signal_pipe.h"
+#include "terminal/terminal_restore.h"
 
 namespace lexbrio {
 namespace {

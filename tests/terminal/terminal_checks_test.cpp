@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_checks.h"
+#include "terminal/terminal_checks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capability_sets.h"
-#include "console/terminal/terminal_session.h"
+#include "terminal/terminal_session.h"
 
 namespace lexbrio {
 namespace {

@@ -1,2 +1,2 @@
 // The console reaching up into its terminal backend.
-#include "console/terminal/key_decoding.h"
+#include "terminal/key_decoding.h"

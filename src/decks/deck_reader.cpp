@@ -1,0 +1,311 @@
+#include "decks/deck_reader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "decks/learner_text.h"
+
+namespace lexbrio {
+namespace {
+
+// How each kind of change is told.
+struct KindWords {
+    std::string_view one;   // for one change, or the kind told without a count
+    std::string_view many;  // for several; empty for a kind told without a count
+    bool listsLines;        // whether its summary gives lines: tidying a text gives none
+};
+
+const KindWords& wordsFor(DeckChangeKind kind) {
+    static const std::array<KindWords, 17> kWords = {{
+        {"word left out: no English text", "words left out: no English text", true},
+        {"word left out: no foreign text", "words left out: no foreign text", true},
+        {"word left out: written in letters the PC cannot show",
+         "words left out: written in letters the PC cannot show", true},
+        {"plural left empty: written in letters the PC cannot show",
+         "plurals left empty: written in letters the PC cannot show", true},
+        {"title left out: written in letters the PC cannot show", "", true},
+        {"text cut to 26 characters", "texts cut to 26 characters", true},
+        {"title cut to 80 characters", "", true},
+        {"a quoted text has no closing quote: it runs to the end of the file", "", true},
+        {"character the PC cannot show replaced by \"?\"",
+         "characters the PC cannot show replaced by \"?\"", true},
+        {"character that could not be read replaced by \"?\"",
+         "characters that could not be read replaced by \"?\"", true},
+        {"zero byte removed", "zero bytes removed", true},
+        {"character the PC cannot show replaced by its nearest form",
+         "characters the PC cannot show replaced by their nearest form", false},
+        {"line break within a text replaced by a space",
+         "line breaks within texts replaced by spaces", false},
+        {"control character replaced by a space", "control characters replaced by spaces", false},
+        {"sound reference removed", "sound references removed", false},
+        {"picture removed", "pictures removed", false},
+        {"formatting tag removed", "formatting tags removed", false},
+    }};
+    static_assert(storedLength(Form::english) == 26 && storedLength(Form::plural) == 26 &&
+                      kStoredTitleLength == 80,
+                  "the messages name the lengths");
+    return kWords[static_cast<std::size_t>(kind)];
+}
+
+bool counted(DeckChangeKind kind) {
+    return !wordsFor(kind).many.empty();
+}
+
+std::string countedWords(DeckChangeKind kind, long long count) {
+    const KindWords& words = wordsFor(kind);
+    return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
+}
+
+void addChange(std::vector<DeckChange>& changes, DeckChange change) {
+    if (change.count > 0) {
+        changes.push_back(change);
+    }
+}
+
+// A line's changes of one kind, as one change counting them all.
+void addLineChanges(std::vector<DeckChange>& changes, DeckChangeKind kind,
+                    const std::vector<int>& lines) {
+    for (const int line : lines) {
+        if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
+            ++changes.back().count;
+        } else {
+            changes.push_back({kind, line, 1, std::nullopt, false});
+        }
+    }
+}
+
+// What cleaning one text did, as changes on `line`.
+void addTextChanges(std::vector<DeckChange>& changes, const CleanedText& text, int line,
+                    std::optional<Form> form, bool inTitle) {
+    const auto add = [&](DeckChangeKind kind, int count) {
+        addChange(changes, {kind, line, count, form, inTitle});
+    };
+    add(DeckChangeKind::sound, text.sounds);
+    add(DeckChangeKind::picture, text.pictures);
+    add(DeckChangeKind::formatting, text.tags);
+    add(DeckChangeKind::lineBreak, text.lineBreaks);
+    add(DeckChangeKind::controlCharacter, text.controls);
+    add(DeckChangeKind::nearestForm, text.nearestForms);
+    add(DeckChangeKind::questionMark, text.questionMarks);
+    if (text.cut) {
+        add(inTitle ? DeckChangeKind::titleCut : DeckChangeKind::textCut, 1);
+    }
+}
+
+std::string_view field(const DelimitedRecord& record, const DeckColumn& column) {
+    if (column.number < 1 || static_cast<std::size_t>(column.number) > record.fields.size()) {
+        return {};
+    }
+    return record.fields[static_cast<std::size_t>(column.number - 1)];
+}
+
+bool blankRow(const DelimitedRecord& record, bool ownExport) {
+    if (ownExport) {
+        // Export writes three texts a word, empty ones too: only an empty line is blank.
+        return record.fields.size() == 1 && record.fields[0].empty();
+    }
+    return std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) {
+        return f.find_first_not_of(" \t") == std::string::npos;
+    });
+}
+
+}  // namespace
+
+DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+    DeckReading result;
+    const DecodedText decoded = decodeText(bytes);
+    DeckLayout layout = readDeckLayout(decoded.text, options);
+    if (!layout.error.empty()) {
+        result.error = std::move(layout.error);
+        return result;
+    }
+    result.encoding = decoded.encoding;
+    result.byteOrderMark = decoded.byteOrderMark;
+    result.separator = layout.separator;
+    result.separatorSource = layout.separatorSource;
+    result.headerSeparator = layout.headerSeparator;
+    result.english = layout.english;
+    result.foreign = layout.foreign;
+    result.plural = layout.plural;
+    result.columnsGuessed = layout.columnsGuessed;
+    result.columnNames = layout.columnNames;
+    result.columnNamesSource = layout.columnNamesSource;
+    result.metaColumns = layout.metaColumns;
+    result.columnCount = layout.columnCount;
+    result.headerRowLine = layout.headerRowLine;
+    result.ownExport = layout.ownExport;
+
+    std::vector<DeckChange>& changes = result.changes;
+    addLineChanges(changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
+    addLineChanges(changes, DeckChangeKind::unreadable, decoded.unreadable);
+
+    const DeckColumn* const columns[kFormCount] = {&layout.english, &layout.foreign,
+                                                   &layout.plural};
+    TextCleaning cleaning{layout.ownExport, false};
+    if (layout.html) {
+        cleaning.html = *layout.html;
+        result.html = *layout.html ? HtmlSource::header : HtmlSource::none;
+    } else if (!layout.ownExport) {
+        const bool found =
+            std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
+                return std::any_of(std::begin(columns), std::end(columns),
+                                   [&](const auto* c) { return holdsHtml(field(record, *c)); });
+            });
+        cleaning.html = found;
+        result.html = found ? HtmlSource::detected : HtmlSource::none;
+    }
+
+    LearnerText learner;
+    bool unshowableLeftOut = false;
+    const DelimitedRecord* firstRow = nullptr;
+    for (const DelimitedRecord& record : layout.records) {
+        if (blankRow(record, layout.ownExport)) {
+            continue;
+        }
+        firstRow = firstRow != nullptr ? firstRow : &record;
+        if (record.unclosedQuote) {
+            changes.push_back({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+        }
+        CleanedText texts[kFormCount];
+        for (const Form form : kForms) {
+            texts[formIndex(form)] =
+                learner.clean(field(record, *columns[formIndex(form)]), cleaning,
+                              static_cast<std::size_t>(storedLength(form)));
+        }
+        const CleanedText& english = texts[formIndex(Form::english)];
+        const CleanedText& foreign = texts[formIndex(Form::foreign)];
+        std::optional<DeckChangeKind> leftOut;
+        if (!layout.ownExport && english.text.empty()) {
+            leftOut = DeckChangeKind::noEnglish;
+        } else if (!layout.ownExport && foreign.text.empty()) {
+            leftOut = DeckChangeKind::noForeign;
+        } else if (english.unshowable || foreign.unshowable) {
+            leftOut = DeckChangeKind::unshowableWord;
+            unshowableLeftOut = true;
+        }
+        if (leftOut) {
+            changes.push_back({*leftOut, record.line, 1, std::nullopt, false});
+            continue;
+        }
+        CleanedText& plural = texts[formIndex(Form::plural)];
+        if (plural.unshowable) {
+            plural = CleanedText{};
+            changes.push_back(
+                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
+        }
+        DeckWord word;
+        word.line = record.line;
+        char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
+                                           word.entry.plural};
+        for (const Form form : kForms) {
+            const CleanedText& text = texts[formIndex(form)];
+            addTextChanges(changes, text, record.line, form, false);
+            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+        }
+        result.words.push_back(word);
+    }
+    result.unshowableScript = result.words.empty() && unshowableLeftOut;
+
+    std::optional<std::string_view> title;
+    if (layout.deck) {
+        title = *layout.deck;
+        result.titleSource = TitleSource::deckHeader;
+        result.titleLine = layout.deckLine;
+    } else if (layout.deckColumn > 0 && firstRow != nullptr) {
+        title = field(*firstRow, DeckColumn{layout.deckColumn, {}});
+        result.titleSource = TitleSource::deckColumn;
+        result.titleLine = firstRow->line;
+    }
+    if (title) {
+        const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+                                               static_cast<std::size_t>(kStoredTitleLength));
+        if (text.unshowable) {
+            result.titleSource = TitleSource::none;
+            changes.push_back(
+                {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+            result.titleLine = 0;
+        } else {
+            result.title = text.text;
+            addTextChanges(changes, text, result.titleLine, std::nullopt, true);
+        }
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+    return result;
+}
+
+std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes) {
+    std::vector<DeckChangeGroup> groups;
+    for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
+        DeckChangeGroup group;
+        group.kind = static_cast<DeckChangeKind>(kind);
+        for (const DeckChange& change : changes) {
+            if (change.kind != group.kind) {
+                continue;
+            }
+            group.count += change.count;
+            if (group.lines.empty() || group.lines.back() != change.line) {
+                group.lines.push_back(change.line);
+            }
+        }
+        if (group.count > 0) {
+            std::sort(group.lines.begin(), group.lines.end());
+            group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                              group.lines.end());
+            groups.push_back(std::move(group));
+        }
+    }
+    return groups;
+}
+
+std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) {
+    const KindWords& words = wordsFor(group.kind);
+    std::string text =
+        counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    if (!words.listsLines || group.lines.empty()) {
+        return text;
+    }
+    text += group.lines.size() == 1 ? " (line " : " (lines ";
+    for (std::size_t i = 0; i < group.lines.size() && i < shownLines; ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(group.lines[i]);
+    }
+    if (group.lines.size() > shownLines) {
+        text += shownLines == 0 ? "..." : ", ...";
+    }
+    return text + ")";
+}
+
+std::string changeText(const DeckChange& change) {
+    switch (change.kind) {
+        case DeckChangeKind::noEnglish:
+        case DeckChangeKind::noForeign:
+        case DeckChangeKind::unshowableWord:
+        case DeckChangeKind::unshowablePlural:
+        case DeckChangeKind::unshowableTitle:
+        case DeckChangeKind::titleCut:
+        case DeckChangeKind::unclosedQuote:
+            return std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::textCut:
+            return std::string(formName(change.form.value_or(Form::english))) + " " +
+                   std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::unreadable:
+        case DeckChangeKind::zeroByte:
+            return countedWords(change.kind, change.count);
+        default:
+            break;
+    }
+    const std::string place =
+        change.form ? std::string(formName(*change.form)) + " text" : std::string("title");
+    return place + ": " + countedWords(change.kind, change.count);
+}
+
+std::string withThousands(long long number) {
+    std::string digits = std::to_string(number);
+    const std::size_t sign = number < 0 ? 1 : 0;
+    for (std::size_t at = digits.size(); at > sign + 3; at -= 3) {
+        digits.insert(at - 3, 1, ',');
+    }
+    return digits;
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,127 @@
+// Decks, as flashcard programs, spreadsheets and notes programs keep word lists, read into
+// words: the file's bytes in; the words, how they were found and what the reading changed out.
+// No file is touched.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/word_forms.h"
+#include "decks/deck_layout.h"
+#include "decks/text_encoding.h"
+#include "wordlist/word_list.h"
+
+namespace lexbrio {
+
+enum class TitleSource {
+    none,        // the deck has no title: the list takes its name from elsewhere
+    deckHeader,  // a #deck: line
+    deckColumn,  // Anki's deck column, on the first row
+};
+
+enum class HtmlSource {
+    none,      // the texts are plain text
+    header,    // a #html:true line
+    detected,  // no #html: line, but the texts hold tags such as <br> or <div>
+};
+
+// What the reading changed or left out, by kind: in the order a summary tells them, the words
+// left out first.
+enum class DeckChangeKind {
+    noEnglish,         // a word left out: no English text
+    noForeign,         // a word left out: no foreign text
+    unshowableWord,    // a word left out: its English or foreign text has no letter the PC shows
+    unshowablePlural,  // a plural left empty for the same reason
+    unshowableTitle,   // the title left out for the same reason
+    textCut,           // a text cut to what a list file holds
+    titleCut,          // the title cut to what a list file holds
+    unclosedQuote,     // a quoted text never closed: it runs to the end of the file
+    questionMark,      // characters the PC cannot show, with no nearest form: "?"
+    unreadable,        // bytes that are no character in the file's encoding: "?"
+    zeroByte,          // zero bytes (characters of code 0) left out
+    nearestForm,       // characters the PC cannot show, replaced by their nearest form
+    lineBreak,         // line breaks within a text, replaced by spaces
+    controlCharacter,  // control characters a list file cannot hold, replaced by spaces
+    sound,             // [sound:...] references removed
+    picture,           // pictures (<img ...>) removed
+    formatting,        // HTML tags removed
+};
+
+struct DeckChange {
+    DeckChangeKind kind = DeckChangeKind::textCut;
+    int line = 0;
+    int count = 1;             // the characters, references or tags it is about
+    std::optional<Form> form;  // the text it is in, when it is in a word's text
+    bool inTitle = false;      // it is in the title
+    bool operator==(const DeckChange&) const = default;
+};
+
+// The changes of one kind.
+struct DeckChangeGroup {
+    DeckChangeKind kind = DeckChangeKind::textCut;
+    long long count = 0;     // the changes, or the characters, references or tags they are about
+    std::vector<int> lines;  // every line it happened on, once each, in order
+    bool operator==(const DeckChangeGroup&) const = default;
+};
+
+struct DeckWord {
+    WordEntry entry;  // code page 437, each text within what a list file holds
+    int line = 0;     // the line its row starts on
+};
+
+struct DeckReading {
+    std::string error;  // why the deck cannot be read at all; then nothing else is set
+
+    TextEncoding encoding = TextEncoding::utf8;
+    bool byteOrderMark = false;
+    std::string separator;  // "\t", ",", ...; a notes program's sign with its spaces: " - "
+    SeparatorSource separatorSource = SeparatorSource::detected;
+    std::optional<char> headerSeparator;  // what the file's #separator: says, when it says
+    DeckColumn english;
+    DeckColumn foreign;
+    DeckColumn plural;                     // number 0: no plural
+    bool columnsGuessed = false;           // neither the user nor the column names chose them
+    std::vector<std::string> columnNames;  // empty when the file names no columns
+    ColumnNamesSource columnNamesSource = ColumnNamesSource::none;
+    std::vector<int> metaColumns;  // Anki's columns that no word is taken from
+    int columnCount = 0;
+    int headerRowLine = 0;   // the header row left out; 0 when there is none
+    bool ownExport = false;  // export's own header: every text taken as it stands
+    HtmlSource html = HtmlSource::none;
+    std::string title;  // code page 437, within what a list file holds
+    TitleSource titleSource = TitleSource::none;
+    int titleLine = 0;
+
+    std::vector<DeckWord> words;
+    std::vector<DeckChange> changes;  // in line order
+    // No word is left, and words were left out because the PC cannot show their letters.
+    bool unshowableScript = false;
+};
+
+// What the command says when no word is left for that reason.
+inline constexpr std::string_view kUnshowableScriptMessage =
+    "its texts are in a script the PC's character set cannot show";
+
+// Reads a deck: UTF-8, UTF-16 or Windows-1252; separated by tabs, commas, semicolons or pipes
+// (with quotes as spreadsheets write them) or by a notes program's sign; with Anki's header
+// lines, a header row or neither. Export's own text reads back as the very list it came from.
+DeckReading readDeck(std::string_view bytes, const DeckOptions& options = {});
+
+// The changes by kind, in the order of the kinds.
+std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);
+
+// One line for a kind of change: "312 texts cut to 26 characters (lines 2, 3, 5, ...)", with
+// at most `shownLines` line numbers; changes that only tidy a text ("88 sound references
+// removed") give no lines.
+std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines = 3);
+
+// One change, for a line of its own: "foreign text cut to 26 characters".
+std::string changeText(const DeckChange& change);
+
+// `number` with a comma between thousands: "1,204".
+std::string withThousands(long long number);
+
+}  // namespace lexbrio

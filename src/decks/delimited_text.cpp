@@ -1,0 +1,87 @@
+#include "decks/delimited_text.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr char kQuote = '"';
+
+}  // namespace
+
+bool DelimitedReader::next(DelimitedRecord& record) {
+    record = DelimitedRecord{};
+    if (pos_ >= text_.size()) {
+        return false;
+    }
+    record.line = line_;
+    std::string field;
+    bool recordEnded = false;
+    while (!recordEnded) {
+        if (pos_ < text_.size() && text_[pos_] == kQuote) {
+            ++pos_;
+            bool closed = false;
+            while (pos_ < text_.size()) {
+                const char c = text_[pos_++];
+                if (c == kQuote) {
+                    if (pos_ < text_.size() && text_[pos_] == kQuote) {
+                        field += kQuote;
+                        ++pos_;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                line_ += c == '\n' ? 1 : 0;
+                field += c;
+            }
+            record.unclosedQuote = !closed;
+        }
+        // Unquoted text, or what follows a closing quote, up to the separator or line end.
+        while (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n') {
+            field += text_[pos_++];
+        }
+        if (pos_ < text_.size() && text_[pos_] == separator_) {
+            ++pos_;
+        } else {
+            recordEnded = true;
+            if (pos_ < text_.size()) {
+                ++pos_;  // the LF
+                ++line_;
+            }
+            if (!field.empty() && field.back() == '\r') {
+                field.pop_back();
+            }
+        }
+        record.fields.push_back(std::move(field));
+        field.clear();
+    }
+    return true;
+}
+
+std::vector<DelimitedRecord> readDelimited(std::string_view text, char separator, int firstLine) {
+    std::vector<DelimitedRecord> records;
+    DelimitedReader reader(text, separator, firstLine);
+    DelimitedRecord record;
+    while (reader.next(record)) {
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::string delimitedField(std::string_view field, char separator, bool alwaysQuote) {
+    const bool quote = alwaysQuote || field.find_first_of(std::string{
+                                          separator, kQuote, '\n', '\r'}) != std::string_view::npos;
+    if (!quote) {
+        return std::string(field);
+    }
+    std::string out(1, kQuote);
+    for (const char c : field) {
+        out += c;
+        if (c == kQuote) {
+            out += kQuote;
+        }
+    }
+    out += kQuote;
+    return out;
+}
+
+}  // namespace lexbrio

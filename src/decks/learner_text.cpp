@@ -1,0 +1,346 @@
+#include "decks/learner_text.h"
+
+#include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "base/ascii.h"
+#include "base/cp437.h"
+#include "wordlist/list_format.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr std::string_view kSoundStart = "[sound:";
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiAlnum(char c) {
+    return isAsciiLetter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9');
+}
+
+bool isAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+struct Tag {
+    std::size_t end = 0;  // the position of its ">"
+    std::string name;     // lower case; "!" for a comment or declaration
+};
+
+// The tag that starts with the "<" at `pos`: "<" or "</", a name of letters and digits, then
+// ">", "/" or a space, and a ">" to end it. Anything else is a "<" in the text.
+std::optional<Tag> tagAt(std::string_view text, std::size_t pos) {
+    std::size_t i = pos + 1;
+    if (i < text.size() && text[i] == '!') {
+        const std::size_t end = text.find('>', i);
+        return end == std::string_view::npos ? std::nullopt : std::optional<Tag>({end, "!"});
+    }
+    if (i < text.size() && text[i] == '/') {
+        ++i;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && isAsciiAlnum(text[i])) {
+        ++i;
+    }
+    if (i == start || !isAsciiLetter(static_cast<unsigned char>(text[start]))) {
+        return std::nullopt;
+    }
+    if (i < text.size() && text[i] != '>' && text[i] != '/' && !isAsciiSpace(text[i])) {
+        return std::nullopt;
+    }
+    const std::size_t end = text.find('>', i);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Tag{end, lowerAscii(text.substr(start, i - start))};
+}
+
+// The tags flashcard programs and web pages put around words; a field holding one of them is
+// HTML, whatever the header says.
+bool isCommonTag(std::string_view name) {
+    static constexpr std::string_view kCommon[] = {
+        "a",    "b",   "big",   "blockquote", "br",  "center", "code",  "div",  "em",
+        "font", "h1",  "h2",    "h3",         "h4",  "h5",     "h6",    "hr",   "i",
+        "img",  "li",  "ol",    "p",          "pre", "s",      "small", "span", "strong",
+        "sub",  "sup", "table", "td",         "th",  "tr",     "u",     "ul"};
+    return std::find(std::begin(kCommon), std::end(kCommon), name) != std::end(kCommon);
+}
+
+// Tags that end a line or a block on a web page: the words on either side stay apart.
+bool breaksLine(std::string_view name) {
+    static constexpr std::string_view kBreaking[] = {
+        "blockquote", "br", "div", "h1",  "h2",    "h3", "h4", "h5", "h6", "hr",
+        "li",         "ol", "p",   "pre", "table", "td", "th", "tr", "ul"};
+    return std::find(std::begin(kBreaking), std::end(kBreaking), name) != std::end(kBreaking);
+}
+
+// An entity's character, for the common named ones and numeric ones.
+std::optional<char32_t> entityCharacter(std::string_view name) {
+    const struct {
+        std::string_view name;
+        char32_t ch;
+    } named[] = {{"amp", U'&'},        {"lt", U'<'},         {"gt", U'>'},
+                 {"quot", U'"'},       {"apos", U'\''},      {"nbsp", U' '},
+                 {"ndash", U'\u2013'}, {"mdash", U'\u2014'}, {"hellip", U'\u2026'},
+                 {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"ldquo", U'\u201C'},
+                 {"rdquo", U'\u201D'}, {"laquo", U'\u00AB'}, {"raquo", U'\u00BB'}};
+    for (const auto& n : named) {
+        if (name == n.name) {
+            return n.ch;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#') {
+        return std::nullopt;
+    }
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 6) {
+        return std::nullopt;
+    }
+    char32_t value = 0;
+    for (const char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The text without sound references and pictures, and with `html` without tags and with its
+// entities decoded; what went is counted in `counts`.
+std::string withoutMarkup(std::string_view text, bool html, CleanedText& counts) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '[' && text.substr(pos).starts_with(kSoundStart)) {
+            const std::size_t end = text.find(']', pos);
+            if (end != std::string_view::npos) {
+                ++counts.sounds;
+                pos = end + 1;
+                continue;
+            }
+        }
+        if (c == '<') {
+            if (const auto tag = tagAt(text, pos)) {
+                if (tag->name == "img" && text[pos + 1] != '/') {
+                    ++counts.pictures;
+                    pos = tag->end + 1;
+                    continue;
+                }
+                if (html) {
+                    ++counts.tags;
+                    if (breaksLine(tag->name)) {
+                        out += ' ';
+                    }
+                    pos = tag->end + 1;
+                    continue;
+                }
+            }
+        }
+        if (c == '&' && html) {
+            const std::size_t end = text.find(';', pos);
+            if (end != std::string_view::npos && end - pos <= 10) {
+                if (const auto ch = entityCharacter(text.substr(pos + 1, end - pos - 1))) {
+                    appendUtf8(out, *ch);
+                    pos = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += c;
+        ++pos;
+    }
+    return out;
+}
+
+// Runs of spaces as one, and none at either end.
+std::string tidiedSpaces(std::string_view text, bool collapse) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == ' ' && (out.empty() || (collapse && out.back() == ' '))) {
+            continue;
+        }
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Code page 437 where it has the character, and glibc's transliteration for what it lacks.
+// Transliteration follows the locale's character type, so it runs under C.UTF-8 whatever the
+// program's locale is: in the plain C locale it would spell out Cyrillic in Latin letters.
+struct LearnerText::Conversion {
+    locale_t locale = static_cast<locale_t>(nullptr);
+    iconv_t toCp437 = reinterpret_cast<iconv_t>(-1);
+    // Nearest forms already looked up; a deck uses few distinct characters.
+    std::unordered_map<char32_t, std::optional<std::string>> known;
+
+    Conversion() {
+        locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (locale != static_cast<locale_t>(nullptr)) {
+            const locale_t previous = ::uselocale(locale);
+            toCp437 = ::iconv_open("IBM437//TRANSLIT", "UTF-8");
+            ::uselocale(previous);
+        }
+    }
+
+    ~Conversion() {
+        if (toCp437 != reinterpret_cast<iconv_t>(-1)) {
+            ::iconv_close(toCp437);
+        }
+        if (locale != static_cast<locale_t>(nullptr)) {
+            ::freelocale(locale);
+        }
+    }
+
+    bool isLetter(char32_t ch) const {
+        if (locale == static_cast<locale_t>(nullptr)) {
+            return ch >= 0x80 || isAsciiLetter(ch);
+        }
+        return ::iswalpha_l(static_cast<wint_t>(ch), locale) != 0;
+    }
+
+    // The bytes a list file can hold that stand nearest to `ch`; none when there are none.
+    std::optional<std::string> nearestForm(char32_t ch) {
+        if (toCp437 == reinterpret_cast<iconv_t>(-1)) {
+            return std::nullopt;
+        }
+        if (const auto found = known.find(ch); found != known.end()) {
+            return found->second;
+        }
+        std::string in;
+        appendUtf8(in, ch);
+        char out[32];
+        char* inAt = in.data();
+        std::size_t inLeft = in.size();
+        char* outAt = out;
+        std::size_t outLeft = sizeof out;
+        const locale_t previous = ::uselocale(locale);
+        ::iconv(toCp437, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t converted = ::iconv(toCp437, &inAt, &inLeft, &outAt, &outLeft);
+        ::iconv(toCp437, nullptr, nullptr, &outAt, &outLeft);
+        ::uselocale(previous);
+        std::string form(out, static_cast<std::size_t>(outAt - out));
+        // "?" is what the transliteration gives when it knows no nearer form.
+        const bool none = converted == static_cast<std::size_t>(-1) || inLeft != 0 || form == "?" ||
+                          std::any_of(form.begin(), form.end(),
+                                      [](char c) { return c == '\0' || !listFileCanHold(c); });
+        std::optional<std::string> result;
+        if (!none) {
+            result = std::move(form);
+        }
+        if (known.size() > 4096) {
+            known.clear();  // a bound on the memory of a hostile file's many characters
+        }
+        known.emplace(ch, result);
+        return result;
+    }
+};
+
+bool holdsHtml(std::string_view text) {
+    for (std::size_t pos = text.find('<'); pos != std::string_view::npos;
+         pos = text.find('<', pos + 1)) {
+        const auto tag = tagAt(text, pos);
+        if (tag && isCommonTag(tag->name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LearnerText::LearnerText() : conversion_(std::make_unique<Conversion>()) {}
+
+LearnerText::~LearnerText() = default;
+
+CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::size_t limit) {
+    CleanedText out;
+    const std::string marked =
+        how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
+    std::string text;
+    text.reserve(marked.size());
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        const char c = marked[i];
+        if (c == '\r' && i + 1 < marked.size() && marked[i + 1] == '\n') {
+            continue;  // the CR of a CR LF: one line break
+        }
+        if (c == '\n' || c == '\r') {
+            ++out.lineBreaks;
+        } else if (!listFileCanHold(c)) {
+            ++out.controls;
+        } else if (how.asItStands || (c != '\t' && c != '\v' && c != '\f')) {
+            text += c;
+            continue;
+        }
+        text += ' ';
+    }
+    if (!how.asItStands) {
+        text = tidiedSpaces(text, out.sounds + out.pictures + out.tags + out.lineBreaks > 0);
+    }
+
+    bool hadLetters = false;
+    bool showsLetters = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t ch = 0;
+        if (!decodeUtf8(text, pos, ch)) {
+            out.text += '?';
+            ++out.questionMarks;
+            continue;
+        }
+        const bool letter = conversion_->isLetter(ch);
+        hadLetters = hadLetters || letter;
+        if (ch < 0x80) {
+            out.text += static_cast<char>(ch);
+            showsLetters = showsLetters || letter;
+            continue;
+        }
+        const int byte = unicodeToCp437(ch);
+        if (byte >= 0 && listFileCanHold(static_cast<char>(byte))) {
+            out.text += static_cast<char>(byte);
+            showsLetters = showsLetters || letter;
+            continue;
+        }
+        if (const auto form = conversion_->nearestForm(ch)) {
+            out.text += *form;
+            ++out.nearestForms;
+            showsLetters = showsLetters || (letter && !form->empty());
+        } else {
+            out.text += '?';
+            ++out.questionMarks;
+        }
+    }
+    out.unshowable = hadLetters && !showsLetters;
+    if (out.text.size() > limit) {
+        out.text.resize(limit);
+        out.cut = true;
+    }
+    return out;
+}
+
+}  // namespace lexbrio

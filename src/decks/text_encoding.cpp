@@ -1,0 +1,143 @@
+#include "decks/text_encoding.h"
+
+#include <cstdint>
+
+#include "base/cp437.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// Windows-1252 bytes 0x80-0x9F; the five it leaves undefined keep their C1 control codes, as
+// browsers decode them. Every other byte is its Latin-1 character.
+constexpr char32_t kWindows1252High[32] = {
+    U'\u20AC', U'\u0081', U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
+    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'\u008D', U'\u017D', U'\u008F',
+    U'\u0090', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
+    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178'};
+
+// Builds the UTF-8 text a character at a time, making every line end a LF and keeping count of
+// the line for what it reports.
+class TextBuilder {
+  public:
+    explicit TextBuilder(DecodedText& out) : out_(out) {}
+
+    void add(char32_t ch) {
+        const bool afterCr = afterCr_;
+        afterCr_ = ch == U'\r';
+        if (ch == U'\n' && afterCr) {
+            return;  // the LF of a CR LF, already ended
+        }
+        if (ch == 0) {
+            out_.zeroBytes.push_back(line_);
+            return;
+        }
+        if (ch == U'\r' || ch == U'\n') {
+            out_.text += '\n';
+            ++line_;
+            return;
+        }
+        appendUtf8(out_.text, ch);
+    }
+
+    void addUnreadable() {
+        afterCr_ = false;
+        out_.unreadable.push_back(line_);
+        out_.text += '?';
+    }
+
+  private:
+    DecodedText& out_;
+    int line_ = 1;
+    bool afterCr_ = false;
+};
+
+void decodeUtf8Text(std::string_view bytes, TextBuilder& builder) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        char32_t ch = 0;
+        if (decodeUtf8(bytes, pos, ch)) {
+            builder.add(ch);
+        } else {
+            builder.addUnreadable();
+        }
+    }
+}
+
+void decodeUtf16Text(std::string_view bytes, bool littleEndian, TextBuilder& builder) {
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<std::uint8_t>(bytes[at]);
+        const auto second = static_cast<std::uint8_t>(bytes[at + 1]);
+        return littleEndian ? static_cast<char32_t>(first | (second << 8))
+                            : static_cast<char32_t>((first << 8) | second);
+    };
+    std::size_t pos = 0;
+    while (pos + 1 < bytes.size()) {
+        const char32_t code = unit(pos);
+        pos += 2;
+        if (code >= 0xD800 && code <= 0xDBFF && pos + 1 < bytes.size()) {
+            const char32_t low = unit(pos);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                pos += 2;
+                builder.add(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                continue;
+            }
+        }
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            builder.addUnreadable();
+        } else {
+            builder.add(code);
+        }
+    }
+    if (pos < bytes.size()) {
+        builder.addUnreadable();  // half a code unit at the end
+    }
+}
+
+void decodeWindows1252Text(std::string_view bytes, TextBuilder& builder) {
+    for (const char byte : bytes) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        builder.add(code >= 0x80 && code < 0xA0 ? kWindows1252High[code - 0x80]
+                                                : static_cast<char32_t>(code));
+    }
+}
+
+}  // namespace
+
+std::string_view encodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::utf8:
+            return "UTF-8";
+        case TextEncoding::utf16le:
+        case TextEncoding::utf16be:
+            return "UTF-16";
+        case TextEncoding::windows1252:
+            break;
+    }
+    return "Windows-1252";
+}
+
+DecodedText decodeText(std::string_view bytes) {
+    DecodedText out;
+    out.text.reserve(bytes.size());
+    TextBuilder builder(out);
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        out.byteOrderMark = true;
+        decodeUtf8Text(bytes.substr(kUtf8ByteOrderMark.size()), builder);
+    } else if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+        out.byteOrderMark = true;
+        const bool little = bytes.starts_with(kUtf16LeMark);
+        out.encoding = little ? TextEncoding::utf16le : TextEncoding::utf16be;
+        decodeUtf16Text(bytes.substr(2), little, builder);
+    } else if (isUtf8(bytes)) {
+        decodeUtf8Text(bytes, builder);
+    } else {
+        out.encoding = TextEncoding::windows1252;
+        decodeWindows1252Text(bytes, builder);
+    }
+    return out;
+}
+
+}  // namespace lexbrio

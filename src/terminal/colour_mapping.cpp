@@ -1,0 +1,80 @@
+#include "terminal/colour_mapping.h"
+
+#include "console/colours.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kAnsiLightGrey = 7;
+
+bool showsNoGlyph(std::uint8_t ch) {
+    return ch == ' ' || ch == 0;
+}
+
+}  // namespace
+
+ColourDepth depthForColours(int colours) {
+    if (colours >= 16) {
+        return ColourDepth::sixteen;
+    }
+    return colours >= 8 ? ColourDepth::eight : ColourDepth::none;
+}
+
+int ansiColour(int pc) {
+    return kAnsiOfPc[pc & 7] + (pc & 8);
+}
+
+CellLook blankLook(int bg, ColourDepth depth) {
+    if (depth == ColourDepth::none) {
+        return {CellLook::kNoColour, CellLook::kNoColour, false, true};
+    }
+    const int ansiBg = ansiColour(bg & 7);
+    return {ansiBg == kAnsiLightGrey ? 0 : kAnsiLightGrey, ansiBg, false, true};
+}
+
+CellLook cellLook(const Cell& cell, ColourDepth depth) {
+    const bool bright = cell.fg >= 8;
+    if (depth == ColourDepth::none) {
+        if (cell.fg == kWhite && (cell.bg & 7) == kBlue) {
+            return {CellLook::kNoColour, CellLook::kNoColour, false, false, true};
+        }
+        return {CellLook::kNoColour, CellLook::kNoColour, bright, false};
+    }
+    const int bg = ansiColour(cell.bg & 7);
+    const int fg = depth == ColourDepth::sixteen ? ansiColour(cell.fg) : ansiColour(cell.fg & 7);
+    // Bold may brighten the glyph on an eight-colour terminal, so it still shows there.
+    const bool invisible = fg == bg && (depth == ColourDepth::sixteen || !bright);
+    if (invisible) {
+        return blankLook(cell.bg, depth);
+    }
+    return {fg, bg, depth == ColourDepth::eight && bright, false};
+}
+
+std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
+    std::vector<CellLook> looks;
+    looks.reserve(row.size());
+    for (const Cell& cell : row) {
+        looks.push_back(cellLook(cell, depth));
+    }
+    std::size_t start = 0;
+    while (start < row.size()) {
+        if (!showsNoGlyph(row[start].ch)) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < row.size() && showsNoGlyph(row[end].ch)) {
+            ++end;
+        }
+        if (end == row.size() || end - start >= kLongBlankRun) {
+            for (std::size_t i = start; i < end; ++i) {
+                looks[i] = blankLook(row[i].bg, depth);
+            }
+        }
+        start = end;
+    }
+    return looks;
+}
+
+}  // namespace lexbrio

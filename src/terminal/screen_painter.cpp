@@ -1,0 +1,223 @@
+#include "terminal/screen_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/cp437.h"
+
+namespace lexbrio {
+namespace {
+
+// Marks a painted cell whose content the terminal does not know, so that it differs from any.
+constexpr wchar_t kUnknownGlyph = static_cast<wchar_t>(0xFFFF);
+
+// Changed blank cells up to the end of a row that make a clear-to-end-of-line worth its bytes.
+constexpr int kClearWorthIt = 3;
+// A run of blanks inside a row worth erasing (and moving past) rather than writing.
+constexpr int kEraseWorthIt = 10;
+// The longest gap of unchanged cells worth writing again instead of moving over: longer ones
+// never cost less than a move right.
+constexpr int kRewriteLimit = 4;
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(TerminalCapabilities caps, TerminalSize size, ByteSink sink,
+                             std::function<Clock::time_point()> now)
+    : output_(std::move(caps), size.columns, std::move(sink)),
+      terminalSize_(size),
+      now_(std::move(now)) {}
+
+void ScreenPainter::show(const Screen& screen) {
+    width_ = screen.width();
+    height_ = screen.height();
+    const ColourDepth depth = output_.depth();
+    wanted_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    std::vector<Cell> row(static_cast<std::size_t>(width_));
+    for (int r = 1; r <= height_; ++r) {
+        for (int col = 1; col <= width_; ++col) {
+            row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
+        }
+        const std::vector<CellLook> looks = rowLooks(row, depth);
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            Drawn& drawn = wanted_[static_cast<std::size_t>(r - 1) * row.size() + col];
+            drawn.look = looks[col];
+            drawn.glyph = looks[col].blank || row[col].ch == 0
+                              ? L' '
+                              : static_cast<wchar_t>(cp437ToUnicode(row[col].ch));
+        }
+    }
+    cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
+    cursorRow_ = std::clamp(screen.cursorRow, 1, height_);
+    cursorWanted_ = screen.cursorShape == CursorShape::normal;
+    queueBells(screen.bellCount - bellsSeen_);
+    bellsSeen_ = screen.bellCount;
+    addDueBell();
+    paint(false);
+}
+
+void ScreenPainter::repaintAll(TerminalSize size) {
+    terminalSize_ = size;
+    output_.forget();
+    output_.setWidth(size.columns);
+    paintedValid_ = false;
+    tooSmallShown_ = false;
+    if (!wanted_.empty()) {
+        paint(true);
+    }
+}
+
+void ScreenPainter::queueBells(long count) {
+    bellsWaiting_ =
+        static_cast<int>(std::min<long>(bellsWaiting_ + std::max(count, 0L), kMostBellsWaiting));
+}
+
+std::optional<ScreenPainter::Clock::time_point> ScreenPainter::nextBellDue() const {
+    if (bellsWaiting_ == 0) {
+        return std::nullopt;
+    }
+    return lastBell_ + kBellSpacing;
+}
+
+void ScreenPainter::addDueBell() {
+    const auto due = nextBellDue();
+    if (!due) {
+        return;
+    }
+    const Clock::time_point now = now_();
+    if (now < *due) {
+        return;
+    }
+    output_.ringBell();
+    lastBell_ = now;
+    --bellsWaiting_;
+}
+
+void ScreenPainter::ringDueBell() {
+    addDueBell();
+    output_.flush();
+}
+
+void ScreenPainter::clearAll() {
+    const Drawn blank{L' ', blankLook(0, output_.depth())};
+    output_.setLook(blank.look);
+    output_.clearScreen();
+    // Without background colour erase the cleared cells have the terminal's default colours,
+    // which no cell of the screen has: each must be drawn.
+    painted_.assign(wanted_.size(),
+                    output_.clearsWithBackground() ? blank : Drawn{kUnknownGlyph, {}});
+}
+
+void ScreenPainter::paint(bool everything) {
+    if (terminalSize_.columns < width_ || terminalSize_.rows < height_) {
+        showTooSmall();
+        return;
+    }
+    if (everything || tooSmallShown_ || !paintedValid_) {
+        clearAll();
+        tooSmallShown_ = false;
+    }
+    for (int row = 0; row < height_; ++row) {
+        paintRow(row);
+    }
+    paintedValid_ = true;
+    if (cursorWanted_) {
+        output_.moveTo(cursorRow_ - 1, cursorColumn_ - 1);
+    }  // a hidden cursor's place does not matter, and moving it costs bytes
+    output_.showCursor(cursorWanted_);
+    output_.flush();
+}
+
+void ScreenPainter::paintRow(int row) {
+    const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
+    const Drawn* want = &wanted_[base];
+    Drawn* have = &painted_[base];
+    // From `clearFrom` to the end, the wanted row is one blank look throughout.
+    int clearFrom = width_;
+    const Drawn& last = want[width_ - 1];
+    if (last.look.blank) {
+        while (clearFrom > 0 && want[clearFrom - 1] == last) {
+            --clearFrom;
+        }
+    }
+    const bool lastRow = row == height_ - 1;
+    for (int col = 0; col < width_; ++col) {
+        if (want[col] == have[col]) {
+            continue;
+        }
+        if (want[col].look.blank && output_.clearsWithBackground()) {
+            int changed = 0;
+            for (int c = col; c < width_ && col >= clearFrom; ++c) {
+                changed += want[c] == have[c] ? 0 : 1;
+            }
+            if (changed >= kClearWorthIt) {
+                output_.moveTo(row, col);
+                output_.setLook(want[col].look);
+                if (output_.clearToEndOfLine()) {
+                    std::fill(have + col, have + width_, last);
+                    return;
+                }
+            }
+            int end = col;
+            while (end < width_ && want[end] == want[col]) {
+                ++end;
+            }
+            if (end - col >= kEraseWorthIt) {
+                output_.moveTo(row, col);
+                output_.setLook(want[col].look);
+                if (output_.eraseCharacters(end - col)) {
+                    std::copy(want + col, want + end, have + col);
+                    col = end - 1;
+                    continue;
+                }
+            }
+        }
+        if (lastRow && col == width_ - 1 && !output_.canWriteLastCell()) {
+            return;  // writing it would scroll the whole screen up
+        }
+        output_.moveTo(row, col, rewriteUpTo(row, col));
+        output_.setLook(want[col].look);
+        output_.put(want[col].glyph);
+        have[col] = want[col];
+    }
+}
+
+// Writing the unchanged cells between the cursor and `col` may be cheaper than moving over
+// them: they are offered when they show in the current look, in ASCII (one byte a cell,
+// whatever the locale's character set).
+std::string ScreenPainter::rewriteUpTo(int row, int col) const {
+    std::string rewrite;
+    const int from = output_.row() == row ? output_.col() : -1;
+    if (from < 0 || from >= col || col - from > kRewriteLimit) {
+        return rewrite;
+    }
+    const Drawn* want = &wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    for (int c = from; c < col; ++c) {
+        if (!output_.lookIs(want[c].look) || want[c].glyph >= 0x80) {
+            return {};
+        }
+        rewrite += static_cast<char>(want[c].glyph);
+    }
+    return rewrite;
+}
+
+void ScreenPainter::showTooSmall() {
+    if (tooSmallShown_) {
+        output_.flush();  // a bell, perhaps; the request stands as it is
+        return;
+    }
+    output_.forget();
+    output_.setWidth(terminalSize_.columns);
+    const std::string text = "Please make this window at least " + std::to_string(width_) + "x" +
+                             std::to_string(height_) + ".";
+    const int length = std::min(static_cast<int>(text.size()), terminalSize_.columns);
+    output_.setLook(blankLook(0, output_.depth()));
+    output_.clearScreen();
+    output_.moveTo(terminalSize_.rows / 2, std::max(0, (terminalSize_.columns - length) / 2));
+    output_.putText(text.substr(0, static_cast<std::size_t>(length)));
+    output_.showCursor(false);
+    output_.flush();
+    tooSmallShown_ = true;
+    paintedValid_ = false;
+}
+
+}  // namespace lexbrio

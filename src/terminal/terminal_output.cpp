@@ -1,0 +1,130 @@
+#include "terminal/terminal_output.h"
+
+#include <climits>
+#include <cwchar>
+
+#include "base/cp437.h"
+#include "console/keys.h"
+
+namespace lexbrio {
+
+TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)
+    : caps_(std::move(caps)), sink_(std::move(sink)), columns_(columns) {
+    const bool colours = !caps_.foreground.empty() && !caps_.background.empty();
+    depth_ = colours ? depthForColours(caps_.colours) : ColourDepth::none;
+}
+
+void TerminalOutput::emit(const std::string& capability, int parameter) {
+    buffer_ += expandCapability(capability, parameter);
+}
+
+void TerminalOutput::forget() {
+    place_ = {};
+    lookKnown_ = false;
+    cursorShown_ = -1;
+}
+
+void TerminalOutput::moveTo(int row, int col, std::string_view rewrite) {
+    buffer_ += planCursorMove(caps_, place_, {row, col}, rewrite);
+    place_ = {row, col};
+}
+
+void TerminalOutput::setLook(const CellLook& look) {
+    if (lookIs(look)) {
+        return;
+    }
+    // Unknown: any attribute may be on, so the first look starts with all of them off.
+    CellLook current = lookKnown_ ? look_ : CellLook{-2, -2, true, false, true};
+    if ((current.bold && !look.bold) || (current.reverse && !look.reverse)) {
+        emit(caps_.attributesOff);
+        current = CellLook{-2, -2, false, false, false};
+    }
+    if (look.bold && !current.bold) {
+        emit(caps_.bold);
+    }
+    if (look.reverse && !current.reverse) {
+        emit(caps_.reverse);
+    }
+    if (depth_ != ColourDepth::none) {
+        if (look.fg != current.fg) {
+            emit(caps_.foreground, look.fg);
+        }
+        if (look.bg != current.bg) {
+            emit(caps_.background, look.bg);
+        }
+    }
+    look_ = look;
+    lookKnown_ = true;
+}
+
+void TerminalOutput::put(wchar_t glyph) {
+    if (caps_.utf8) {
+        appendUtf8(buffer_, static_cast<char32_t>(glyph));
+    } else {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+        if (length == static_cast<std::size_t>(-1)) {
+            buffer_ += '?';  // the locale's character set lacks it
+        } else {
+            buffer_.append(bytes, length);
+        }
+    }
+    ++place_.col;
+    // At the right margin the cursor's place depends on the terminal: find it again by address.
+    if (place_.col >= columns_) {
+        place_ = {};
+    }
+}
+
+void TerminalOutput::putText(const std::string& ascii) {
+    for (const char c : ascii) {
+        put(static_cast<wchar_t>(c));
+    }
+}
+
+void TerminalOutput::clearScreen() {
+    emit(caps_.clearScreen);
+    place_ = {0, 0};
+}
+
+bool TerminalOutput::clearToEndOfLine() {
+    if (caps_.clearToEol.empty() || place_.row < 0 || !lookKnown_ || !clearsWithBackground()) {
+        return false;
+    }
+    emit(caps_.clearToEol);
+    return true;
+}
+
+bool TerminalOutput::eraseCharacters(int count) {
+    if (caps_.eraseChars.empty() || place_.row < 0 || !lookKnown_ || !clearsWithBackground()) {
+        return false;
+    }
+    emit(caps_.eraseChars, count);
+    return true;
+}
+
+void TerminalOutput::showCursor(bool visible) {
+    const int state = visible ? 1 : 0;
+    if (state != cursorShown_) {
+        emit(visible ? caps_.cursorNormal : caps_.cursorInvisible);
+        cursorShown_ = state;
+    }
+}
+
+void TerminalOutput::ringBell() {
+    if (caps_.ringBell.empty()) {
+        buffer_ += static_cast<char>(kBell);
+    } else {
+        emit(caps_.ringBell);
+    }
+}
+
+void TerminalOutput::flush() {
+    if (!buffer_.empty()) {
+        sink_(buffer_);
+    }
+    buffer_.clear();
+}
+
+}  // namespace lexbrio

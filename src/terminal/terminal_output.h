@@ -1,0 +1,80 @@
+// The terminal's output: capability bytes for cells, cursor and colours, tracking what is set.
+//
+// It keeps track of where the cursor is and which colours are set, so that every change goes
+// out in as few bytes as it can: a typed character costs its one byte. (Curses' refresh ended
+// every update by resetting the attributes, some twenty bytes each time.) The session sets the
+// terminal up and gives it back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "terminal/colour_mapping.h"
+#include "terminal/cursor_moves.h"
+#include "terminal/terminal_capabilities.h"
+
+namespace lexbrio {
+
+// Where the bytes of one update go: the terminal, or a test's string.
+using ByteSink = std::function<void(std::string_view bytes)>;
+
+class TerminalOutput {
+  public:
+    TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink);
+
+    ColourDepth depth() const { return depth_; }
+    // Whether clearing fills with the current background colour (else with the default one).
+    bool clearsWithBackground() const {
+        return caps_.backColourErase || depth_ == ColourDepth::none;
+    }
+    // Whether the bottom right cell can be written without scrolling the screen.
+    bool canWriteLastCell() const { return !caps_.autoMargins || caps_.newlineGlitch; }
+
+    // The terminal's content, cursor and attributes are unknown (after a resize or Ctrl+Z).
+    void forget();
+    void setWidth(int columns) { columns_ = columns; }
+
+    // Positions are 0-based. `rewrite`, for a move right along the cursor's row: the bytes of
+    // the cells in between as the terminal shows them, to be written when that is cheapest.
+    void moveTo(int row, int col, std::string_view rewrite = {});
+    int row() const { return place_.row; }
+    int col() const { return place_.col; }
+
+    void setLook(const CellLook& look);
+    bool lookIs(const CellLook& look) const { return lookKnown_ && look_ == look; }
+    // Writes one glyph with the current look and moves past it.
+    void put(wchar_t glyph);
+    void putText(const std::string& ascii);
+
+    // Clears the screen in the current look's background; the cursor goes to the top left.
+    void clearScreen();
+    // Clears from the cursor to the end of its row; false when the terminal cannot (or would
+    // clear with its default colours instead of the current background).
+    bool clearToEndOfLine();
+
+    // Blanks `count` cells from the cursor on in the current look's background, leaving the
+    // cursor where it is; false when the terminal cannot.
+    bool eraseCharacters(int count);
+
+    void showCursor(bool visible);
+    void ringBell();
+    // Sends what has been written to the sink, as one piece.
+    void flush();
+
+  private:
+    void emit(const std::string& capability, int parameter = 0);
+
+    TerminalCapabilities caps_;
+    ByteSink sink_;
+    std::string buffer_;
+    ColourDepth depth_ = ColourDepth::none;
+    int columns_ = 80;
+
+    CursorPlace place_;
+    bool lookKnown_ = false;
+    CellLook look_;
+    int cursorShown_ = -1;  // -1: unknown
+};
+
+}  // namespace lexbrio

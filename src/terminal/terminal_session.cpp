@@ -1,0 +1,176 @@
+#include "terminal/terminal_session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "base/posix_io.h"
+#include "terminal/character_locale.h"
+#include "terminal/terminal_restore.h"
+
+namespace lexbrio {
+namespace {
+
+constexpr const char* kFallbackTerm = "xterm";
+
+void addLine(std::string& lines, const std::string& line) {
+    if (!lines.empty()) {
+        lines += '\n';
+    }
+    lines += line;
+}
+
+// Keys at once and unechoed, Enter as CR (the PC's 13), Ctrl+C and Ctrl+\ still signals;
+// Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O keys of their own rather than flow control or quoting; and
+// no line feed turned into CR LF on the way out.
+termios programModes(termios modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    modes.c_lflag |= ISIG;
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+}  // namespace
+
+std::string takeOverBytes(const TerminalHandover& handover) {
+    return expandCapability(handover.enterFullScreen) + expandCapability(handover.keypadOff) +
+           expandCapability(handover.insertOff) + expandCapability(handover.wrapOn) +
+           handover.cursorColour;
+}
+
+std::string giveBackBytes(const TerminalHandover& handover, int rows) {
+    return expandCapability(handover.cursorAddress, rows - 1, 0) +
+           expandCapability(handover.exitFullScreen) + expandCapability(handover.carriageReturn) +
+           expandCapability(handover.keypadOff) + expandCapability(handover.attributesOff) +
+           expandCapability(handover.defaultColours) + expandCapability(handover.cursorNormal) +
+           handover.cursorColourReset;
+}
+
+TerminalSession::~TerminalSession() {
+    close();
+}
+
+bool TerminalSession::loadDescription() {
+    const char* term = std::getenv("TERM");
+    const std::string name = term != nullptr ? term : "";
+    if (!name.empty() && loadTerminalDescription(name.c_str(), STDOUT_FILENO)) {
+        handover_ = readHandover(name);
+    } else if (loadTerminalDescription(kFallbackTerm, STDOUT_FILENO)) {
+        handover_ = readHandover(kFallbackTerm);
+        addLine(warning_, !name.empty()
+                              ? "lexbrio: the terminal database has no \"" + name + "\"; used " +
+                                    kFallbackTerm + "'s description instead."
+                              : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
+                                    "'s description.");
+    } else {
+        error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
+                 kFallbackTerm + " is in the terminal database.";
+        return false;
+    }
+    capabilities_ = readCapabilities();
+    if (capabilities_.cursorAddress.empty()) {
+        error_ = "lexbrio needs a terminal that can place its cursor; TERM=" + name + " cannot.";
+        unloadTerminalDescription();
+        return false;
+    }
+    // A terminal that does not tell its size has the size its description gives.
+    size_ = terminalSize(STDOUT_FILENO)
+                .value_or(TerminalSize{numberCapability("cols"), numberCapability("lines")});
+    return true;
+}
+
+bool TerminalSession::open() {
+    // Before the description is read: the character type decides how the cells are written.
+    const CharacterType characters = chooseCharacterType();
+    if (characters == CharacterType::ascii) {
+        addLine(warning_, kNoUtf8LocaleNote);
+    }
+    if (!loadDescription()) {
+        return false;
+    }
+    capabilities_.utf8 = characters == CharacterType::utf8;
+    saveTerminalModes();
+    userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
+    open_ = true;
+    takeOver();
+    return true;
+}
+
+void TerminalSession::takeOver() {
+    // Held before anything changes, so that a signal from here on puts it all back.
+    takenOver_ = false;
+    prepareRestore();
+    setTerminalHeld(true);
+    if (userModesKnown_) {
+        const termios modes = programModes(userModes_);
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
+    }
+    pendingTakeOver_ = takeOverBytes(handover_);
+}
+
+void TerminalSession::write(std::string_view bytes) {
+    if (pendingTakeOver_.empty()) {
+        writeAll(STDOUT_FILENO, bytes);
+        return;
+    }
+    writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
+    pendingTakeOver_.clear();
+    takenOver_ = true;
+    prepareRestore();
+}
+
+void TerminalSession::giveBack() {
+    if (takenOver_) {
+        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+    }
+    pendingTakeOver_.clear();
+    takenOver_ = false;
+    if (userModesKnown_) {
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &userModes_);
+    }
+    // Only now: a signal before this point gives it all back once more.
+    setTerminalHeld(false);
+}
+
+// What a signal handler sends to give the terminal back, prepared while nothing is at stake.
+void TerminalSession::prepareRestore() {
+    prepareTerminalRestore(takenOver_ ? giveBackBytes(handover_, size_.rows) : std::string(),
+                           warning_.empty() ? std::string() : warning_ + "\n");
+}
+
+bool TerminalSession::followTerminalSize() {
+    const auto now = terminalSize(STDOUT_FILENO);
+    if (!now || (now->columns == size_.columns && now->rows == size_.rows)) {
+        return false;
+    }
+    size_ = *now;
+    if (open_) {
+        prepareRestore();
+    }
+    return true;
+}
+
+void TerminalSession::close() {
+    if (!open_) {
+        return;
+    }
+    giveBack();
+    prepareTerminalRestore({}, {});  // the warnings are the caller's to print now
+    unloadTerminalDescription();
+    open_ = false;
+}
+
+void TerminalSession::suspend(SignalPipe& signals) {
+    giveBack();
+    signals.restoreDefault(SIGTSTP);
+    raise(SIGTSTP);
+    // Here again after SIGCONT (or at once, where no shell can continue a stopped job).
+    signals.reinstall(SIGTSTP);
+    takeOver();
+    followTerminalSize();
+}
+
+}  // namespace lexbrio

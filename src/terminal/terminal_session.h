@@ -1,0 +1,80 @@
+// Taking the terminal over through its terminfo description, and giving it back as it was.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+#include "terminal/signal_pipe.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_checks.h"
+
+namespace lexbrio {
+
+// What takes a terminal of `handover` over: the alternate screen where it has one, the keys in
+// their normal form, wrapping on, inserting off, and the light cursor. The painter's first
+// update clears the screen.
+std::string takeOverBytes(const TerminalHandover& handover);
+// What gives it back on a screen of `rows` rows: the cursor at the bottom left, the normal
+// screen, attributes and colours as they were, the cursor shown in its own colour. Where there
+// is no alternate screen, the screen stays as it is.
+std::string giveBackBytes(const TerminalHandover& handover, int rows);
+
+class TerminalSession {
+  public:
+    TerminalSession() = default;
+    // Restores the terminal if close() was not called.
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Takes the terminal on standard input and output over in the modes the program reads
+    // keys in, after choosing a UTF-8 character type where the locale is the plain C one. A
+    // TERM missing from the terminal database falls back to xterm's description. On failure
+    // returns false with `error()` set, the terminal untouched. From then until close(), a
+    // signal that ends the program gives the terminal back first.
+    bool open();
+    // Modes, cursor, colours and screen back as before open().
+    void close();
+
+    // Ctrl+Z: gives the terminal back, stops the process, and takes the terminal again when it
+    // continues (the caller repaints).
+    void suspend(SignalPipe& signals);
+
+    // Follows the terminal's present size, if the kernel reports one; true when it changed.
+    bool followTerminalSize();
+
+    // Sends `bytes` to the terminal (whole, however often a signal interrupts), after what
+    // takes it over when that has not gone out yet: the first screen comes in one write.
+    void write(std::string_view bytes);
+
+    TerminalSize size() const { return size_; }
+    // The terminal's description, read when it was opened.
+    const TerminalCapabilities& capabilities() const { return capabilities_; }
+
+    const std::string& error() const { return error_; }
+    // The lines for after exit (TERM had to be replaced, no UTF-8 locale), or empty.
+    const std::string& warning() const { return warning_; }
+
+  private:
+    bool loadDescription();
+    void takeOver();
+    void giveBack();
+    void prepareRestore();
+
+    bool open_ = false;
+    // The bytes that take the terminal over wait for the first screen; until they are out
+    // there is nothing but the modes to give back.
+    std::string pendingTakeOver_;
+    bool takenOver_ = false;
+    termios userModes_{};
+    bool userModesKnown_ = false;
+    TerminalSize size_;
+    TerminalCapabilities capabilities_;
+    TerminalHandover handover_;
+    std::string error_;
+    std::string warning_;
+};
+
+}  // namespace lexbrio
