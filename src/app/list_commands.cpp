@@ -11,7 +11,9 @@
 #include <optional>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/cp437.h"
+#include "base/number_text.h"
 #include "base/shown_text.h"
 #include "decks/deck_import.h"
 #include "decks/deck_reader.h"
@@ -118,13 +120,14 @@ std::string columnText(const DeckColumn& column) {
 }
 
 std::string separatorText(const DeckReading& read) {
-    std::string text = shownText(separatorName(read.separator));
-    switch (read.separatorSource) {
+    std::string text = shownText(separatorName(read.layout.separator));
+    switch (read.layout.separatorSource) {
         case SeparatorSource::option:
             text += ", as --separator says";
-            if (read.headerSeparator && std::string(1, *read.headerSeparator) != read.separator) {
+            if (read.layout.headerSeparator &&
+                std::string(1, *read.layout.headerSeparator) != read.layout.separator) {
                 text += " (over the file's #separator:, which says " +
-                        separatorName(std::string(1, *read.headerSeparator)) + ")";
+                        separatorName(std::string(1, *read.layout.headerSeparator)) + ")";
             }
             break;
         case SeparatorSource::header:
@@ -193,9 +196,8 @@ std::vector<std::string> leftBeside(const std::vector<std::string>& listFiles,
         int number = 1;
         if (!middle.empty()) {
             const std::string_view digits = middle.substr(1);
-            if (middle[0] != '-' || digits.empty() || digits.size() > 6 || digits[0] == '0' ||
-                !std::all_of(digits.begin(), digits.end(),
-                             [](char c) { return c >= '0' && c <= '9'; })) {
+            if (middle[0] != '-' || !allAsciiDigits(digits) || digits.size() > 6 ||
+                digits[0] == '0') {
                 continue;
             }
             number = std::stoi(std::string(digits));
@@ -287,28 +289,29 @@ std::string planText(const ImportPlan& plan) {
     std::string out =
         "Import of " + plan.shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
     out += "  separator:  " + separatorText(read) + "\n";
-    out += "  English:    " + columnText(read.english) + "\n";
-    out += "  foreign:    " + columnText(read.foreign) + "\n";
-    out += "  plural:     " + columnText(read.plural) + "\n";
-    if (!read.metaColumns.empty()) {
+    out += "  English:    " + columnText(read.layout.english) + "\n";
+    out += "  foreign:    " + columnText(read.layout.foreign) + "\n";
+    out += "  plural:     " + columnText(read.layout.plural) + "\n";
+    if (!read.layout.metaColumns.empty()) {
         std::string columns;
-        for (const int column : read.metaColumns) {
+        for (const int column : read.layout.metaColumns) {
             columns += (columns.empty() ? "" : ", ") + std::to_string(column);
         }
         out += "  left out:   Anki's note columns " + columns + "\n";
     }
     out += "  header row: " +
-           (read.headerRowLine > 0 ? "line " + std::to_string(read.headerRowLine) + ", skipped"
-                                   : std::string("none")) +
+           (read.layout.headerRowLine > 0
+                ? "line " + std::to_string(read.layout.headerRowLine) + ", skipped"
+                : std::string("none")) +
            "\n";
-    if (read.columnNamesSource == ColumnNamesSource::columnsLine) {
+    if (read.layout.columnNamesSource == ColumnNamesSource::columnsLine) {
         out += "  names:      from the file's #columns: line\n";
-    } else if (read.columnNamesSource == ColumnNamesSource::nameLine) {
+    } else if (read.layout.columnNamesSource == ColumnNamesSource::nameLine) {
         out += "  names:      from a # line before the words\n";
     }
-    if (read.columnsGuessed) {
+    if (read.layout.columnsGuessed) {
         // Names such as Anki's Front and Back are there but say nothing of the language.
-        out += read.columnNames.empty()
+        out += read.layout.columnNames.empty()
                    ? "  The columns are a guess: no column names chose them; --columns E,F[,P] "
                      "chooses others.\n"
                    : "  The columns are a guess: their names do not say which is English; "

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/ascii.h"
 #include "base/cp437.h"
 #include "console/keys.h"
 
@@ -54,7 +55,7 @@ std::optional<std::vector<int>> numbersOf(std::string_view parameters) {
     bool any = false;
     bool inSub = false;
     for (const char c : parameters) {
-        if (c >= '0' && c <= '9') {
+        if (isAsciiDigit(c)) {
             if (!inSub) {
                 value = value * 10 + (c - '0');
                 any = true;
