@@ -68,7 +68,8 @@ class KeyDecoder {
     // an unfinished character is a character outside the code page.
     std::vector<Key> expire();
 
-    // How many bytes of an unfinished escape sequence are held for the rest of it.
+    // How many bytes of an unfinished escape sequence are held for the rest of it. Only the
+    // tests ask (the fuzzer holds it to kLongestSequence); it reads what no test support can.
     std::size_t heldBytes() const { return sequence_.size(); }
 
   private:
