@@ -120,6 +120,16 @@ std::string tooManyLists(std::size_t lists, std::size_t others, const std::strin
     return text + ".";
 }
 
+// The words an import can write: those of --words, and no more than the lists the chooser
+// shows can hold, counted from the list of the first (more lists are refused, whatever the
+// directory holds).
+KeptWords keptWords(const ImportOptions& options) {
+    const std::size_t first = std::max<std::size_t>(options.words ? options.words->first : 1, 1);
+    const auto firstList = static_cast<std::size_t>(listOfWord(first));
+    const std::size_t most = (firstList - 1 + static_cast<std::size_t>(kMaxListFiles)) * kMaxWords;
+    return {first, std::min(options.words ? options.words->last : most, most)};
+}
+
 // A refusal of the batch, before anything was written.
 std::string refusalText(const SaveResult& refused) {
     const std::string path = shownText(refused.path);
@@ -154,7 +164,7 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
-    read = readDeck(bytes.bytes, request.options.deck);
+    read = readDeck(std::move(bytes.bytes), request.options.deck, keptWords(request.options));
     if (!read.error.empty()) {
         return shownFile + ": " + shownText(read.error);
     }
@@ -162,7 +172,7 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (read.unshowableScript) {
         return shownFile + ": " + std::string(kUnshowableScriptMessage);
     }
-    if (read.words.empty()) {
+    if (read.wordCount == 0) {
         return shownFile + " holds no words";
     }
     return {};
@@ -186,22 +196,25 @@ std::string resolveTarget(const ImportRequest& request, ImportTarget& target) {
     return {};
 }
 
-std::string makeLists(const DeckReading& read, const ImportTarget& target,
+std::string nameLists(const DeckReading& read, const ImportTarget& target,
                       const ImportOptions& options, const std::string& shownFile,
                       ImportLists& made) {
-    const WordRange range = options.words.value_or(WordRange{1, read.words.size()});
-    if (range.first > read.words.size()) {
+    const WordRange range = options.words.value_or(WordRange{1, read.wordCount});
+    if (range.first > read.wordCount) {
         return "--words " + std::to_string(range.first) + "-" + std::to_string(range.last) + ": " +
-               shownFile + " holds " + wordsText(read.words.size());
-    }
-    made.lists = importedLists(read, titleFromName(target.leaf), range);
-    for (const ImportedList& list : made.lists) {
-        made.paths.push_back(listFileName(target.base, list.number));
-        made.leaves.push_back(listFileName(target.leaf, list.number));
+               shownFile + " holds " + wordsText(read.wordCount);
     }
     made.first = range.first;
-    made.last = std::min(range.last, read.words.size());
+    made.last = std::min(range.last, read.wordCount);
+    for (int number = listOfWord(made.first); number <= listOfWord(made.last); ++number) {
+        made.paths.push_back(listFileName(target.base, number));
+        made.leaves.push_back(listFileName(target.leaf, number));
+    }
     return {};
+}
+
+void makeLists(const DeckReading& read, const ImportTarget& target, ImportLists& made) {
+    made.lists = importedLists(read, titleFromName(target.leaf), WordRange{made.first, made.last});
 }
 
 std::string checkRoom(const ImportTarget& target, const ImportLists& made,
@@ -226,7 +239,7 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
         std::count_if(room.listFiles.begin(), room.listFiles.end(), [&](const std::string& name) {
             return std::find(made.leaves.begin(), made.leaves.end(), name) == made.leaves.end();
         }));
-    return tooManyLists(made.lists.size(), others, target.where, made.first, made.last);
+    return tooManyLists(made.paths.size(), others, target.where, made.first, made.last);
 }
 
 void PreparedLists::undoDirectory() {

@@ -46,12 +46,13 @@ CommandResult importList(const ImportRequest& request) {
     if (std::string why = resolveTarget(request, target); !why.empty()) {
         return fail(why);
     }
-    if (std::string why = makeLists(read, target, options, shownFile, made); !why.empty()) {
+    if (std::string why = nameLists(read, target, options, shownFile, made); !why.empty()) {
         return fail(why);
     }
     if (std::string why = checkRoom(target, made, options, room); !why.empty()) {
         return fail(why);
     }
+    makeLists(read, target, made);
     PreparedLists prepared(options.force);
     std::string plan;
     if (std::string why = prepareLists(request, read, target, made, room, prepared, plan);
@@ -61,7 +62,7 @@ CommandResult importList(const ImportRequest& request) {
     result.out += plan;
     result.err += changesText(read, shownFile, options.verbose);
     if (options.dryRun) {
-        result.out += storedWordsText(read.words, made.first, made.last);
+        result.out += storedWordsText(read, made.first, made.last);
         result.out += "Nothing was written: a dry run.\n";
         return result;
     }

@@ -119,6 +119,19 @@ struct FormColumns {
     const DeckColumn& operator[](Form form) const { return *columns[formIndex(form)]; }
 };
 
+// Whether a text of the forms' columns holds a tag, in any row.
+bool anyHtml(const DeckLayout& layout, const FormColumns& columns) {
+    DeckRows rows(layout);
+    DelimitedRecord row;
+    while (rows.next(row)) {
+        if (std::any_of(std::begin(kForms), std::end(kForms),
+                        [&](Form form) { return holdsHtml(field(row, columns[form])); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How the texts are cleaned: as they stand for export's own text; with their tags left out
 // when the #html: line says so or, without one, when a text holds a tag.
 TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, HtmlSource& html) {
@@ -127,12 +140,7 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
         cleaning.html = *layout.html;
         html = *layout.html ? HtmlSource::header : HtmlSource::none;
     } else if (!layout.ownExport) {
-        cleaning.html =
-            std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
-                return std::any_of(std::begin(kForms), std::end(kForms), [&](Form form) {
-                    return holdsHtml(field(record, columns[form]));
-                });
-            });
+        cleaning.html = anyHtml(layout, columns);
         html = cleaning.html ? HtmlSource::detected : HtmlSource::none;
     }
     return cleaning;
@@ -153,19 +161,29 @@ std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const C
     return std::nullopt;
 }
 
-// Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
-// first row that is not blank, for Anki's deck column; none when every row is.
-const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning,
-                                 LearnerText& learner, DeckReading& result) {
+// The first row that is not blank, for Anki's deck column: its line and that column's text.
+struct FirstRow {
+    int line = 0;  // 0: every row is blank
+    std::string deckColumnText;
+};
+
+// Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
+// changed.
+FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptWords kept,
+                   LearnerText& learner, DeckReading& result) {
     const FormColumns columns(layout);
     std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
-    const DelimitedRecord* firstRow = nullptr;
-    for (const DelimitedRecord& record : layout.records) {
+    FirstRow first;
+    DeckRows rows(layout);
+    DelimitedRecord record;
+    while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        firstRow = firstRow != nullptr ? firstRow : &record;
+        if (first.line == 0) {
+            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
+        }
         if (record.unclosedQuote) {
             changes.push_back({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
@@ -187,32 +205,37 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
             changes.push_back(
                 {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
         }
-        DeckWord& word = result.words.emplace_back();
-        word.line = record.line;
-        char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                           word.entry.plural};
         for (const Form form : kForms) {
-            const CleanedText& text = texts[formIndex(form)];
-            addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+        }
+        ++result.wordCount;
+        if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
+            DeckWord& word = result.words.emplace_back();
+            word.line = record.line;
+            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
+                                               word.entry.plural};
+            for (const Form form : kForms) {
+                setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(),
+                        kMaxTextLength);
+            }
         }
     }
-    result.unshowableScript = result.words.empty() && unshowableLeftOut;
-    return firstRow;
+    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    return first;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, LearnerText& learner,
+void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& learner,
                DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow != nullptr) {
-        title = field(*firstRow, DeckColumn{layout.deckColumn, {}});
+    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
+        title = firstRow.deckColumnText;
         result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow->line;
+        result.titleLine = firstRow.line;
     }
     if (!title) {
         return;
@@ -232,9 +255,9 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, Learne
 
 }  // namespace
 
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptWords kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(bytes);
+    const DecodedText decoded = decodeText(std::move(bytes));
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -247,12 +270,12 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
 
     const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
     LearnerText learner;
-    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
+    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, result);
     readTitle(layout, firstRow, learner, result);
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
-    layout.records.clear();
-    layout.records.shrink_to_fit();
+    layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
     return result;
 }

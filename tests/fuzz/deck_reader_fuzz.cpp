@@ -166,8 +166,8 @@ WordList listFrom(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkReading(readDeck(input));
-    checkReading(readDeck(input, optionsFrom(input)));
+    checkReading(readDeck(std::string(input)));
+    checkReading(readDeck(std::string(input), optionsFrom(input)));
 
     WordList loaded;
     if (readListBytes(loaded, input).whole()) {
