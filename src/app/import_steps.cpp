@@ -294,6 +294,7 @@ std::string writeLists(const ImportRequest& request, const ImportLists& made,
         saved = prepared.batch.commit();
     }
     if (saved.saved) {
+        prepared.written = true;
         return {};
     }
     prepared.undoDirectory();

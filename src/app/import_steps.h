@@ -73,8 +73,20 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
 struct PreparedLists {
     explicit PreparedLists(bool force)
         : batch(force ? SaveMode::replaceOrdinaryFile : SaveMode::create) {}
+    // However the import ends before the lists are written (out of memory too), the directory
+    // made for them goes; the batch removes its temporaries.
+    ~PreparedLists() {
+        if (!written) {
+            batch.abort();  // its temporaries first, so that the directory is empty
+            undoDirectory();
+        }
+    }
+    PreparedLists(const PreparedLists&) = delete;
+    PreparedLists& operator=(const PreparedLists&) = delete;
+
     SaveBatch batch;
     std::string madeDirectory;  // the directory made for them; empty when none was
+    bool written = false;
 
     // Removes the directory made for the lists, when one was.
     void undoDirectory();
