@@ -31,6 +31,14 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
            sameIgnoringCase(text.substr(text.size() - ending.size()), ending);
 }
 
+// Why a name is refused, as Create's file-name line refuses it.
+constexpr const char* kNoControlCharacter =
+    "holds a control character, which a list's name cannot hold";
+
+bool takenAsFileName(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), fileNameTakes);
+}
+
 // The whole of the deck, or the reason it cannot be had: a file only when it is an ordinary
 // file, standard input to its end.
 BoundedRead deckBytes(const ImportRequest& request) {
@@ -139,12 +147,34 @@ std::string refusalText(const SaveResult& refused) {
     return "cannot save " + path + ": " + refused.reason;
 }
 
-// Whether --into's missing directory could be made: its own directory must allow that.
+// Whether --into's missing directory could be made: it must be no link to nothing, and its
+// own directory must allow that.
 std::string makeableDirectory(const ImportTarget& target) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(target.directory, error))) {
+        const fs::path points = fs::read_symlink(target.directory, error);
+        return "cannot make the lists in " + target.where + ": it is a symbolic link to " +
+               shownText(points.string()) + ", which does not exist";
+    }
     const fs::path above = fs::path(target.parent).parent_path();
     const std::string aboveName = above.empty() ? std::string(".") : above.string();
     if (::faccessat(AT_FDCWD, aboveName.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return "cannot make " + target.where + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+// What stands in the way of the lists in --into's directory, which `stat` found as `status`
+// or, when it could not, failed with `error`: a missing one must be makeable.
+std::string intoRefusal(const ImportTarget& target, int error, const struct stat& status) {
+    if (error == ENOENT) {
+        return makeableDirectory(target);
+    }
+    if (error != 0) {
+        return "cannot make the lists in " + target.where + ": " + std::strerror(error);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "cannot make the lists in " + target.where + ": " + std::strerror(ENOTDIR);
     }
     return {};
 }
@@ -179,15 +209,24 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
 }
 
 std::string resolveTarget(const ImportRequest& request, ImportTarget& target) {
-    std::string base = request.name.empty() ? fs::path(request.file).stem().string() : request.name;
+    const bool fromFile = request.name.empty();
+    std::string base = fromFile ? fs::path(request.file).stem().string() : request.name;
     if (endsWithIgnoringCase(base, ".DAT")) {
         base.resize(base.size() - 4);
+    }
+    if (!takenAsFileName(base)) {
+        return fromFile ? "the name " + inQuotes(shownText(base)) + ", from " +
+                              shownDeckName(request) + ", " + kNoControlCharacter + "; give NAME"
+                        : "the name " + inQuotes(shownText(base)) + " " + kNoControlCharacter;
+    }
+    const std::string& into = request.options.into;
+    if (!takenAsFileName(into)) {
+        return "the directory " + inQuotes(shownText(into)) + " of --into " + kNoControlCharacter;
     }
     if (!listedBySearch(base + ".DAT")) {
         return kHiddenListMessage;
     }
     target.leaf = fs::path(base).filename().string();
-    const std::string& into = request.options.into;
     target.base = into.empty() ? base : (fs::path(into) / base).string();
     target.parent = fs::path(target.base).parent_path().string();
     target.directory = target.parent.empty() ? std::string(".") : target.parent;
@@ -221,16 +260,17 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
                       const ImportOptions& options, ImportRoom& room) {
     struct stat directoryStatus {};
     const bool directoryKnown = ::stat(target.directory.c_str(), &directoryStatus) == 0;
-    room.directoryMissing = !directoryKnown && errno == ENOENT;
+    const int unknownBecause = directoryKnown ? 0 : errno;
+    room.directoryMissing = unknownBecause == ENOENT;
     if (room.directoryMissing && options.into.empty()) {
         return "cannot save " + shownText(made.paths.front()) + ": " + std::strerror(ENOENT);
     }
-    if (room.directoryMissing) {
-        if (std::string refused = makeableDirectory(target); !refused.empty()) {
+    if (!options.into.empty()) {
+        // NAME's own directory needs no such check: a save there gives the system's reason.
+        if (std::string refused = intoRefusal(target, unknownBecause, directoryStatus);
+            !refused.empty()) {
             return refused;
         }
-    } else if (directoryKnown && !S_ISDIR(directoryStatus.st_mode) && !options.into.empty()) {
-        return "cannot make the lists in " + target.where + ": " + std::strerror(ENOTDIR);
     }
     if (!room.directoryMissing) {
         room.listFiles = allListFileNames(target.directory.c_str());
