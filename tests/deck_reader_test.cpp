@@ -281,8 +281,8 @@ TEST(ReadDeck, LeavesOutWordsWithoutTheirTextsAndTellsWhy) {
     EXPECT_FALSE(read.unshowableScript) << "some words are left";
 }
 
-// An import keeps only the words it can write; every word is still counted, and what the
-// reading changed is told of all of them.
+// An import keeps only the words it can write, and each change only when it tells each; every
+// word is still counted, and what the reading changed is grouped for all of them.
 TEST(ReadDeck, KeepsOnlyTheWordsAskedForAndTellsOfThemAll) {
     const std::string deck =
         "one\tun\n"
@@ -298,14 +298,15 @@ TEST(ReadDeck, KeepsOnlyTheWordsAskedForAndTellsOfThemAll) {
     ASSERT_EQ(all.words.size(), 5u);
     const struct {
         const char* what;
-        KeptWords kept;
+        KeptReading kept;
         std::size_t firstKept;
         std::size_t held;
     } cases[] = {
-        {"a window in the middle", {2, 3}, 2, 2},
-        {"from the first", {1, 1}, 1, 1},
-        {"past the end", {4, 99}, 4, 2},
-        {"beyond every word", {6, 9}, 6, 0},
+        {"a window in the middle", {2, 3, true}, 2, 2},
+        {"from the first", {1, 1, true}, 1, 1},
+        {"past the end", {4, 99, true}, 4, 2},
+        {"beyond every word", {6, 9, true}, 6, 0},
+        {"the changes by kind alone", {1, 5, false}, 1, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,7 +319,8 @@ TEST(ReadDeck, KeepsOnlyTheWordsAskedForAndTellsOfThemAll) {
                       std::string(all.words[number - 1].entry.english));
             EXPECT_EQ(read.word(number).line, all.words[number - 1].line);
         }
-        EXPECT_EQ(changesOf(read), changesOf(all));
+        EXPECT_EQ(changesOf(read), c.kept.eachChange ? changesOf(all) : std::vector<std::string>{});
+        EXPECT_EQ(read.changeGroups, groupChanges(all.changes));
     }
 }
 

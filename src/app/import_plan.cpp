@@ -170,7 +170,7 @@ std::string changesText(const DeckReading& read, const std::string& shownFile, b
                 shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
         }
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    for (const DeckChangeGroup& group : read.changeGroups) {
         text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
     }
     return text;

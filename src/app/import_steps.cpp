@@ -128,14 +128,14 @@ std::string tooManyLists(std::size_t lists, std::size_t others, const std::strin
     return text + ".";
 }
 
-// The words an import can write: those of --words, and no more than the lists the chooser
-// shows can hold, counted from the list of the first (more lists are refused, whatever the
-// directory holds).
-KeptWords keptWords(const ImportOptions& options) {
+// What an import holds of its deck: the words it can write, those of --words and no more than
+// the lists the chooser shows can hold, counted from the list of the first (more lists are
+// refused, whatever the directory holds); and each change only for --verbose.
+KeptReading keptReading(const ImportOptions& options) {
     const std::size_t first = std::max<std::size_t>(options.words ? options.words->first : 1, 1);
     const auto firstList = static_cast<std::size_t>(listOfWord(first));
     const std::size_t most = (firstList - 1 + static_cast<std::size_t>(kMaxListFiles)) * kMaxWords;
-    return {first, std::min(options.words ? options.words->last : most, most)};
+    return {first, std::min(options.words ? options.words->last : most, most), options.verbose};
 }
 
 // A refusal of the batch, before anything was written.
@@ -194,7 +194,7 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
-    read = readDeck(std::move(bytes.bytes), request.options.deck, keptWords(request.options));
+    read = readDeck(std::move(bytes.bytes), request.options.deck, keptReading(request.options));
     if (!read.error.empty()) {
         return shownFile + ": " + shownText(read.error);
     }

@@ -86,9 +86,10 @@ struct DeckReading {
     int titleLine = 0;
 
     std::size_t wordCount = 0;        // every word the deck holds
-    std::vector<DeckWord> words;      // the words kept: `firstKept` on, as KeptWords says
+    std::vector<DeckWord> words;      // the words kept: `firstKept` on, as KeptReading says
     std::size_t firstKept = 1;        // the number of `words[0]` among all, from 1
-    std::vector<DeckChange> changes;  // in line order, of every word
+    std::vector<DeckChange> changes;  // in line order; empty unless KeptReading::eachChange
+    std::vector<DeckChangeGroup> changeGroups;  // every change by kind, as groupChanges has them
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
 
@@ -96,11 +97,13 @@ struct DeckReading {
     const DeckWord& word(std::size_t number) const { return words[number - firstKept]; }
 };
 
-// The words a reading holds: every word is read, counted and its changes told, but only words
-// `first` to `last` (from 1) are kept, so that an import holds no more than it writes.
-struct KeptWords {
+// What a reading holds: every word is read, counted and its changes grouped, but only words
+// `first` to `last` (from 1) are kept, and each change only when asked, so that an import
+// holds no more than it writes and tells.
+struct KeptReading {
     std::size_t first = 1;
     std::size_t last = static_cast<std::size_t>(-1);
+    bool eachChange = true;
 };
 
 // What the command says when no word is left for that reason.
@@ -111,7 +114,7 @@ inline constexpr std::string_view kUnshowableScriptMessage =
 // (with quotes as spreadsheets write them) or by a notes program's sign; with Anki's header
 // lines, a header row or neither. Export's own text reads back as the very list it came from.
 // The deck is held once, in the memory of `bytes`, while it is read.
-DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptWords kept = {});
+DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptReading kept = {});
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);

@@ -136,6 +136,34 @@ void decodeWindows1252Text(std::string_view bytes, TextBuilder& builder) {
     }
 }
 
+// The bytes of `ch` in UTF-8.
+std::size_t utf8Length(char32_t ch) {
+    return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
+// At least the length of the UTF-8 text that UTF-16 `bytes` make, so that the text is made in
+// one piece of memory: a surrogate pair's two units make four bytes, any other unit at most three.
+std::size_t utf8LengthOfUtf16(std::string_view bytes, bool littleEndian) {
+    std::size_t length = 0;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto high = static_cast<std::uint8_t>(bytes[littleEndian ? at + 1 : at]);
+        const auto low = static_cast<std::uint8_t>(bytes[littleEndian ? at : at + 1]);
+        length +=
+            high >= 0xD8 && high <= 0xDF ? 2 : utf8Length(static_cast<char32_t>((high << 8) | low));
+    }
+    return length + 1;  // the "?" for half a unit at the end
+}
+
+// At least the length of the UTF-8 text that Windows-1252 `bytes` make.
+std::size_t utf8LengthOfWindows1252(std::string_view bytes) {
+    std::size_t length = 0;
+    for (const char byte : bytes) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        length += code < 0x80 ? 1 : code < 0xA0 ? utf8Length(kWindows1252High[code - 0x80]) : 2;
+    }
+    return length;
+}
+
 }  // namespace
 
 std::string_view encodingName(TextEncoding encoding) {
@@ -161,15 +189,16 @@ DecodedText decodeText(std::string bytes) {
         out.byteOrderMark = true;
         const bool little = bytes.starts_with(kUtf16LeMark);
         out.encoding = little ? TextEncoding::utf16le : TextEncoding::utf16be;
-        out.text.reserve(bytes.size() / 2);
+        const std::string_view units = std::string_view(bytes).substr(2);
+        out.text.reserve(utf8LengthOfUtf16(units, little));
         TextBuilder builder(out, false);
-        decodeUtf16Text(std::string_view(bytes).substr(2), little, builder);
+        decodeUtf16Text(units, little, builder);
     } else if (isUtf8(bytes)) {
         out.text = std::move(bytes);
         decodeUtf8InPlace(out, 0);
     } else {
         out.encoding = TextEncoding::windows1252;
-        out.text.reserve(bytes.size());
+        out.text.reserve(utf8LengthOfWindows1252(bytes));
         TextBuilder builder(out, false);
         decodeWindows1252Text(bytes, builder);
     }

@@ -91,7 +91,10 @@ void checkReading(const DeckReading& read) {
         }
         total += change.count;
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    if (read.changeGroups != groupChanges(read.changes)) {
+        fail("the changes grouped as they came differ from the changes grouped at the end");
+    }
+    for (const DeckChangeGroup& group : read.changeGroups) {
         total -= group.count;
         if (group.lines.empty() || changeSummary(group).empty()) {
             fail("a group without lines or words");
