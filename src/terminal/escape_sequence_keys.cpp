@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ascii.h"
 #include "console/keys.h"
 
 namespace lexbrio {
@@ -30,7 +31,7 @@ std::optional<std::vector<int>> numbersOf(std::string_view parameters) {
     bool any = false;
     bool inSub = false;
     for (const char c : parameters) {
-        if (c >= '0' && c <= '9') {
+        if (isAsciiDigit(c)) {
             if (!inSub) {
                 value = value * 10 + (c - '0');
                 any = true;
