@@ -8,6 +8,7 @@
 #include <string>
 
 #include "terminal/colour_mapping.h"
+#include "terminal/key_decoding.h"
 #include "terminal/terminal_checks.h"
 #include "terminal/terminal_output.h"
 
@@ -38,16 +39,24 @@ void showWait(TerminalSession& session) {
     output.flush();
 }
 
-// Reads and drops what the terminal sends; false when it is gone.
-bool dropInput() {
+// Reads what the terminal sends, keeping its answer to the cursor colour question and dropping
+// the keys; false when it is gone.
+bool readInput(TerminalSession& session, KeyDecoder& decoder) {
     char buffer[256];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+        decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                     KeyDecoder::Clock::now());
+        session.noteCursorColour(decoder);
+    }
     return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
 }
 
 }  // namespace
 
 bool waitForRoom(TerminalSession& session, SignalPipe& signals) {
+    // The Esc delay's default: an answer comes in one piece.
+    KeyDecoder decoder(escapeDelayFrom(nullptr));
     showWait(session);
     for (;;) {
         pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals.readEnd(), POLLIN, 0}};
@@ -67,7 +76,7 @@ bool waitForRoom(TerminalSession& session, SignalPipe& signals) {
             }
         }
         if ((waits[0].revents & POLLIN) != 0) {
-            if (!dropInput()) {
+            if (!readInput(session, decoder)) {
                 return false;
             }
         } else if ((waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
