@@ -33,7 +33,7 @@ TEST(DeckLayout, FindsTheSeparatorAsASpreadsheetDoes) {
         {"a notes program before commas in the texts", "Hund, der - dog\nKatze, die - cat\n", " - ",
          SeparatorSource::notesProgram},
         {"two dashes on a line are no notes list, and nothing splits", "a - b - c\nd - e\n", "\t",
-         SeparatorSource::likeliest},
+         SeparatorSource::none},
         {"rows of different lengths: the one that splits most", "a,b\nc\nd,e,f\n", ",",
          SeparatorSource::likeliest},
         {"the header's separator", "#separator:Semicolon\na,b;c\n", ";", SeparatorSource::header},
@@ -110,7 +110,7 @@ TEST(DeckLayout, ChoosesTheColumnsByTheirNames) {
          5, 1, 0, false},
         {"a # line of names: language codes and a plural",
          "#frequency_rank|part_of_speech|word_de|word_pl_de|word_en|example_de\n"
-         "1|art|der||the|Der Mann.\n",
+         "1|art|der|die|the|Der Mann.\n",
          5, 3, 4, false},
         {"#columns:, in any letter case", "#columns:PLURAL\tforeign\tEnglish\nchiens\tchien\tdog\n",
          3, 2, 1, false},

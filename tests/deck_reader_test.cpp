@@ -398,8 +398,8 @@ TEST(ReadDeck, TellsOfWhatTheFileItselfGotWrong) {
 TEST(ReadDeck, ASeparatorItCannotReadIsAnErrorUnlessTheUserGivesOne) {
     const DeckReading read = readDeck("#separator:Tilde\na~b\n");
     EXPECT_EQ(read.error,
-              "line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, pipe, colon or "
-              "space)");
+              "line 1: a separator \"Tilde\" it cannot read (one character, or tab, comma, "
+              "semicolon, pipe, colon or space)");
     EXPECT_TRUE(read.words.empty());
 
     DeckOptions options;

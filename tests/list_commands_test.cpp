@@ -298,7 +298,9 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     ScratchDirectory dir;
     std::string deck;
     for (int line = 1; line <= 5; ++line) {
-        deck += "dog\t" + std::string(30, 'f') + "\teuro \xE2\x82\xAC\n";
+        // Each word its own: a repeated word, or a column of one value, would be left out.
+        const std::string n = std::to_string(line);
+        deck += "dog " + n + "\t" + std::string(30, 'f') + n + "\teuro \xE2\x82\xAC " + n + "\n";
     }
     dir.write("words.tsv", deck);
 
@@ -310,7 +312,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     WordList read;
     ASSERT_TRUE(readListFile(read, "words.DAT").whole());
     EXPECT_EQ(read.entries[4].foreign, std::string(26, 'f'));
-    EXPECT_EQ(read.entries[4].plural, std::string("euro EUR"));
+    EXPECT_EQ(read.entries[4].plural, std::string("euro EUR 5"));
 
     ImportOptions verbose = forced();
     verbose.verbose = true;
@@ -524,8 +526,8 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         {"a separator it cannot read",
          "odd.tsv",
          {},
-         "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, "
-         "pipe, colon or space)\n"},
+         "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (one character, or tab, "
+         "comma, semicolon, pipe, colon or space)\n"},
         {"every word in a script the PC cannot show",
          "russian.tsv",
          {},
@@ -757,8 +759,7 @@ TEST(ImportList, ADeckOfMoreThanTwoHundredListsNeedsWords) {
     EXPECT_EQ(run.err,
               "lexbrio: the import would leave 202 list files in lists (its 202 lists); Load and "
               "Remove show at most 200.\n"
-              "lexbrio: --into DIR with --words 1-10000 makes the first 200 in a directory of "
-              "their own; or --words 1-10000 imports the words that make 200 lists.\n");
+              "lexbrio: --words 1-10000 imports the words that make the first 200 lists.\n");
     EXPECT_FALSE(fs::exists("lists")) << "the directory is made only for a real import";
 }
 

@@ -50,13 +50,15 @@ bool nameLetter(char c) {
     return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// A letter, then letters, digits, "_", "-" or spaces; letters beyond ASCII count as letters.
-bool identifierShaped(std::string_view cell) {
-    if (cell.empty() || !nameLetter(cell.front())) {
+// A letter, then letters, digits, spaces and punctuation ("type / model"), but no markup or
+// quotes, and no longer than a name; letters beyond ASCII count as letters.
+bool nameShaped(std::string_view cell) {
+    if (cell.empty() || !nameLetter(cell.front()) || longText(cell) || cell.size() > 40) {
         return false;
     }
     return std::all_of(cell.begin(), cell.end(), [](char c) {
-        return nameLetter(c) || isAsciiDigit(c) || c == '_' || c == '-' || c == ' ';
+        return nameLetter(c) || isAsciiDigit(c) || c == ' ' ||
+               (std::string_view("_-/.()&+'#:").find(c) != std::string_view::npos);
     });
 }
 
@@ -94,12 +96,31 @@ bool looksLikeHeaderRow(const DelimitedRecord& record) {
         if (cell.empty()) {
             continue;
         }
-        if (!identifierShaped(cell)) {
+        if (!nameShaped(cell)) {
             return false;
         }
         named = named || knownColumnName(cell) || cell.find('_') != std::string_view::npos;
     }
     return named;
+}
+
+bool namesAbove(const DelimitedRecord& record, const std::vector<ColumnContent>& below) {
+    bool overOthers = false;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const std::string_view cell = trimmedSpaces(record.fields[i]);
+        if (cell.empty()) {
+            continue;
+        }
+        if (!nameShaped(cell) || numberOrCode(cell)) {
+            return false;
+        }
+        if (i < below.size()) {
+            const ColumnContent& column = below[i];
+            overOthers = overOthers || column.kind == ContentKind::numbers ||
+                         (column.texts > 0 && column.long_ == column.texts);
+        }
+    }
+    return overOthers;
 }
 
 NameKind nameKind(std::string_view name) {

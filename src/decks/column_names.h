@@ -3,15 +3,21 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "decks/column_contents.h"
 #include "decks/delimited_text.h"
 
 namespace lexbrio {
 
-// Every cell shaped like a name (a letter, then letters, digits, "_", "-" or spaces; letters
-// beyond ASCII count), and one a known column name or a name with an underscore
-// (word_audio): "chien,dog,chiens" is a row of words.
+// Every cell shaped like a name (a letter, then letters, digits, spaces or punctuation such as
+// "_", "-", "/"; letters beyond ASCII count; three words at most), and one a known column name
+// or a name with an underscore (word_audio): "chien,dog,chiens" is a row of words.
 bool looksLikeHeaderRow(const DelimitedRecord& record);
+
+// Every cell shaped like a name and none a number or a code, above rows that hold numbers,
+// codes or longer texts in a column where it holds a word: "chapt,sec,keywords" over "1,1,...".
+bool namesAbove(const DelimitedRecord& record, const std::vector<ColumnContent>& below);
 
 // What a column's name says it holds.
 enum class NameKind {

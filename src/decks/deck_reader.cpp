@@ -5,6 +5,8 @@
 
 #include "base/number_text.h"
 #include "decks/learner_text.h"
+#include "decks/repeated_words.h"
+#include "decks/row_texts.h"
 
 namespace lexbrio {
 namespace {
@@ -17,15 +19,21 @@ struct KindWords {
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
-    static const std::array<KindWords, 17> kWords = {{
+    static const std::array<KindWords, 20> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
+        {"word left out: its row has fewer than the deck's",
+         "words left out: their rows have fewer than the deck's", true},
+        {"word left out: the same as an earlier one", "words left out: the same as earlier ones",
+         true},
         {"word left out: written in letters the PC cannot show",
          "words left out: written in letters the PC cannot show", true},
         {"plural left empty: written in letters the PC cannot show",
          "plurals left empty: written in letters the PC cannot show", true},
         {"title left out: written in letters the PC cannot show", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
+        {"note longer than 26 characters kept to its first line",
+         "notes longer than 26 characters kept to their first line", true},
         {"title cut to 80 characters", "", true},
         {"a quoted text has no closing quote: it runs to the end of the file", "", true},
         {"character the PC cannot show replaced by \"?\"",
@@ -65,11 +73,17 @@ class ChangeLog {
   public:
     ChangeLog(DeckReading& result, bool eachChange) : result_(result), each_(eachChange) {}
 
+    // Whether the changes from now on are told: all, or those of the words kept.
+    void counting(bool told) { told_ = told; }
+
     void add(const DeckChange& change) {
-        if (change.count <= 0) {
+        if (change.count <= 0 || !told_) {
             return;
         }
         group(change.kind, change.count, change.line);
+        if (change.kind == DeckChangeKind::shortRow) {
+            groups_[static_cast<std::size_t>(change.kind)].deckFields = change.deckFields;
+        }
         if (each_) {
             result_.changes.push_back(change);
         }
@@ -117,6 +131,7 @@ class ChangeLog {
 
     DeckReading& result_;
     bool each_;
+    bool told_ = true;
     std::array<DeckChangeGroup, kKinds> groups_;
 };
 
@@ -191,9 +206,18 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
     return cleaning;
 }
 
-// Why the word of these texts is left out, if it is.
-std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
-                                             bool ownExport) {
+// Why the word of these texts is left out, if it is: a row shorter than the deck's others that
+// lacks a text's field says so.
+std::optional<DeckChangeKind> leftOutBecause(const DelimitedRecord& record,
+                                             const DeckLayout& layout, const CleanedText& english,
+                                             const CleanedText& foreign) {
+    const auto fields = static_cast<int>(record.fields.size());
+    const bool ownExport = layout.ownExport;
+    const bool short_ = fields < layout.columnCount &&
+                        (layout.english.number > fields || layout.foreign.number > fields);
+    if (!ownExport && short_ && (english.text.empty() || foreign.text.empty())) {
+        return DeckChangeKind::shortRow;
+    }
     if (!ownExport && english.text.empty()) {
         return DeckChangeKind::noEnglish;
     }
@@ -206,79 +230,140 @@ std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const C
     return std::nullopt;
 }
 
-// The first row that is not blank, for Anki's deck column: its line and that column's text.
-struct FirstRow {
+// Anki's deck column over the rows: the first row's line, and the decks' common parent.
+struct DeckNames {
     int line = 0;  // 0: every row is blank
-    std::string deckColumnText;
+    std::string common;
+    bool several = false;
+};
+
+void takeDeckName(const DelimitedRecord& record, const DeckLayout& layout, DeckNames& decks) {
+    const std::string_view name = field(record, DeckColumn{layout.deckColumn, {}});
+    if (decks.line == 0) {
+        decks = {record.line, std::string(name), false};
+    } else if (layout.deckColumn > 0 && name != decks.common) {
+        decks.several = true;
+        decks.common.resize(commonParentDeck(decks.common, name).size());
+    }
+}
+
+// A row's texts cleaned, each with what the cleaning did on its line.
+struct RowCleaning {
+    const DeckLayout& layout;
+    TextCleaning cleaning;
+    LearnerText& learner;
+    ChangeLog& changes;
+};
+
+void cleanRow(const DelimitedRecord& record, RowCleaning& how, CleanedText (&texts)[kFormCount],
+              std::vector<DeckChange>& firstLines) {
+    RowTexts raw = rowTexts(record, how.layout);
+    for (const Form form : kForms) {
+        bool firstLine = false;
+        texts[formIndex(form)] =
+            cleanedNote(how.learner, raw[form], how.cleaning,
+                        static_cast<std::size_t>(storedLength(form)), firstLine);
+        if (firstLine) {
+            firstLines.push_back({DeckChangeKind::firstLine, record.line, 1, form, false});
+        }
+    }
+}
+
+void keepWord(const CleanedText (&texts)[kFormCount], int line, DeckReading& result) {
+    DeckWord& word = result.words.emplace_back();
+    word.line = line;
+    char* const targets[kFormCount] = {word.entry.english, word.entry.foreign, word.entry.plural};
+    for (const Form form : kForms) {
+        setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(), kMaxTextLength);
+    }
+}
+
+// The lines of the rows whose changes are told.
+struct ToldLines {
+    int first = 0;
+    int last = 0;
 };
 
 // Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
-// changed.
-FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading kept,
-                   LearnerText& learner, ChangeLog& changes, DeckReading& result) {
-    const FormColumns columns(layout);
+// changed; a word the same as an earlier one is left out before it is counted.
+DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, ToldLines& told) {
+    const DeckLayout& layout = how.layout;
     bool unshowableLeftOut = false;
-    FirstRow first;
+    DeckNames decks;
+    RepeatedWords seen;
+    std::vector<DeckChange> firstLines;
     DeckRows rows(layout);
     DelimitedRecord record;
     while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        if (first.line == 0) {
-            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
+        takeDeckName(record, layout, decks);
+        const std::size_t next = result.wordCount + 1;
+        const bool tells = !kept.changesOfKeptOnly || (next >= kept.first && next <= kept.last);
+        how.changes.counting(tells);
+        if (tells) {
+            told.first = told.first == 0 ? record.line : told.first;
+            told.last = record.line;
         }
         if (record.unclosedQuote) {
-            changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+            how.changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         CleanedText texts[kFormCount];
-        for (const Form form : kForms) {
-            texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
-                                                   static_cast<std::size_t>(storedLength(form)));
+        firstLines.clear();
+        cleanRow(record, how, texts, firstLines);
+        CleanedText& english = texts[formIndex(Form::english)];
+        CleanedText& foreign = texts[formIndex(Form::foreign)];
+        CleanedText& plural = texts[formIndex(Form::plural)];
+        std::optional<DeckChangeKind> leftOut = leftOutBecause(record, layout, english, foreign);
+        if (!leftOut && !layout.ownExport &&
+            seen.seenBefore(english.text, foreign.text, plural.unshowable ? "" : plural.text)) {
+            leftOut = DeckChangeKind::repeat;
         }
-        const std::optional<DeckChangeKind> leftOut = leftOutBecause(
-            texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
         if (leftOut) {
             unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            changes.add({*leftOut, record.line, 1, std::nullopt, false});
+            how.changes.add({*leftOut, record.line, 1, std::nullopt, false,
+                             static_cast<int>(record.fields.size()), layout.columnCount});
             continue;
         }
-        CleanedText& plural = texts[formIndex(Form::plural)];
         if (plural.unshowable) {
             plural = CleanedText{};
-            changes.add({DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
+            how.changes.add(
+                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
         }
         for (const Form form : kForms) {
-            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+            addTextChanges(how.changes, texts[formIndex(form)], record.line, form, false);
+        }
+        for (const DeckChange& change : firstLines) {
+            how.changes.add(change);
         }
         ++result.wordCount;
         if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
-            DeckWord& word = result.words.emplace_back();
-            word.line = record.line;
-            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                               word.entry.plural};
-            for (const Form form : kForms) {
-                setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(),
-                        kMaxTextLength);
-            }
+            keepWord(texts, record.line, result);
         }
     }
+    how.changes.counting(true);
     result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
-    return first;
+    return decks;
 }
 
-// The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& learner,
+// The title from the #deck: line, else from Anki's deck column: the one deck of every row, or
+// the parent of them all; none when they have no common parent.
+void readTitle(const DeckLayout& layout, const DeckNames& decks, LearnerText& learner,
                ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
-        title = firstRow.deckColumnText;
-        result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow.line;
+    } else if (layout.deckColumn > 0 && decks.line != 0) {
+        result.severalDecks = decks.several;
+        result.decksApart = decks.several && decks.common.empty();
+        if (!result.decksApart) {
+            title = decks.common;
+            result.titleSource = TitleSource::deckColumn;
+            result.titleLine = decks.line;
+        }
     }
     if (!title) {
         return;
@@ -295,11 +380,55 @@ void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& 
     }
 }
 
+// Each of `lines` as a change of `kind`, those of the lines told alone.
+void addToldLines(ChangeLog& changes, DeckChangeKind kind, const std::vector<int>& lines,
+                  ToldLines told, bool all) {
+    std::vector<int> kept;
+    for (const int line : lines) {
+        if (all || (line >= told.first && line <= told.last)) {
+            kept.push_back(line);
+        }
+    }
+    changes.addLines(kind, kept);
+}
+
+// Rows that end at `separator` rather than at line ends: a line break within a row becomes a
+// space (as it would in the texts), and each separator a line end.
+void endRowsAt(char separator, std::string& text) {
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        } else if (c == separator) {
+            c = '\n';
+        }
+    }
+}
+
 }  // namespace
+
+std::string_view commonParentDeck(std::string_view a, std::string_view b) {
+    std::size_t common = 0;  // the length of the common parent in `a`
+    for (std::size_t at = 0;;) {
+        const std::size_t end = std::min(a.find("::", at), a.size());
+        if (end > b.size() || a.substr(0, end) != b.substr(0, end) ||
+            (end < b.size() && b.substr(end, 2) != "::")) {
+            break;
+        }
+        common = end;
+        if (end == a.size()) {
+            break;
+        }
+        at = end + 2;
+    }
+    return a.substr(0, common);
+}
 
 DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(std::move(bytes));
+    DecodedText decoded = decodeText(std::move(bytes));
+    if (options.recordSeparator) {
+        endRowsAt(*options.recordSeparator, decoded.text);
+    }
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -308,14 +437,17 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
     result.encoding = decoded.encoding;
     result.byteOrderMark = decoded.byteOrderMark;
     ChangeLog changes(result, kept.eachChange);
-    changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
-    changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
 
     const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
     LearnerText learner;
     result.firstKept = std::max<std::size_t>(kept.first, 1);
-    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
-    readTitle(layout, firstRow, learner, changes, result);
+    ToldLines told;
+    const DeckNames decks = readWords({layout, cleaning, learner, changes}, kept, result, told);
+    addToldLines(changes, DeckChangeKind::zeroByte, decoded.zeroBytes, told,
+                 !kept.changesOfKeptOnly);
+    addToldLines(changes, DeckChangeKind::unreadable, decoded.unreadable, told,
+                 !kept.changesOfKeptOnly);
+    readTitle(layout, decks, learner, changes, result);
     changes.finish();
     layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
@@ -332,6 +464,7 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
                 continue;
             }
             group.count += change.count;
+            group.deckFields = change.kind == DeckChangeKind::shortRow ? change.deckFields : 0;
             if (group.lines.empty() || group.lines.back() != change.line) {
                 group.lines.push_back(change.line);
             }
@@ -350,6 +483,9 @@ std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) 
     const KindWords& words = wordsFor(group.kind);
     std::string text =
         counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    if (group.kind == DeckChangeKind::shortRow) {
+        text += " " + std::to_string(group.deckFields) + " fields";
+    }
     if (!words.listsLines || group.lines.empty()) {
         return text;
     }
@@ -365,8 +501,12 @@ std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) 
 
 std::string changeText(const DeckChange& change) {
     switch (change.kind) {
+        case DeckChangeKind::shortRow:
+            return "word left out: its row has " + std::to_string(change.rowFields) +
+                   " fields, the deck's " + std::to_string(change.deckFields);
         case DeckChangeKind::noEnglish:
         case DeckChangeKind::noForeign:
+        case DeckChangeKind::repeat:
         case DeckChangeKind::unshowableWord:
         case DeckChangeKind::unshowablePlural:
         case DeckChangeKind::unshowableTitle:
@@ -374,6 +514,7 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::unclosedQuote:
             return std::string(wordsFor(change.kind).one);
         case DeckChangeKind::textCut:
+        case DeckChangeKind::firstLine:
             return std::string(formName(change.form.value_or(Form::english))) + " " +
                    std::string(wordsFor(change.kind).one);
         case DeckChangeKind::unreadable:
