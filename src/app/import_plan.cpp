@@ -5,6 +5,7 @@
 #include "app/list_text.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "decks/language_names.h"
 
 namespace lexbrio {
 namespace {
@@ -67,6 +68,45 @@ std::string titleSourceText(const DeckReading& read) {
     }
     return read.decksApart ? "from the lists' name: the words are of decks with no common parent"
                            : "from the lists' name";
+}
+
+// "column 4, "Deutsch"" as --columns takes it: its name, else its number.
+std::string columnOption(const DeckLayout& layout, int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return index < layout.columnNames.size() && !layout.columnNames[index].empty() &&
+                   layout.columnNames[index].find(',') == std::string::npos
+               ? layout.columnNames[index]
+               : std::to_string(column);
+}
+
+// Two languages or more named and none English: which the learner's own is, and the
+// --columns that puts it in English's place.
+std::string languagesText(const DeckLayout& layout) {
+    const LanguageColumns& languages = layout.languages;
+    if (languages.columns.empty()) {
+        return {};
+    }
+    std::string out = "  languages:  no column is English:";
+    for (std::size_t i = 0; i < languages.columns.size(); ++i) {
+        const int column = languages.columns[i];
+        out += (i == 0 ? " " : ", ") +
+               inQuotes(shownText(layout.columnNames[static_cast<std::size_t>(column - 1)]));
+    }
+    out += " name languages";
+    const std::string own(englishLanguageName(languages.own));
+    if (languages.ownColumn == 0 || own.empty()) {
+        return out + "; --columns E,F puts yours in English's place\n";
+    }
+    const std::string why = own + (languages.ownFromNames ? ", the language of the names,"
+                                                          : ", the language of your locale,");
+    if (layout.english.number == languages.ownColumn) {
+        return out + "; " + why + " stands in English's place\n";
+    }
+    const int other = layout.foreign.number != languages.ownColumn && layout.foreign.number != 0
+                          ? layout.foreign.number
+                          : languages.columns.front();
+    return out + "; --columns " + columnOption(layout, languages.ownColumn) + "," +
+           columnOption(layout, other) + " puts " + why + " in English's place\n";
 }
 
 // What the plan tells of the texts' shapes: marks after the words, plurals as endings, nouns
@@ -161,7 +201,7 @@ std::string layoutText(const DeckReading& read, const std::string& shownFile) {
                    : "  The columns are a guess: their names do not say which is English; "
                      "--columns E,F[,P] chooses others.\n";
     }
-    return out + shapesText(read.layout);
+    return out + languagesText(read.layout) + shapesText(read.layout);
 }
 
 std::string planText(const ImportPlan& plan) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -143,6 +144,22 @@ KeptReading keptReading(const ImportOptions& options) {
             options.words.has_value()};
 }
 
+// The language of the locale the messages would be in (LC_ALL, LC_MESSAGES, LANG): its two
+// letters, "de" of "de_DE.UTF-8"; empty for the C locale or none.
+std::string localeLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            const std::string_view locale(value);
+            const bool letters = locale.size() >= 2 && isAsciiLetter(locale[0]) &&
+                                 isAsciiLetter(locale[1]) &&
+                                 (locale.size() == 2 || !isAsciiLetter(locale[2]));
+            return letters ? lowerAscii(locale.substr(0, 2)) : std::string();
+        }
+    }
+    return {};
+}
+
 // A refusal of the batch, before anything was written.
 std::string refusalText(const SaveResult& refused) {
     const std::string path = shownText(refused.path);
@@ -203,7 +220,9 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
-    read = readDeck(std::move(bytes.bytes), request.options.deck, keptReading(request.options));
+    DeckOptions deck = request.options.deck;
+    deck.learnerLanguage = localeLanguage();
+    read = readDeck(std::move(bytes.bytes), deck, keptReading(request.options));
     if (!read.error.empty()) {
         return shownFile + ": " + shownText(read.error);
     }

@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "decks/column_names.h"
+#include "decks/language_names.h"
 
 namespace lexbrio {
 namespace {
@@ -168,7 +169,9 @@ std::optional<ColumnsChoice> parseColumnsChoice(std::string_view text, std::stri
     return choice;
 }
 
-ChosenColumns chooseColumns(const DeckColumns& columns) {
+namespace {
+
+ChosenColumns chooseByContent(const DeckColumns& columns) {
     const auto kind = [&](int column) {
         return static_cast<std::size_t>(column) <= columns.names.size()
                    ? nameKind(columns.names[static_cast<std::size_t>(column - 1)])
@@ -211,6 +214,103 @@ ChosenColumns chooseColumns(const DeckColumns& columns) {
     ChosenColumns refused;
     refused.refusal = noColumnLeft(columns, choice, others);
     return refused;
+}
+
+std::string_view nameOf(const DeckColumns& columns, int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return index < columns.names.size() ? std::string_view(columns.names[index])
+                                        : std::string_view();
+}
+
+// The language every one of `columns`' names is written in, when they share one.
+std::string_view namesLanguage(const DeckColumns& columns, const std::vector<int>& languages) {
+    std::vector<std::string_view> common;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const std::vector<std::string_view> in =
+            nameLanguage(nameOf(columns, languages[i])).writtenIn;
+        if (i == 0) {
+            common = in;
+        } else {
+            std::erase_if(common, [&](std::string_view l) {
+                return std::find(in.begin(), in.end(), l) == in.end();
+            });
+        }
+    }
+    return common.size() == 1 ? common.front() : std::string_view();
+}
+
+// The languages the names give, when none is English: one is refused (the deck has no English
+// column), two or more told, with the learner's own among them.
+ChosenColumns withLanguages(const DeckColumns& columns, ChosenColumns choice) {
+    std::vector<int> languages;
+    for (int column = 1; column <= columns.count; ++column) {
+        const bool meta = std::find(columns.metaColumns.begin(), columns.metaColumns.end(),
+                                    column) != columns.metaColumns.end();
+        if (!meta && nameKind(nameOf(columns, column)) == NameKind::language) {
+            languages.push_back(column);
+        }
+    }
+    if (languages.size() == 1) {
+        const int foreign = languages.front();
+        const int english = choice.english != foreign ? choice.english : choice.foreign;
+        const std::string_view language =
+            englishLanguageName(nameLanguage(nameOf(columns, foreign)).code);
+        ChosenColumns refused;
+        refused.refusal = "the names give a foreign language (column " + std::to_string(foreign) +
+                          ", \"" + std::string(nameOf(columns, foreign)) + "\"" +
+                          (language.empty() ? std::string() : ", " + std::string(language)) +
+                          ") and no column is English";
+        refused.refusal += english != 0 ? "; --columns " + columnRefText(columns, english) + "," +
+                                              columnRefText(columns, foreign) + " takes column " +
+                                              std::to_string(english) + " as English"
+                                        : "; --columns E,F names them";
+        return refused;
+    }
+    if (languages.size() < 2) {
+        return choice;
+    }
+    LanguageColumns& told = choice.languages;
+    told.columns = languages;
+    const auto columnOf = [&](std::string_view language) {
+        for (const int column : languages) {
+            if (!language.empty() && nameLanguage(nameOf(columns, column)).code == language) {
+                return column;
+            }
+        }
+        return 0;
+    };
+    // The names' language where a column names it (not so for "Spanish" and "German"), else
+    // the locale's.
+    const std::string_view ofNames = namesLanguage(columns, languages);
+    const bool fromNames = columnOf(ofNames) != 0;
+    told.own = std::string(fromNames ? ofNames : columns.learnerLanguage);
+    told.ownFromNames = fromNames;
+    told.ownColumn = columnOf(told.own);
+    return choice;
+}
+
+// Guessed columns where the first holds nouns as dictionaries write them (der Mann, ¨-er) and
+// the second does not: those are the foreign words.
+void nounsForeign(const DeckColumns& columns, ChosenColumns& choice) {
+    const auto nouns = [&](int column) {
+        const auto index = static_cast<std::size_t>(column - 1);
+        return column > 0 && index < columns.contents.size() &&
+               ColumnContent::most(columns.contents[index].nouns, columns.contents[index].texts);
+    };
+    if (nouns(choice.english) && !nouns(choice.foreign) && choice.foreign != 0) {
+        std::swap(choice.english, choice.foreign);
+    }
+}
+
+}  // namespace
+
+ChosenColumns chooseColumns(const DeckColumns& columns) {
+    ChosenColumns choice = chooseByContent(columns);
+    if (!choice.refusal.empty() || columns.ownExport || !choice.guessed) {
+        return choice;
+    }
+    nounsForeign(columns, choice);
+    return withLanguages(columns, std::move(choice));
 }
 
 int resolveColumn(const ColumnRef& ref, const DeckColumns& columns, std::string& error) {

@@ -41,6 +41,17 @@ struct DeckColumns {
     const std::vector<int>& metaColumns;         // Anki's columns that no word is taken from
     const std::vector<ColumnContent>& contents;  // what the first rows hold, column by column
     bool ownExport = false;  // export's own text: the names decide, whatever the rows hold
+    std::string_view learnerLanguage;  // the locale's language, two letters; empty: unknown
+};
+
+// Columns named for languages, none of them English: which of them the learner's own language
+// is, that of the names (Spanisch and Deutsch are German words), else the one of the locale.
+struct LanguageColumns {
+    std::vector<int> columns;  // empty: the names do not name two languages without English
+    std::string own;           // the learner's language's two-letter code; empty when unknown
+    bool ownFromNames = false;
+    int ownColumn = 0;  // the column that names it; 0: none does
+    bool operator==(const LanguageColumns&) const = default;
 };
 
 // The column of English, foreign and plural; 0 for none.
@@ -49,6 +60,7 @@ struct ChosenColumns {
     int foreign = 0;
     int plural = 0;
     bool guessed = false;  // neither the user nor the column names decided them
+    LanguageColumns languages;
     // No column is left for English or foreign once those that hold no words are passed
     // over: the columns and the --columns that would take them. Nothing else is set.
     std::string refusal;
@@ -57,7 +69,8 @@ struct ChosenColumns {
 // The columns the names say hold the forms (English or a translation; foreign, a language or
 // a column of words; a plural), else the first columns that may hold words, in order. A column
 // of numbers or codes, of one value on every row or of nothing is passed over wherever
-// another column holds words.
+// another column holds words. Names of a foreign language without English are refused, with
+// the --columns that would take them; two languages without English are told.
 ChosenColumns chooseColumns(const DeckColumns& columns);
 
 // The column `ref` names, or 0 and the reason there is none in `error`.

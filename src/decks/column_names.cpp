@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "decks/language_names.h"
 
 namespace lexbrio {
 namespace {
-
-// The languages a column's name may give, whole or as a part ("german", "word_german").
-constexpr std::string_view kLanguageNames[] = {
-    "german",    "french",   "spanish",   "italian", "portuguese", "dutch",      "russian",
-    "polish",    "swedish",  "norwegian", "danish",  "finnish",    "turkish",    "greek",
-    "latin",     "japanese", "chinese",   "korean",  "arabic",     "hebrew",     "czech",
-    "hungarian", "romanian", "ukrainian", "hindi",   "vietnamese", "indonesian", "deutsch"};
 
 // Other names people give the columns of a word list, for telling a header row from a row of
 // words.
@@ -41,9 +35,16 @@ bool among(std::span<const std::string_view> names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The languages a name, not a code, gives: "Deutsch", "espagnol".
+std::vector<NamedLanguage> languagesByName(std::string_view lowerName) {
+    std::vector<NamedLanguage> languages = languagesNamed(lowerName);
+    std::erase_if(languages, [](const NamedLanguage& l) { return l.writtenIn.empty(); });
+    return languages;
+}
+
 bool knownColumnName(std::string_view cell) {
     const std::string name = lowerAscii(cell);
-    return among(kColumnNames, name) || among(kLanguageNames, name);
+    return among(kColumnNames, name) || !languagesByName(name).empty();
 }
 
 bool nameLetter(char c) {
@@ -132,7 +133,8 @@ NameKind nameKind(std::string_view name) {
     if (holdsPart(parts, kNotWordParts)) {
         return NameKind::notWords;
     }
-    if (lower == "en" || lower.ends_with("_en") || holdsPart(parts, {"english"})) {
+    const NameLanguage language = nameLanguage(name);
+    if (lower == "en" || lower.ends_with("_en") || language.code == "en") {
         return NameKind::english;
     }
     if (holdsPart(parts, {"pl", "plural", "plurals"})) {
@@ -146,10 +148,32 @@ NameKind nameKind(std::string_view name) {
     }
     const std::string& last = parts.back();
     const bool languageCode = last.size() == 2 && isAsciiLetter(last[0]) && isAsciiLetter(last[1]);
-    if (languageCode || holdsPart(parts, kLanguageNames)) {
+    if (languageCode || !language.code.empty()) {
         return NameKind::language;
     }
     return NameKind::other;
+}
+
+NameLanguage nameLanguage(std::string_view name) {
+    const std::vector<std::string> parts = nameParts(lowerAscii(trimmedSpaces(name)));
+    for (const std::string& part : parts) {
+        const std::vector<NamedLanguage> named = languagesByName(part);
+        if (!named.empty()) {
+            NameLanguage language{named.front().code, {}};
+            for (const NamedLanguage& each : named) {
+                language.writtenIn.emplace_back(each.writtenIn);
+            }
+            return language;
+        }
+    }
+    // An ISO 639 code ends a name, as in "word_ger", or is the whole of it.
+    if (!parts.empty()) {
+        const std::vector<NamedLanguage> coded = languagesNamed(parts.back());
+        if (!coded.empty() && parts.back().size() == 3) {
+            return NameLanguage{coded.front().code, {}};
+        }
+    }
+    return {};
 }
 
 }  // namespace lexbrio

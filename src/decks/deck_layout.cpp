@@ -170,8 +170,8 @@ bool takeShapes(const DeckOptions& options, const std::vector<ColumnContent>& co
 bool placeColumns(const DeckOptions& options, const std::vector<DelimitedRecord>& sample,
                   DeckLayout& layout) {
     const std::vector<ColumnContent> contents = columnContents(sample, layout.columnCount);
-    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns, contents,
-                              layout.ownExport};
+    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns,
+                              contents,           layout.ownExport,   options.learnerLanguage};
     ChosenColumns chosen;
     if (options.columns) {
         std::string& error = layout.error;
@@ -195,6 +195,7 @@ bool placeColumns(const DeckOptions& options, const std::vector<DelimitedRecord>
     layout.foreign = deckColumn(layout, chosen.foreign);
     layout.plural = deckColumn(layout, chosen.plural);
     layout.columnsGuessed = chosen.guessed;
+    layout.languages = std::move(chosen.languages);
     return layout.ownExport || takeShapes(options, contents, layout);
 }
 

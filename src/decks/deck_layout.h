@@ -24,6 +24,7 @@ struct DeckOptions {
     std::optional<char> recordSeparator;  // rows end at this character rather than at line ends
     bool stripMarks = false;              // gender and number marks left out of the texts
     bool pluralsAsTheyStand = false;      // plural endings kept as the deck writes them
+    std::string learnerLanguage;          // the locale's language, two letters; empty: unknown
 };
 
 // How the plurals are had, beyond their column's texts as they stand.
@@ -69,6 +70,7 @@ struct DeckLayout {
     DeckColumn foreign;
     DeckColumn plural;
     bool columnsGuessed = false;  // neither the user nor the column names decided them
+    LanguageColumns languages;    // columns named for two languages or more, none English
     // The columns of the forms whose texts mostly end in a gender or number mark ("(f)"), in
     // the order of the forms; the marks are left out when `stripMarks`.
     std::vector<int> markedColumns;
