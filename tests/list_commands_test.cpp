@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -935,3 +936,158 @@ TEST(ExportThenImport, TheListsOfOneImportComeBackTogether) {
 }
 
 }  // namespace
+
+// What the plan says of what the reading could not know, or did for the learner.
+TEST(ImportList, ThePlanTellsTheShapesItFoundAndTheOptionsThatChangeThem) {
+    ScratchDirectory dir;
+    for (const char* file :
+         {"pairs_with_marks.txt", "german_plurals.tsv", "german_nouns.tsv", "anki_two_decks.txt"}) {
+        dir.write(file, deckFixture(file));
+    }
+    dir.write("kurs.csv",
+              "Kurs;Spanisch;Deutsch;ID\nA1;el perro;der Hund;A20001\nA1;el gato;die Katze;A20002\n"
+              "A1;la casa;das Haus;A20003\nA1;la mesa;der Tisch;A20004\nA1;el a\xC3\xB1o;das "
+              "Jahr;A20005\n");
+    dir.write("sub.txt",
+              "#separator:tab\n#deck column:3\ne\tf\tPolish::Food\ng\th\tPolish::Town\n");
+    ImportOptions stripped;
+    stripped.deck.stripMarks = true;
+    ImportOptions kept;
+    kept.deck.pluralsAsTheyStand = true;
+    const struct {
+        const char* file;
+        ImportOptions options;
+        std::string line;
+    } cases[] = {
+        {"pairs_with_marks.txt", {}, "  separator:  \"/\", one on every line\n"},
+        {"pairs_with_marks.txt",
+         {},
+         "  marks:      most texts of column 1 end in a gender or number mark, such as (f); "
+         "--strip-marks leaves them out\n"},
+        {"pairs_with_marks.txt", stripped,
+         "  marks:      left out of column 1, as --strip-marks says\n"},
+        {"german_plurals.tsv",
+         {},
+         "  plurals:    column 2, \"Plural\" holds endings: each plural made from the foreign "
+         "word (Baum, \xC2\xA8-e: B\xC3\xA4ume); --plurals-as-they-stand keeps them\n"},
+        {"german_plurals.tsv", kept,
+         "  plurals:    the endings of column 2, \"Plural\" as they stand, as "
+         "--plurals-as-they-stand says\n"},
+        {"german_nouns.tsv",
+         {},
+         "  nouns:      the foreign texts are nouns as dictionaries write them (der Mann, "
+         "\xC2\xA8-er): the word is taken before the comma, the plural made from its ending\n"},
+        {"anki_two_decks.txt",
+         {},
+         "  title:      \"anki_two_decks\", from the lists' name: the words are of decks with "
+         "no common parent\n"},
+        {"sub.txt",
+         {},
+         "  title:      \"Polish\", from Anki's deck column: the parent of the words' decks\n"},
+        {"kurs.csv",
+         {},
+         "  languages:  no column is English: \"Spanisch\", \"Deutsch\" name languages; German, "
+         "the language of the names, stands in English's place\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ImportOptions options = c.options;
+        options.dryRun = true;
+        const Outcome run = importing(c.file, "", options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, c.line)) << run.out;
+    }
+}
+
+// A deck no separator splits: the plan shows it, and the refusal names the way on.
+TEST(ImportList, SaysWhenNoSeparatorSplitsTheLines) {
+    ScratchDirectory dir;
+    std::string deck;
+    for (int n = 1; n <= 30; ++n) {
+        deck += "word" + std::to_string(n) + "\n";
+    }
+    dir.write("one.txt", deck);
+    const Outcome run = importing("one.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "Import of one.txt (UTF-8):\n"
+              "  separator:  none: no separator splits the lines\n"
+              "  English:    column 1\n"
+              "  foreign:    none\n"
+              "  plural:     none\n"
+              "  header row: none\n"
+              "  The columns are a guess: no column names chose them; --columns E,F[,P] "
+              "chooses others.\n");
+    EXPECT_EQ(run.err,
+              "lexbrio: one.txt: found no separator: every line is one text; --separator names "
+              "one\n");
+
+    // Any one character separates, when named.
+    dir.write("pairs.txt", "chien~dog\nchat~cat\n");
+    ImportOptions tilde;
+    tilde.deck.separator = '~';
+    EXPECT_EQ(importing("pairs.txt", "", tilde).status, 0);
+    WordList read;
+    ASSERT_TRUE(readListFile(read, "pairs.DAT").whole());
+    EXPECT_EQ(std::string(read.entries[1].foreign), "cat");
+}
+
+// With --words, the summary is the part's: its words' changes and lines alone; and the part
+// holds what a whole import puts in its list, the repeats left out first.
+TEST(ImportList, APartTellsItsOwnChangesAndHoldsWhatTheWholeImportWouldPutThere) {
+    ScratchDirectory dir;
+    std::string deck;
+    for (int n = 1; n <= 120; ++n) {
+        const std::string word = "w" + std::to_string(n) + "\tf" + std::to_string(n) + "\n";
+        deck += word;
+        if (n % 10 == 0) {
+            deck += word;                            // the same word again
+            deck += "w" + std::to_string(n) + "\n";  // a row too short
+        }
+    }
+    dir.write("w.tsv", deck);
+    const Outcome part = importing("w.tsv", "P", withWords({51, 100}));
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_EQ(part.err,
+              "w.tsv: 5 words left out: their rows have fewer than the deck's 2 fields (lines "
+              "72, 84, 96, ...)\n"
+              "w.tsv: 5 words left out: the same as earlier ones (lines 71, 83, 95, ...)\n");
+    EXPECT_TRUE(contains(part.out, "Words 51-100 of 120 make 1 list: P-2.DAT\n")) << part.out;
+
+    const Outcome whole = importing("w.tsv", "W");
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(contains(whole.err, "w.tsv: 12 words left out: the same as earlier ones"))
+        << whole.err;
+    WordList ofPart;
+    WordList ofWhole;
+    ASSERT_TRUE(readListFile(ofPart, "P-2.DAT").whole());
+    ASSERT_TRUE(readListFile(ofWhole, "W-2.DAT").whole());
+    ASSERT_EQ(ofPart.wordCount, 50);
+    ASSERT_EQ(ofWhole.wordCount, 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(std::string(ofPart.entries[i].english), std::string(ofWhole.entries[i].english));
+    }
+    EXPECT_EQ(std::string(ofPart.entries[0].english), "w51");
+}
+
+// The refusals say what to do: the size and the limit; a row with fewer fields says so.
+TEST(ImportList, RefusalsAndLeftOutRowsSayWhatToDo) {
+    ScratchDirectory dir;
+    { std::ofstream big(dir.path() / "big.txt"); }
+    fs::resize_file(dir.path() / "big.txt", 17'000'000);
+    const Outcome tooLarge = importing("big.txt");
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err,
+              "lexbrio: big.txt: it is too large to be a word list: 17,000,000 bytes, and import "
+              "takes at most 16 MiB (16,777,216 bytes); split it into parts (split -C 16M FILE) "
+              "and import each\n");
+
+    dir.write("short.tsv", "a\tb\tc\td\te\nf\tg\th\nk\tl\tm\tn\to\n");
+    ImportOptions verbose = withColumns({{1, ""}, {5, ""}, std::nullopt});
+    verbose.verbose = true;
+    const Outcome shortRow = importing("short.tsv", "", verbose);
+    EXPECT_EQ(shortRow.status, 0) << shortRow.err;
+    EXPECT_EQ(shortRow.err,
+              "short.tsv:2: word left out: its row has 3 fields, the deck's 5\n"
+              "short.tsv: 1 word left out: its row has fewer than the deck's 5 fields (line 2)\n");
+}

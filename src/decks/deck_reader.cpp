@@ -299,16 +299,6 @@ DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, Told
             continue;
         }
         takeDeckName(record, layout, decks);
-        const std::size_t next = result.wordCount + 1;
-        const bool tells = !kept.changesOfKeptOnly || (next >= kept.first && next <= kept.last);
-        how.changes.counting(tells);
-        if (tells) {
-            told.first = told.first == 0 ? record.line : told.first;
-            told.last = record.line;
-        }
-        if (record.unclosedQuote) {
-            how.changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
-        }
         CleanedText texts[kFormCount];
         firstLines.clear();
         cleanRow(record, how, texts, firstLines);
@@ -319,6 +309,19 @@ DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, Told
         if (!leftOut && !layout.ownExport &&
             seen.seenBefore(english.text, foreign.text, plural.unshowable ? "" : plural.text)) {
             leftOut = DeckChangeKind::repeat;
+        }
+        // A part tells its words' changes, and those of the rows left out after each of them
+        // (before the first word, after the first).
+        const std::size_t owner = leftOut ? std::max<std::size_t>(result.wordCount, 1)
+                                          : result.wordCount + 1;
+        const bool tells = !kept.changesOfKeptOnly || (owner >= kept.first && owner <= kept.last);
+        how.changes.counting(tells);
+        if (tells) {
+            told.first = told.first == 0 ? record.line : told.first;
+            told.last = record.line;
+        }
+        if (record.unclosedQuote) {
+            how.changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         if (leftOut) {
             unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
@@ -503,7 +506,8 @@ std::string changeText(const DeckChange& change) {
     switch (change.kind) {
         case DeckChangeKind::shortRow:
             return "word left out: its row has " + std::to_string(change.rowFields) +
-                   " fields, the deck's " + std::to_string(change.deckFields);
+                   (change.rowFields == 1 ? " field" : " fields") + ", the deck's " +
+                   std::to_string(change.deckFields);
         case DeckChangeKind::noEnglish:
         case DeckChangeKind::noForeign:
         case DeckChangeKind::repeat:
