@@ -13,6 +13,7 @@
 
 #include "base/cp437.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 #include "decks/deck_import.h"
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
@@ -37,10 +38,10 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
            sameIgnoringCase(text.substr(text.size() - ending.size()), ending);
 }
 
-// A title or a text for the terminal: each byte as its glyph, so that no control byte reaches
-// it.
+// A title or a text for the terminal: each control code as its glyph, so that no control byte
+// reaches it.
 std::string shownTitle(std::string_view title) {
-    return cp437GlyphsToUtf8(title);
+    return controlGlyphsToUtf8(title);
 }
 
 // Appended, not "\"" + text + "\"": g++ 12 gives a false -Wrestrict warning for that form.
@@ -169,12 +170,12 @@ std::string namesText(const std::vector<std::string>& names) {
     return text;
 }
 
-// `text` (code page 437) padded to a text column of the dry run's table.
+// `text` padded to a text column of the dry run's table, counted in cells.
 std::string padded(std::string_view text) {
     std::string shown = shownTitle(text);
-    shown.append(static_cast<std::size_t>(kMaxTextLength + 1) -
-                     std::min(text.size(), std::size_t(kMaxTextLength)),
-                 ' ');
+    shown.append(
+        static_cast<std::size_t>(kMaxTextLength + 1 - std::min(cellsOf(text), kMaxTextLength)),
+        ' ');
     return shown;
 }
 
@@ -218,7 +219,8 @@ std::string titleFromName(std::string_view leaf) {
             byte = '?';
         }
     }
-    return title.substr(0, kStoredTitleLength);
+    // Code page 437 still, as import respells a deck's texts.
+    return cp437TextToUtf8(title.substr(0, kStoredTitleLength));
 }
 
 // What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/cp437.h"
 #include "decks/learner_text.h"
 
 namespace lexbrio {
@@ -200,7 +201,9 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
         for (const Form form : kForms) {
             const CleanedText& text = texts[formIndex(form)];
             addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+            // The cleaned text is code page 437; the word list holds its characters.
+            setText(targets[formIndex(form)], kTextBytes, cp437TextToUtf8(text.text),
+                    kMaxTextLength);
         }
         result.words.push_back(word);
     }
@@ -225,7 +228,7 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
                 {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
             result.titleLine = 0;
         } else {
-            result.title = text.text;
+            result.title = cp437TextToUtf8(text.text);
             addTextChanges(changes, text, result.titleLine, std::nullopt, true);
         }
     }
