@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/unicode_text.h"
 
 namespace lexbrio {
@@ -20,8 +21,7 @@ struct PartTitle {
 
 // A number as listTitle writes it: digits without a leading zero.
 std::optional<int> writtenNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 6 || digits[0] == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!allAsciiDigits(digits) || digits.size() > 6 || digits[0] == '0') {
         return std::nullopt;
     }
     int number = 0;

@@ -6,10 +6,6 @@
 
 namespace lexbrio {
 
-void resetWordList(WordList& list) {
-    list = WordList{};
-}
-
 void setText(char* field, std::size_t room, std::string_view text, int cells) {
     text = text.substr(0, text.find('\0'));
     text = cutToCells(text, cells);

@@ -49,9 +49,6 @@ struct WordList {
     char title[kTitleBytes + 1] = "None";
 };
 
-// The start state: no words, title "None", every text empty.
-void resetWordList(WordList& list);
-
 // Copies `text` (up to its first zero) into `field`, which has room for `room` bytes and a
 // zero: as many whole characters as take at most `cells` cells and `room` bytes.
 void setText(char* field, std::size_t room, std::string_view text, int cells);

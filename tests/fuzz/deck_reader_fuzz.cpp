@@ -15,6 +15,7 @@
 #include "base/unicode_text.h"
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
+#include "support/word_lists.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_utf8.h"
 #include "wordlist/word_list.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace lexbrio;
+using lexbrio::testing::readListBytes;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "deck reader fuzz: %s\n", what);
@@ -124,7 +126,7 @@ std::string wordsText(const WordList& list, int times) {
 void checkRoundTrip(const WordList& list, bool twice) {
     const std::vector<WordList> lists(twice ? 2 : 1, list);
     const DeckReading read = readDeck(flashcardText(lists, list.title));
-    if (!read.error.empty() || !read.ownExport) {
+    if (!read.error.empty() || !read.layout.ownExport) {
         fail("export's text is not read as export's own");
     }
     if (read.title != list.title) {

@@ -23,6 +23,7 @@ namespace {
 
 using namespace lexbrio;
 using lexbrio::testing::filledWordList;
+using lexbrio::testing::readListBytes;
 using lexbrio::testing::wordListDifference;
 
 [[noreturn]] void fail(const char* what) {
