@@ -45,13 +45,16 @@ void Console::lineFeedScreen(EchoSpill& spill) {
         return;
     }
     Cell blank = screen_.at(1, screen_.height());
-    blank.ch = ' ';
+    blank.ch = U' ';
+    blank.part = CellPart::whole;
     screen_.scrollUp(screen_.whole(), blank);
     ++spill.scrolls;
 }
 
 void Console::echo(char byte, EchoSpill& spill, int startRow) {
-    screen_.at(screen_.cursorColumn, screen_.cursorRow).ch = static_cast<std::uint8_t>(byte);
+    const Cell look = screen_.at(screen_.cursorColumn, screen_.cursorRow);
+    screen_.put(screen_.cursorColumn, screen_.cursorRow,
+                cellCharacter(static_cast<std::uint8_t>(byte)), look);
     if (screen_.cursorColumn < screen_.width()) {
         ++screen_.cursorColumn;
     } else {
@@ -91,7 +94,7 @@ std::string Console::readLine(EchoSpill& spill, LineFilter takes) {
                 places.pop_back();
                 row -= spill.scrolls;
                 if (row >= 1) {
-                    screen_.at(col, row).ch = ' ';
+                    screen_.put(col, row, U' ', screen_.at(col, row));
                     screen_.cursorColumn = col;
                     screen_.cursorRow = row;
                 }

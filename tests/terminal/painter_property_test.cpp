@@ -253,7 +253,7 @@ std::optional<std::string> differenceFrom(const Screen& screen, const TerminalMo
             const CellLook& look = looks[static_cast<std::size_t>(c)];
             const bool glyphShows = !look.blank && cell.ch != ' ' && cell.ch != 0;
             Appearance wanted;
-            wanted.glyph = glyphShows ? cp437ToUnicode(cell.ch) : U' ';
+            wanted.glyph = glyphShows ? cellGlyph(cell.ch) : U' ';
             if (depth != ColourDepth::none) {
                 wanted.fg = look.fg;
                 wanted.bg = look.bg;
@@ -412,7 +412,7 @@ class ScreenMaker {
         if (kind < 90) {
             look.ch = static_cast<std::uint8_t>(between('a', 'z'));
         } else if (kind < 95) {
-            look.ch = static_cast<std::uint8_t>(between(0x80, 0xFF));
+            look.ch = cellCharacter(static_cast<std::uint8_t>(between(0x80, 0xFF)));
         } else if (kind < 98) {
             look.ch = static_cast<std::uint8_t>(chance(80) ? between(1, 0x1F) : 0x7F);
         } else {
