@@ -48,10 +48,15 @@ void ScreenPainter::show(const Screen& screen) {
         const std::vector<CellLook> looks = rowLooks(row, depth);
         bool wideBefore = false;
         for (std::size_t col = 0; col < row.size(); ++col) {
-            Drawn& drawn = wanted_[static_cast<std::size_t>(r - 1) * row.size() + col];
+            const std::size_t index = static_cast<std::size_t>(r - 1) * row.size() + col;
+            Drawn& drawn = wanted_[index];
             drawn.look = looks[col];
             if (row[col].part == CellPart::continuation) {
-                drawn.glyph = wideBefore ? kContinuation : L' ';
+                if (wideBefore) {
+                    drawn = Drawn{kContinuation, wanted_[index - 1].look};  // the first half's
+                } else {
+                    drawn.glyph = L' ';
+                }
                 wideBefore = false;
                 continue;
             }
@@ -162,9 +167,6 @@ void ScreenPainter::paintRow(int row) {
         if (want[col] == have[col]) {
             continue;
         }
-        if (want[col].glyph == kContinuation) {
-            --col;  // drawn with its first half, which the terminal lost
-        }
         if (want[col].look.blank && output_.clearsWithBackground()) {
             int changed = 0;
             for (int c = col; c < width_ && col >= clearFrom; ++c) {
@@ -187,7 +189,6 @@ void ScreenPainter::paintRow(int row) {
                 output_.setLook(want[col].look);
                 if (output_.eraseCharacters(end - col)) {
                     std::copy(want + col, want + end, have + col);
-                    forgetBrokenHalf(have, end);
                     col = end - 1;
                     continue;
                 }
@@ -200,17 +201,10 @@ void ScreenPainter::paintRow(int row) {
         output_.moveTo(row, col, rewriteUpTo(row, col));
         output_.setLook(want[col].look);
         output_.put(want[col].glyph, cells == 2);
+        // A wide character written over half of one the terminal shows loses its other half;
+        // that cell differs from the wanted one anyway, which is never a second half there.
         std::copy(want + col, want + col + cells, have + col);
-        forgetBrokenHalf(have, col + cells);
         col += cells - 1;
-    }
-}
-
-// Cells up to `end` of a painted row were just written: a wide character of which that wrote
-// the first half has lost its second, which the terminal shows blank in a look of its own.
-void ScreenPainter::forgetBrokenHalf(Drawn* have, int end) const {
-    if (end < width_ && have[end].glyph == kContinuation) {
-        have[end] = Drawn{kUnknownGlyph, {}};
     }
 }
 

@@ -54,7 +54,6 @@ class ScreenPainter {
     void paint(bool everything);
     void clearAll();
     void paintRow(int row);
-    void forgetBrokenHalf(Drawn* have, int end) const;
     std::string rewriteUpTo(int row, int col) const;
     void showTooSmall();
 
