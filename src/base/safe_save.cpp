@@ -353,13 +353,4 @@ void SaveBatch::abort() {
     cleanedDirectories_.clear();
 }
 
-SaveResult saveFile(const std::string& path, std::string bytes, SaveMode mode) {
-    SaveBatch batch(mode);
-    const SaveResult added = batch.add(path, std::move(bytes));
-    if (!added.saved) {
-        return added;
-    }
-    return batch.commit();
-}
-
 }  // namespace lexbrio

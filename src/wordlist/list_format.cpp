@@ -263,10 +263,6 @@ std::string listFileBytes(const WordList& list) {
     return out;
 }
 
-ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    return readListData(list, std::string(bytes));
-}
-
 ReadResult readOwnedListBytes(WordList& list, std::string&& bytes) {
     return readListData(list, std::move(bytes));
 }

@@ -12,12 +12,14 @@
 
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
+#include "support/word_lists.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_list.h"
 
 namespace {
 
 using namespace lexbrio;
+using lexbrio::testing::readListBytes;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "deck reader fuzz: %s\n", what);
