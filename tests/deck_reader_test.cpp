@@ -200,20 +200,20 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
         const DeckReading read = readDeck(deckFixture(c.file));
         ASSERT_EQ(read.error, "");
         EXPECT_EQ(read.encoding, c.encoding);
-        EXPECT_EQ(read.separator, c.separator);
-        EXPECT_EQ(read.separatorSource, c.source);
-        EXPECT_EQ(read.english, c.english);
-        EXPECT_EQ(read.foreign, c.foreign);
-        EXPECT_EQ(read.plural, c.plural);
-        EXPECT_EQ(read.columnsGuessed, c.guessed);
-        EXPECT_EQ(read.headerRowLine, c.headerRowLine);
+        EXPECT_EQ(read.layout.separator, c.separator);
+        EXPECT_EQ(read.layout.separatorSource, c.source);
+        EXPECT_EQ(read.layout.english, c.english);
+        EXPECT_EQ(read.layout.foreign, c.foreign);
+        EXPECT_EQ(read.layout.plural, c.plural);
+        EXPECT_EQ(read.layout.columnsGuessed, c.guessed);
+        EXPECT_EQ(read.layout.headerRowLine, c.headerRowLine);
         EXPECT_EQ(read.title, c.title);
         EXPECT_EQ(read.titleSource, c.titleSource);
         EXPECT_EQ(wordsOf(read), c.words);
         EXPECT_EQ(linesOf(read), c.lines);
         EXPECT_EQ(summariesOf(read), c.summaries);
         EXPECT_EQ(read.unshowableScript, c.words.empty());
-        EXPECT_FALSE(read.ownExport);
+        EXPECT_FALSE(read.layout.ownExport);
     }
 }
 
@@ -233,8 +233,8 @@ TEST(ReadDeck, SaysWhereTheColumnNamesComeFrom) {
         SCOPED_TRACE(c.text);
         const DeckReading read = readDeck(c.text);
         ASSERT_EQ(read.error, "");
-        EXPECT_EQ(read.columnNamesSource, c.source);
-        EXPECT_EQ(read.columnsGuessed, c.source == ColumnNamesSource::none);
+        EXPECT_EQ(read.layout.columnNamesSource, c.source);
+        EXPECT_EQ(read.layout.columnsGuessed, c.source == ColumnNamesSource::none);
     }
 }
 
@@ -246,11 +246,11 @@ TEST(ReadDeck, TakesTheColumnsTheUserGives) {
     EXPECT_EQ(wordsOf(read),
               (std::vector<Word>{{"At what time?", "A che ora?", ""},
                                  {"Where is the bathroom?", "Dov'\x8A il bagno?", ""}}));
-    EXPECT_FALSE(read.columnsGuessed);
+    EXPECT_FALSE(read.layout.columnsGuessed);
 
     options.columns = ColumnsChoice{{0, "WORD_EN"}, {0, "word_de"}, ColumnRef{0, "word_pl_de"}};
     const DeckReading named = readDeck(deckFixture("frequency.psv"), options);
-    EXPECT_EQ(named.english, (DeckColumn{5, "word_en"}));
+    EXPECT_EQ(named.layout.english, (DeckColumn{5, "word_en"}));
     EXPECT_EQ(wordsOf(named)[1], (Word{"dog", "Hund", "Hunde"}));
 }
 

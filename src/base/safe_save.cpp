@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/posix_io.h"
 
 namespace lexbrio {
@@ -107,11 +108,6 @@ std::string temporaryLeaf() {
            std::to_string(++serial) + std::string(kTemporarySuffix);
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The process that made the temporary file `name`; 0 when `name` is not such a file's.
 pid_t temporaryOwner(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
@@ -120,8 +116,8 @@ pid_t temporaryOwner(std::string_view name) {
     name.remove_prefix(kTemporaryPrefix.size());
     name.remove_suffix(kTemporarySuffix.size());
     const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || !allDigits(name.substr(0, dash)) ||
-        !allDigits(name.substr(dash + 1))) {
+    if (dash == std::string_view::npos || !allAsciiDigits(name.substr(0, dash)) ||
+        !allAsciiDigits(name.substr(dash + 1))) {
         return 0;
     }
     pid_t owner = 0;
@@ -355,15 +351,6 @@ void SaveBatch::abort() {
     }
     files_.clear();
     cleanedDirectories_.clear();
-}
-
-SaveResult saveFile(const std::string& path, std::string bytes, SaveMode mode) {
-    SaveBatch batch(mode);
-    const SaveResult added = batch.add(path, std::move(bytes));
-    if (!added.saved) {
-        return added;
-    }
-    return batch.commit();
 }
 
 }  // namespace lexbrio

@@ -69,10 +69,8 @@ class Screen {
     // `length` cells from (col, row) as code page 437 bytes; a character the code page lacks
     // reads as "?", the second half of a wide character as nothing.
     std::string text(int col, int row, int length) const;
-    std::string rowText(int row) const { return text(1, row, width_); }
     // The same cells as UTF-8, each character as the cell holds it.
     std::string utf8Text(int col, int row, int length) const;
-    std::string utf8RowText(int row) const { return utf8Text(1, row, width_); }
 
     // The hardware cursor, in screen coordinates.
     int cursorColumn = 1;
