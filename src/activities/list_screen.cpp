@@ -17,7 +17,7 @@ EchoSpill readField(Form form, char* buffer, int maxLength) {
     const long scrollsBefore = window.scrollCount();
     int position = 0;
     while (position < maxLength) {
-        const auto [code, glyph] = console().readTypedKey();
+        const auto [code, glyph, character] = console().readTypedKey();
         // Ctrl+J too, so that pasted lines fill one field each.
         if (!glyph && (code == kEnter || code == kLineFeed)) {
             break;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/screen.h"
@@ -20,14 +21,19 @@ struct EchoSpill {
     bool any() const { return rowsBelow > 0 || scrolls > 0; }
 };
 
-// A key as the inputs that store what is typed read it: the key read's code, and whether a
-// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace).
+// A key as the inputs that store what is typed read it: the key read's code, whether a
+// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace), and the
+// character typed, as a text holds it: a control code for a control key or its glyph, any
+// character the PC lacks too (its code is kOutsideCodePage); 0 for an extended key and for
+// bytes that made no character.
 struct TypedKey {
     int code = 0;
     bool glyph = false;
+    char32_t character = 0;
 };
 
-// Which bytes a line stores; the others ring the bell. Null: every byte.
+// Which bytes of the code page a line stores; the others ring the bell. Null: every one a
+// text may hold.
 using LineFilter = bool (*)(char byte);
 
 class Console {
@@ -49,6 +55,11 @@ class Console {
     std::string readLine(LineFilter takes = nullptr);
     // As readLine(), also telling what the echo did beyond the row it started on.
     std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
+    // The line input for a text of the learner's, in UTF-8 (NFC): every character a text may
+    // hold is stored, a wide one echoed in two cells, a combining mark joined to the character
+    // before it; `takes` is asked about those the code page has. What a text may not hold
+    // rings, as does what would take the line past kMaxLineLength cells.
+    std::string readTextLine(EchoSpill& spill, LineFilter takes = nullptr);
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
@@ -56,12 +67,22 @@ class Console {
     static constexpr int kMaxLineLength = 127;
 
   private:
-    void echo(char byte, EchoSpill& spill, int startRow);
+    // Where a character of a line stands: its first cell, its row counted before any scroll.
+    struct Place {
+        int col;
+        int row;
+    };
+    std::string readLineOf(EchoSpill& spill, LineFilter takes, bool codePageOnly);
+    void typeInto(std::string& line, std::vector<Place>& places, const TypedKey& key,
+                  LineFilter takes, EchoSpill& spill);
+    void takeBack(std::string& line, std::vector<Place>& places, const EchoSpill& spill);
+    Place echo(char32_t ch, EchoSpill& spill);
     void lineFeedScreen(EchoSpill& spill);
 
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     int pendingScanCode_ = -1;
+    int lineStartRow_ = 1;  // the row the line being read began on
 };
 
 // While it lives, `backend` is the program's console, with a fresh screen of its size and no
