@@ -247,6 +247,19 @@ TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {
     }()));
 }
 
+// Keys come as code page 437 codes; the list holds their characters, and its file is code page
+// 437 again, byte for byte.
+TEST(CreateList, StoresTypedLettersAsTheirCharacters) {
+    ScratchDirectory dir;
+    WordList list = makeList("None");
+    KeyScript keys = typeWords({{"coffee", "caf\x82", "\x94l"}});
+    keys.enter().line("Caf\x82").line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+    EXPECT_STREQ(list.title, "Caf\u00E9");
+    EXPECT_EQ(wordsOf(list), (std::vector<Word>{{"coffee", "caf\u00E9", "\u00F6l"}}));
+    EXPECT_EQ(dir.read("LIST.DAT"), "Caf\x82\r\n1coffee\r\ncaf\x82\r\n\x94l\r\n");
+}
+
 TEST(CreateList, TakesTheTitleAsTyped) {
     struct Case {
         const char* name;

@@ -70,12 +70,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          1,
          "",
          TitleSource::none,
-         {{"dog", "Hund", ""},
-          {"cat", "Katze", ""},
-          {"street",
-           "Stra\xE1"
-           "e",
-           ""}},
+         {{"dog", "Hund", ""}, {"cat", "Katze", ""}, {"street", "Stra\u00DFe", ""}},
          {2, 3, 4},
          {}},
         {"frequency.psv",
@@ -104,7 +99,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          "",
          TitleSource::none,
          {{"A che ora?", "At what time?", "general"},
-          {"Dov'\x8A il bagno?", "Where is the bathroom?", "general"}},
+          {"Dov'\u00E8 il bagno?", "Where is the bathroom?", "general"}},
          {1, 2},
          {}},
         {"unicode_text.txt",
@@ -118,7 +113,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          1,
          "",
          TitleSource::none,
-         {{"dog", "perro", ""}, {"year", "a\xA4o", ""}, {"heart", "coraz\xA2n", ""}},
+         {{"dog", "perro", ""}, {"year", "a\u00F1o", ""}, {"heart", "coraz\u00F3n", ""}},
          {2, 3, 4},
          {}},
         {"cyrillic.tsv",
@@ -146,10 +141,10 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          0,
          "",
          TitleSource::none,
-         {{"coffee", "caf\x82", ""},
+         {{"coffee", "caf\u00E9", ""},
           {"it is", "c'est", ""},
           {"it is true", "E vero", ""},
-          {"Easter", "P\x83ques", ""}},
+          {"Easter", "P\u00E2ques", ""}},
          {1, 2, 3, 4},
          {"2 characters the PC cannot show replaced by their nearest form"}},
         {"notes.txt",
@@ -245,7 +240,7 @@ TEST(ReadDeck, TakesTheColumnsTheUserGives) {
     const DeckReading read = readDeck(deckFixture("foreign_first.tsv"), options);
     EXPECT_EQ(wordsOf(read),
               (std::vector<Word>{{"At what time?", "A che ora?", ""},
-                                 {"Where is the bathroom?", "Dov'\x8A il bagno?", ""}}));
+                                 {"Where is the bathroom?", "Dov'\u00E8 il bagno?", ""}}));
     EXPECT_FALSE(read.layout.columnsGuessed);
 
     options.columns = ColumnsChoice{{0, "WORD_EN"}, {0, "word_de"}, ColumnRef{0, "word_pl_de"}};

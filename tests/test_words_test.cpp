@@ -159,6 +159,28 @@ enum class Prompt { foreign, plural };
 enum class Outcome { right, wrong, quit };
 
 // One word; the answer under test goes to one prompt, the other prompt is answered right.
+TEST(TestComparison, ComparesCharactersInNfcWithOnlyAToZFolded) {
+    const struct {
+        const char* what;
+        std::string stored;
+        std::string answer;
+        bool same;
+    } cases[] = {
+        {"a letter and a combining mark against the letter composed", "caf\u00E9", "cafe\u0301",
+         true},
+        {"the case of a-z", "Zolw", "zOLW", true},
+        {"the case of other letters", "\u017C\u00F3\u0142w", "\u017B\u00D3\u0141W", false},
+        {"an accent left off", "\u017C\u00F3\u0142w", "zolw", false},
+        {"Greek case", "\u03C3\u03C0\u03AF\u03C4\u03B9", "\u03A3\u03A0\u038A\u03A4\u0399", false},
+        {"no letter spelt out", "Stra\u00DFe", "Strasse", false},
+        {"wide characters", "\u65E5\u672C", "\u65E5\u672C", true},
+        {"a fullwidth letter", "A", "\uFF21", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameIgnoringCase(c.answer, c.stored), c.same) << c.what;
+    }
+}
+
 TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
     const std::string word26 = "abcdefghijklmnopqrstuvwxyz";
     const struct {

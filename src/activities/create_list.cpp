@@ -43,7 +43,7 @@ void redrawColumn(const WordList& list, Form form, int k, int colour, const char
     const int lastRow = k + 1 < height ? k + 1 : height - 1;
     window << clearWindow << setColour(colour);
     for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
-        window << moveTo(1, row) << (j == k ? text : textOf(list.entries[j], form));
+        window << moveTo(1, row) << screenText(j == k ? text : textOf(list.entries[j], form));
     }
     window << moveTo(1, lastRow + 1);
 }
@@ -56,12 +56,17 @@ void readAndRewrite(const WordList& list, Form form, int k, int colour, char* fi
     const int row = entryRow(k);
     // A field that fills its row runs on to the next one, and on the last row scrolls the
     // column: then the rewrite alone would leave the column out of line.
-    if (readField(form, field, typedLength(form)).any() && columnHeight() > 1) {
+    const bool spilt = readField(form, field, typedLength(form)).any();
+    // The field comes in code page 437 until the console reads UTF-8; the list holds its
+    // characters.
+    setText(field, kTextBytes, cp437TextToUtf8(field), typedLength(form));
+    if (spilt && columnHeight() > 1) {
         redrawColumn(list, form, k, colour, field);
         return;
     }
-    window << moveTo(1, row) << clearToEol << setColour(colour) << field;
-    endRowAfter(window, field);
+    const std::string shown = screenText(field);
+    window << moveTo(1, row) << clearToEol << setColour(colour) << shown;
+    endRowAfter(window, shown);
 }
 
 // Writes a failure below the line just typed and asks for the file name again.
@@ -158,7 +163,8 @@ int createList(WordList& list) {
 
     // The title as typed, or the default one when left empty.
     mainWindow << setColour(kBlue);
-    const std::string title = readLine(listFileCanHold);
+    // In code page 437 until the console reads UTF-8.
+    const std::string title = cp437TextToUtf8(readLine(listFileCanHold));
     setText(list.title, title.empty() ? kDefaultTitle : title.c_str(), kMaxTitleLength);
 
     // The file name, then the save; no confirmation follows.

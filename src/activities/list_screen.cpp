@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activities/column_text.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -55,7 +56,7 @@ EchoSpill readField(Form form, char* buffer, int maxLength) {
 
 void drawListHeader(const WordList& list) {
     clearAllWindows();
-    printCentered(list.title, 1);
+    printCentered(screenText(list.title), 1);
     englishColumn << setColour(kGreen);
     foreignColumn << setColour(kLightBlue);
     pluralColumn << setColour(kMagenta);

@@ -78,7 +78,8 @@ std::string titleFromName(std::string_view leaf) {
             byte = '?';
         }
     }
-    return title.substr(0, kStoredTitleLength);
+    // Code page 437 still, as import respells a deck's texts.
+    return cp437TextToUtf8(title.substr(0, kStoredTitleLength));
 }
 
 // What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the

@@ -54,6 +54,24 @@ std::size_t characterCount(std::string_view utf8) {
 
 }  // namespace
 
+std::string wellFormedUtf8(std::string_view bytes) {
+    if (isUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        char32_t ch = 0;
+        if (decodeUtf8(bytes, pos, ch)) {
+            out.append(bytes, start, pos - start);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
 std::string toNfc(std::string_view utf8) {
     // ASCII is NFC already: the common case costs no copy through the library.
     if (isAscii(utf8) || !isUtf8(utf8)) {

@@ -19,6 +19,9 @@
 
 namespace lexbrio {
 
+// `bytes` with every byte that is no UTF-8 as "?".
+std::string wellFormedUtf8(std::string_view bytes);
+
 // `utf8` in NFC (canonical composition: e and U+0301 become é). Bytes that are no UTF-8 leave
 // the text as it is.
 std::string toNfc(std::string_view utf8);

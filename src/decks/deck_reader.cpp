@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/cp437.h"
 #include "base/number_text.h"
 #include "decks/learner_text.h"
 
@@ -194,7 +195,9 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
         for (const Form form : kForms) {
             const CleanedText& text = texts[formIndex(form)];
             addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+            // The cleaned text is code page 437; the word list holds its characters.
+            setText(targets[formIndex(form)], kTextBytes, cp437TextToUtf8(text.text),
+                    kMaxTextLength);
         }
     }
     result.unshowableScript = result.words.empty() && unshowableLeftOut;
@@ -225,7 +228,7 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, Learne
             {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
         result.titleLine = 0;
     } else {
-        result.title = text.text;
+        result.title = cp437TextToUtf8(text.text);
         addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
     }
 }
