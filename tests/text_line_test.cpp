@@ -11,15 +11,6 @@
 using namespace lexbrio;
 using namespace lexbrio::testing;
 
-namespace {
-
-std::string readTextLine(LineFilter takes = nullptr) {
-    EchoSpill spill;
-    return console().readTextLine(spill, takes);
-}
-
-}  // namespace
-
 TEST(TextLine, StoresWhatATextMayHoldAndRingsForTheRest) {
     const struct {
         const char* what;
@@ -68,7 +59,7 @@ TEST(TextLine, StoresWhatATextMayHoldAndRingsForTheRest) {
         attachHeadless(KeyScript(c.keys).enter(), 80, 25, false);
         screen().cursorColumn = 5;
         screen().cursorRow = 3;
-        EXPECT_EQ(readTextLine(), c.line);
+        EXPECT_EQ(readLine(), c.line);
         EXPECT_EQ(
             screen().utf8Text(5, 3, static_cast<int>(c.shown.size())).substr(0, c.shown.size()),
             c.shown);
@@ -81,7 +72,7 @@ TEST(TextLine, BackspaceMovesBackByTheCharactersWidthAndBlanksItsCells) {
     screen().cursorColumn = 5;
     screen().cursorRow = 3;
     EchoSpill spill;
-    EXPECT_THROW(console().readTextLine(spill), InputEnded);
+    EXPECT_THROW(readLine(spill), InputEnded);
     EXPECT_EQ(screen().cursorColumn, 6);
     EXPECT_EQ(screen().utf8Text(5, 3, 3), "a  ");
     EXPECT_EQ(screen().at(7, 3).part, CellPart::whole);
@@ -90,7 +81,7 @@ TEST(TextLine, BackspaceMovesBackByTheCharactersWidthAndBlanksItsCells) {
 // The code page's filter still applies to the characters it has.
 TEST(TextLine, AskTheFilterAboutCodePageCharacters) {
     attachHeadless(KeyScript{}.characters("a\x09\xC5\x82").enter(), 80, 25, false);
-    EXPECT_EQ(readTextLine([](char byte) { return static_cast<unsigned char>(byte) >= ' '; }),
+    EXPECT_EQ(readLine([](char byte) { return static_cast<unsigned char>(byte) >= ' '; }),
               "a\xC5\x82");
     EXPECT_EQ(screen().bellCount, 1);
 }
@@ -100,7 +91,7 @@ TEST(TextLine, AWideCharacterAtTheScreensLastColumnStartsTheNextRow) {
     screen().cursorColumn = 79;
     screen().cursorRow = 3;
     EchoSpill spill;
-    EXPECT_EQ(console().readTextLine(spill), "x\xE6\x97\xA5");
+    EXPECT_EQ(readLine(spill), "x\xE6\x97\xA5");
     EXPECT_EQ(screen().utf8Text(79, 3, 2), "x ");
     EXPECT_EQ(screen().utf8Text(1, 4, 2), "\xE6\x97\xA5");
     EXPECT_EQ(spill.rowsBelow, 1) << "the echo ran on to row 4";
@@ -115,6 +106,6 @@ TEST(TextLine, TakesAtMost127Cells) {
                        .characters("\xE6\x97\xA5")
                        .enter(),
                    80, 25, false);
-    EXPECT_EQ(readTextLine(), std::string(126, 'q') + "r");
+    EXPECT_EQ(readLine(), std::string(126, 'q') + "r");
     EXPECT_EQ(screen().bellCount, 2);
 }

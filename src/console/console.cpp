@@ -42,7 +42,7 @@ TypedKey Console::readTypedKey() {
     if (pendingScanCode_ >= 0) {
         const int code = pendingScanCode_;
         pendingScanCode_ = -1;
-        return {code, false, 0};
+        return {code, false, cellCharacter(static_cast<std::uint8_t>(code))};
     }
     flush();
     const Key key = backend_->waitKey();
@@ -138,21 +138,13 @@ std::string Console::readLine(LineFilter takes) {
 }
 
 std::string Console::readLine(EchoSpill& spill, LineFilter takes) {
-    return readLineOf(spill, takes, true);
-}
-
-std::string Console::readTextLine(EchoSpill& spill, LineFilter takes) {
-    return readLineOf(spill, takes, false);
-}
-
-std::string Console::readLineOf(EchoSpill& spill, LineFilter takes, bool codePageOnly) {
     spill = {};
     lineStartRow_ = screen_.cursorRow;
     std::string line;
     // Where each echoed character stands, so that Backspace can take it back across rows.
     std::vector<Place> places;
     for (;;) {
-        TypedKey key = readTypedKey();
+        const TypedKey key = readTypedKey();
         if (key.code == kExtendedPrefix) {
             readKey();  // the scan code of an editing key: not part of the line
             continue;
@@ -160,14 +152,11 @@ std::string Console::readLineOf(EchoSpill& spill, LineFilter takes, bool codePag
         // Ctrl+J too, so that a pasted line ends where its line feed stands.
         if (!key.glyph && (key.code == kEnter || key.code == kLineFeed)) {
             lineFeedScreen(spill);
-            return codePageOnly ? utf8ToCp437(line) : line;
+            return line;
         }
         if (!key.glyph && key.code == kBackspace) {
             takeBack(line, places, spill);
             continue;
-        }
-        if (codePageOnly && key.code == kOutsideCodePage) {
-            key.character = 0;
         }
         typeInto(line, places, key, takes, spill);
     }

@@ -24,8 +24,8 @@ struct EchoSpill {
 // A key as the inputs that store what is typed read it: the key read's code, whether a
 // control code came as its glyph, typed as a character (◘ is 8, and so is Backspace), and the
 // character typed, as a text holds it: a control code for a control key or its glyph, any
-// character the PC lacks too (its code is kOutsideCodePage); 0 for an extended key and for
-// bytes that made no character.
+// character the PC lacks too (its code is kOutsideCodePage), and an extended key's scan code as
+// the character of its byte; 0 for an extended key's prefix and for bytes that made none.
 struct TypedKey {
     int code = 0;
     bool glyph = false;
@@ -49,17 +49,14 @@ class Console {
     int readKey() { return readTypedKey().code; }
     // As readKey(), also telling a control code typed as its glyph from the control key.
     TypedKey readTypedKey();
-    // The line input: echoed at the hardware cursor, Backspace erases, Enter or Ctrl+J ends.
-    // Every other typed byte is stored, Tab and Esc too, if `takes` takes it; a refused byte,
-    // a character the PC lacks or one past the longest line rings the bell.
+    // The line input, in UTF-8 (NFC): echoed at the hardware cursor, Backspace erases one
+    // character, Enter or Ctrl+J ends. Every other typed character a text may hold is stored,
+    // Tab and Esc too, a wide one echoed in two cells, a combining mark joined to the character
+    // before it; `takes` is asked about those the code page has. A refused character, a mark
+    // that composes with nothing, or one past the longest line (in cells) rings the bell.
     std::string readLine(LineFilter takes = nullptr);
     // As readLine(), also telling what the echo did beyond the row it started on.
     std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
-    // The line input for a text of the learner's, in UTF-8 (NFC): every character a text may
-    // hold is stored, a wide one echoed in two cells, a combining mark joined to the character
-    // before it; `takes` is asked about those the code page has. What a text may not hold
-    // rings, as does what would take the line past kMaxLineLength cells.
-    std::string readTextLine(EchoSpill& spill, LineFilter takes = nullptr);
     // Shows the screen now; reading a key does this by itself.
     void flush();
     void bell() { ++screen_.bellCount; }
@@ -72,7 +69,6 @@ class Console {
         int col;
         int row;
     };
-    std::string readLineOf(EchoSpill& spill, LineFilter takes, bool codePageOnly);
     void typeInto(std::string& line, std::vector<Place>& places, const TypedKey& key,
                   LineFilter takes, EchoSpill& spill);
     void takeBack(std::string& line, std::vector<Place>& places, const EchoSpill& spill);
