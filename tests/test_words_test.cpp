@@ -277,6 +277,44 @@ TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
     EXPECT_EQ(mainWindow.foreground(), kGreen);
 }
 
+// Answers typed in other scripts, wide characters and a combining mark too, are taken and
+// marked right, each form at its column.
+TEST(TestMarks, AnswersInOtherScriptsAreTypedAndMarkedAtTheirColumns) {
+    WordList list;
+    addWord(list, {"turtle", "\u017C\u00F3\u0142w", "\u017C\u00F3\u0142wie"});
+    addWord(list, {"Japan", "\u65E5\u672C", "\u65E5\u672C\u56FD"});
+    addWord(list, {"coffee", "caf\u00E9", "caf\u00E9s"});
+    attachHeadless(KeyScript()
+                       .characters("\u017C\u00F3\u0142w")
+                       .enter()
+                       .characters("\u017C\u00F3\u0142wie")
+                       .enter()
+                       .characters("\u65E5\u672C")
+                       .enter()
+                       .characters("\u65E5\u672C\u56FD")
+                       .enter()
+                       .characters("cafe\u0301")
+                       .enter()
+                       .line("quit"));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    const std::string rows[][3] = {{"turtle", "\u017C\u00F3\u0142w", "\u017C\u00F3\u0142wie"},
+                                   {"Japan", "\u65E5\u672C", "\u65E5\u672C\u56FD"}};
+    for (int i = 0; i < 2; ++i) {
+        const int row = 4 + i;
+        EXPECT_EQ(screen().utf8Text(1, row, 27), padded(rows[i][0], 27)) << dump();
+        EXPECT_EQ(screen().utf8Text(kForeignLeft, row, 27).find(rows[i][1]), 0U) << dump();
+        EXPECT_EQ(screen().utf8Text(kPluralLeft, row, 26).find(rows[i][2]), 0U) << dump();
+        EXPECT_TRUE(colourAt(kForeignLeft, row, 4, kLightBlue));
+        EXPECT_TRUE(colourAt(kPluralLeft, row, 6, kMagenta));
+    }
+    EXPECT_EQ(screen().utf8Text(kForeignLeft, 6, 4), "caf\u00E9")
+        << "the typed e and mark, composed";
+    EXPECT_TRUE(colourAt(kForeignLeft, 6, 4, kLightBlue));
+    EXPECT_EQ(screen().bellCount, 0);
+}
+
 TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {
     WordList list;
     addWord(list, {"dog", "Hund", "Hunde"});

@@ -1,16 +1,11 @@
 // Writing one word's text into a list column so that every word keeps its own row.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "console/window.h"
 
 namespace lexbrio {
-
-// A word text (UTF-8) as the code page 437 bytes a window writes today, "?" for a character the
-// code page lacks. Until the console writes UTF-8: every word text reaches a window through it.
-std::string screenText(std::string_view wordText);
 
 // Writes word text `text` at the column's cursor and moves on to column 1 of the next row. The new
 // line is left out when the text filled its row (the cursor has already moved on by itself) and on
