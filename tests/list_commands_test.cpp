@@ -99,6 +99,31 @@ TEST(ExportList, WritesTheListAsFlashcardText) {
     EXPECT_EQ(run.err, "");
 }
 
+// A list in UTF-8: export writes its characters, check shows them (a control byte as its glyph),
+// and importing the export gives back the very list file.
+TEST(ExportList, CheckAndImportKeepTheLettersOfAUtf8List) {
+    ScratchDirectory dir;
+    dir.write(
+        "POLISH.DAT",
+        "\u017B\u00F3\u0142w\x1b\r\n2turtle\r\n\u017C\u00F3\u0142w\r\n\u017C\u00F3\u0142wie\r\n"
+        "Japan\r\n\u65E5\u672C\r\n\r\n");
+    const Outcome exported = exportLists({"POLISH.DAT"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out,
+              "#separator:tab\n#html:false\n#columns:English\tForeign\tPlural\n"
+              "#deck:\u017B\u00F3\u0142w\u2190\n"
+              "turtle\t\u017C\u00F3\u0142w\t\u017C\u00F3\u0142wie\nJapan\t\u65E5\u672C\t\n");
+
+    const Outcome checked = checkLists({"POLISH.DAT"});
+    EXPECT_EQ(checked.out, "POLISH.DAT: 2 words, title \"\u017B\u00F3\u0142w\u2190\"\n");
+
+    dir.write("polish.txt", exported.out);
+    const Outcome imported = importing("polish.txt", "AGAIN");
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(dir.read("AGAIN.DAT"), dir.read("POLISH.DAT"));
+}
+
 // The lists of one import, given together, are one deck again under the import's title; other
 // lists keep the first one's title, whatever theirs look like.
 TEST(ExportList, SeveralListsMakeOneDeck) {
