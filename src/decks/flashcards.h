@@ -14,8 +14,8 @@ namespace lexbrio {
 // The lists' words, in order, under one title (a word text), as UTF-8 text with LF line ends:
 //   #separator:tab / #html:false / #columns:English<TAB>Foreign<TAB>Plural / #deck:TITLE
 // then english<TAB>foreign<TAB>plural for each word, every character as it is but a control
-// code, which shows as its glyph, so a tab in a text cannot be taken for a separator; a text that would be taken for a header line or a
-// quoted field is quoted.
+// code, which shows as its glyph, so a tab in a text cannot be taken for a separator; a text that
+// would be taken for a header line or a quoted field is quoted.
 std::string flashcardText(std::span<const WordList> lists, std::string_view title);
 
 // One list under its own title.
