@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/commit_record.h"
 #include "base/cp437.h"
 #include "base/shown_text.h"
 #include "decks/deck_import.h"
@@ -356,6 +357,15 @@ std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t firs
     return out;
 }
 
+// The lists of a save that was not finished may be some from it and some from before.
+std::string pendingSaveNotes(const std::vector<std::string>& names) {
+    std::string notes;
+    for (const std::string& report : pendingCommitReports(names)) {
+        notes += "lexbrio: " + report + "\n";
+    }
+    return notes;
+}
+
 }  // namespace
 
 CommandResult exportLists(const std::vector<std::string>& names) {
@@ -365,10 +375,12 @@ CommandResult exportLists(const std::vector<std::string>& names) {
         if (!read.whole()) {
             return {1,
                     {},
-                    "lexbrio: could not load " + shownText(names[i]) + ": " + read.reason + '\n'};
+                    "lexbrio: could not load " + shownText(names[i]) + ": " + read.reason + '\n' +
+                        pendingSaveNotes(names)};
         }
     }
-    return {0, flashcardText(lists, deckTitle(lists)), {}};
+    const std::string notes = pendingSaveNotes(names);
+    return {notes.empty() ? 0 : 1, flashcardText(lists, deckTitle(lists)), notes};
 }
 
 CommandResult importList(const ImportRequest& request) {
@@ -431,6 +443,12 @@ CommandResult importList(const ImportRequest& request) {
     const std::string directory = parent.empty() ? std::string(".") : parent.string();
     const std::string where =
         parent.empty() ? std::string("the current directory") : shownText(directory);
+    // What a killed run left unfinished there is finished before anything there is counted.
+    if (const PendingCommit pending =
+            options.dryRun ? PendingCommit{} : finishPendingCommit(directory);
+        pending.state == PendingState::stuck) {
+        return fail(pending.report);
+    }
     const WordRange range = options.words.value_or(WordRange{1, read.words.size()});
     if (range.first > read.words.size()) {
         return fail("--words " + std::to_string(range.first) + "-" + std::to_string(range.last) +
@@ -535,16 +553,14 @@ CommandResult importList(const ImportRequest& request) {
     if (!saved.saved) {
         undoDirectory();
         const std::string path = shownText(saved.path);
+        // What the failure left, when it is not simply nothing, the batch tells.
         if (saved.refusal == SaveRefusal::nameTaken) {
-            return fail(path +
-                        " appeared while the lists were written: it is kept, and no list of "
-                        "this import is left");
+            return fail(
+                path + " appeared while the lists were written: it is kept" +
+                (saved.left.empty() ? ", and no list of this import is left" : "; " + saved.left));
         }
-        // Only a rename that fails after others leaves some lists in place: replaced ones.
-        const bool someReplaced = prepared && options.force && saved.path != paths.front();
-        return fail(
-            "could not save " + path + ": " + saved.reason +
-            (someReplaced ? "; the lists before it were replaced" : "; no list was written"));
+        return fail("could not save " + path + ": " + saved.reason + "; " +
+                    (saved.left.empty() ? "no list was written" : saved.left));
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const WordList& list = lists[i].list;
@@ -567,6 +583,10 @@ CommandResult checkLists(const std::vector<std::string>& names) {
             result.out += shownText(name) + ": " + read.reason + '\n';
             result.status = 1;
         }
+    }
+    result.err += pendingSaveNotes(names);
+    if (!result.err.empty()) {
+        result.status = 1;
     }
     return result;
 }
