@@ -55,7 +55,8 @@ std::string recordedPath(const std::string& directory, const std::string& path) 
 
 std::string resolvedPath(const std::string& directory, const std::string& recorded) {
     const fs::path file = recorded;
-    return file.is_absolute() ? recorded : (fs::path(directory) / file).string();
+    return file.is_absolute() || directory == "." ? recorded
+                                                  : (fs::path(directory) / file).string();
 }
 
 std::string recordText(const std::string& directory, const CommitRecord& record) {
@@ -371,7 +372,9 @@ FoundRecord findRecord(const std::string& directory) {
 PendingCommit unreadable(const std::string& directory) {
     PendingCommit result;
     result.state = PendingState::stuck;
-    result.report = whereText(directory) + " holds " + shownCommitRecord(directory) +
+    result.report = (directory == "." ? std::string("The current directory")
+                                      : "The directory " + shownText(directory)) +
+                    " holds " + shownCommitRecord(directory) +
                     ", which cannot be read as the record of a save. It is left as it is.";
     return result;
 }

@@ -231,6 +231,11 @@ std::string SaveBatch::unrecorded(const std::vector<Leftover>& left) {
     return text;
 }
 
+// What is left by a failure that left none of the names changed.
+std::string SaveBatch::nothingInPlace(const std::vector<Leftover>& left) {
+    return left.empty() ? std::string() : "nothing is left in place, but " + unrecorded(left);
+}
+
 SaveResult SaveBatch::prepare() {
     for (File& file : files_) {
         if (file.prepared) {
@@ -250,7 +255,7 @@ SaveResult SaveBatch::prepare() {
         if (!result.saved) {
             std::vector<Leftover> left;
             removeTemporaries(left);
-            result.left = unrecorded(left);
+            result.left = nothingInPlace(left);
             abort();
             return result;
         }
@@ -361,7 +366,7 @@ SaveResult SaveBatch::linkAll() {
                 // Nothing of the batch has a name: what is left is litter at most.
                 removeTemporaries(left);
                 dropRecord(left);
-                result.left = unrecorded(left);
+                result.left = nothingInPlace(left);
                 return result;
             }
             // The next run can tell the links left for this batch's only while their
@@ -371,9 +376,9 @@ SaveResult SaveBatch::linkAll() {
                 kept.push_back(shownText(each.temporary));
                 each.temporary.clear();
             }
-            result.left = unrecorded(left) + "; the temporaries " + listed(kept) + " and " +
-                          shownCommitRecord(recordDirectory_) +
-                          " are kept, for the next run here to finish or undo this save";
+            result.left = unrecorded(left) + "; the temporaries " + listed(kept) +
+                          " are kept with " + shownCommitRecord(recordDirectory_) +
+                          ", for the next run here to finish or undo this save";
             return result;
         }
         file.committed = true;
@@ -406,7 +411,7 @@ SaveResult SaveBatch::renameAll() {
             std::vector<Leftover> left;
             removeTemporaries(left);
             dropRecord(left);
-            result.left = unrecorded(left);
+            result.left = nothingInPlace(left);
             return result;
         }
         std::vector<std::string> replaced;
@@ -445,7 +450,7 @@ SaveResult SaveBatch::commit() {
         if (!result.saved) {
             std::vector<Leftover> left;
             removeTemporaries(left);
-            result.left = unrecorded(left);
+            result.left = nothingInPlace(left);
             abort();
             return result;
         }

@@ -101,7 +101,8 @@ class SaveBatch {
     void removeTemporaries(std::vector<Leftover>& left);
     void undoLinks(std::vector<Leftover>& left);
     void dropRecord(std::vector<Leftover>& left);
-    std::string unrecorded(const std::vector<Leftover>& left);
+    static std::string unrecorded(const std::vector<Leftover>& left);
+    static std::string nothingInPlace(const std::vector<Leftover>& left);
     void syncDirectories(bool committedOnly) const;
 
     SaveMode mode_;

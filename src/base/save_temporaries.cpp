@@ -25,7 +25,7 @@ constexpr std::string_view kTemporaryPrefix = ".lexbrio-save-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::string joined(const std::string& directory, const std::string& leaf) {
-    return (std::filesystem::path(directory) / leaf).string();
+    return directory == "." ? leaf : (std::filesystem::path(directory) / leaf).string();
 }
 
 std::string temporaryLeaf() {
