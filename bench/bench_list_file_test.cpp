@@ -33,7 +33,7 @@ TEST(BenchListFile, ReadsBackAsItsWordsAtEverySize) {
         const std::string bytes = benchListBytes("Bench fifty", 50, c.size);
         EXPECT_EQ(bytes.size(), c.expected) << c.what;
         WordList list;
-        const ReadResult read = readListBytes(list, bytes);
+        const ReadResult read = readOwnedListBytes(list, std::string(bytes));
         ASSERT_TRUE(read.whole()) << c.what << ": " << read.reason;
         EXPECT_STREQ(list.title, "Bench fifty") << c.what;
         ASSERT_EQ(list.wordCount, 50) << c.what;

@@ -106,7 +106,7 @@ TEST(FlashcardText, ReadsBackAsTheListLoadRead) {
         }
         const DeckReading read = readDeck(flashcardText(loaded));
         EXPECT_EQ(read.error, "");
-        EXPECT_TRUE(read.ownExport);
+        EXPECT_TRUE(read.layout.ownExport);
         EXPECT_EQ(read.titleSource, TitleSource::deckHeader);
         EXPECT_EQ(read.title, std::string(loaded.title));
         EXPECT_EQ(wordsOf(read), wordsOf(loaded));

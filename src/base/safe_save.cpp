@@ -471,13 +471,4 @@ void SaveBatch::abort() {
     recorded_ = false;
 }
 
-SaveResult saveFile(const std::string& path, std::string bytes, SaveMode mode) {
-    SaveBatch batch(mode);
-    const SaveResult added = batch.add(path, std::move(bytes));
-    if (!added.saved) {
-        return added;
-    }
-    return batch.commit();
-}
-
 }  // namespace lexbrio

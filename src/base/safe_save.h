@@ -112,7 +112,4 @@ class SaveBatch {
     std::vector<std::string> cleanedDirectories_;  // where this batch removed stale temporaries
 };
 
-// One file saved as a batch of its own.
-SaveResult saveFile(const std::string& path, std::string bytes, SaveMode mode = SaveMode::replace);
-
 }  // namespace lexbrio

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/commit_record.h"
 
 namespace lexbrio {
@@ -34,11 +35,6 @@ std::string temporaryLeaf() {
            std::to_string(++serial) + std::string(kTemporarySuffix);
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The process that made the temporary file `name`; 0 when `name` is not such a file's.
 pid_t temporaryOwner(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
@@ -47,8 +43,8 @@ pid_t temporaryOwner(std::string_view name) {
     name.remove_prefix(kTemporaryPrefix.size());
     name.remove_suffix(kTemporarySuffix.size());
     const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || !allDigits(name.substr(0, dash)) ||
-        !allDigits(name.substr(dash + 1))) {
+    if (dash == std::string_view::npos || !allAsciiDigits(name.substr(0, dash)) ||
+        !allAsciiDigits(name.substr(dash + 1))) {
         return 0;
     }
     pid_t owner = 0;

@@ -47,7 +47,6 @@ class Screen {
 
     // `length` cells from (col, row) as code page 437 bytes.
     std::string text(int col, int row, int length) const;
-    std::string rowText(int row) const { return text(1, row, width_); }
 
     // The hardware cursor, in screen coordinates.
     int cursorColumn = 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/ascii.h"
+
 namespace lexbrio {
 namespace {
 
@@ -18,8 +20,7 @@ struct PartTitle {
 
 // A number as listTitle writes it: digits without a leading zero.
 std::optional<int> writtenNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 6 || digits[0] == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!allAsciiDigits(digits) || digits.size() > 6 || digits[0] == '0') {
         return std::nullopt;
     }
     int number = 0;

@@ -7,52 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "decks/column_choice.h"
 #include "decks/delimited_text.h"
+#include "decks/separator_detection.h"
 
 namespace lexbrio {
 
 // Whether the first row names the columns.
 enum class HeaderRow { automatic, present, absent };
 
-// A column as a user gives it: by its number, from 1, or by its name.
-struct ColumnRef {
-    int number = 0;  // 0 when named
-    std::string name;
-    bool operator==(const ColumnRef&) const = default;
-};
-
-// The columns the user chose for English, foreign and plural.
-struct ColumnsChoice {
-    ColumnRef english;
-    ColumnRef foreign;
-    std::optional<ColumnRef> plural;  // none: the words have no plural
-    bool operator==(const ColumnsChoice&) const = default;
-};
-
-// "E,F[,P]": each a number from 1 or a name; "-" or nothing for P means no plural. None, with
-// the reason in `error`, when `text` is not such a choice.
-std::optional<ColumnsChoice> parseColumnsChoice(std::string_view text, std::string& error);
-
-// A separator as Anki's #separator: line and the separator option name it: tab, comma,
-// semicolon, pipe, colon or space in any letter case, or the character itself.
-std::optional<char> separatorNamed(std::string_view name);
-
-// A separator as messages name it: "tab", "comma", ...; any other, such as a notes program's
-// " - ", in double quotes.
-std::string separatorName(std::string_view separator);
-
 struct DeckOptions {
     std::optional<ColumnsChoice> columns;  // else chosen from the file
     std::optional<char> separator;         // else the file's #separator:, else detected
     HeaderRow headerRow = HeaderRow::automatic;
-};
-
-enum class SeparatorSource {
-    option,        // given by the user
-    header,        // the file's #separator: line
-    detected,      // the one that splits the first lines into the same number of texts
-    notesProgram,  // "chien - dog": one sign with a space on each side, the same on every line
-    likeliest,     // none splits the first lines alike: the one that splits the most of them
 };
 
 // Where the names of the columns come from.
@@ -93,10 +60,9 @@ struct DeckLayout {
     std::vector<DelimitedRecord> records;  // the data rows, blank ones too
 };
 
-// Reads the layout of `text` (UTF-8, LF line ends). The header lines, which start with "#",
-// come before the data: Anki's #separator:, #html:, #columns:, #deck: and its meta columns
-// (#guid column:N, #notetype column:N, #deck column:N, #tags column:N), and any other "#" line
-// holding the separator between names, which names the columns.
+// Reads the layout of `text` (UTF-8, LF line ends): its header lines (decks/deck_header.h),
+// of which a "#" line holding the separator between names names the columns, its separator,
+// its header row and the columns of the three forms.
 DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options);
 
 }  // namespace lexbrio

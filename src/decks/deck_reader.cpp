@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.h"
 #include "decks/learner_text.h"
 
 namespace lexbrio {
@@ -109,53 +110,55 @@ bool blankRow(const DelimitedRecord& record, bool ownExport) {
     });
 }
 
-}  // namespace
+// The three columns of the forms, in the order of the forms.
+struct FormColumns {
+    const DeckColumn* columns[kFormCount];
 
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
-    DeckReading result;
-    const DecodedText decoded = decodeText(bytes);
-    DeckLayout layout = readDeckLayout(decoded.text, options);
-    if (!layout.error.empty()) {
-        result.error = std::move(layout.error);
-        return result;
-    }
-    result.encoding = decoded.encoding;
-    result.byteOrderMark = decoded.byteOrderMark;
-    result.separator = layout.separator;
-    result.separatorSource = layout.separatorSource;
-    result.headerSeparator = layout.headerSeparator;
-    result.english = layout.english;
-    result.foreign = layout.foreign;
-    result.plural = layout.plural;
-    result.columnsGuessed = layout.columnsGuessed;
-    result.columnNames = layout.columnNames;
-    result.columnNamesSource = layout.columnNamesSource;
-    result.metaColumns = layout.metaColumns;
-    result.columnCount = layout.columnCount;
-    result.headerRowLine = layout.headerRowLine;
-    result.ownExport = layout.ownExport;
+    explicit FormColumns(const DeckLayout& layout)
+        : columns{&layout.english, &layout.foreign, &layout.plural} {}
+    const DeckColumn& operator[](Form form) const { return *columns[formIndex(form)]; }
+};
 
-    std::vector<DeckChange>& changes = result.changes;
-    addLineChanges(changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
-    addLineChanges(changes, DeckChangeKind::unreadable, decoded.unreadable);
-
-    const DeckColumn* const columns[kFormCount] = {&layout.english, &layout.foreign,
-                                                   &layout.plural};
+// How the texts are cleaned: as they stand for export's own text; with their tags left out
+// when the #html: line says so or, without one, when a text holds a tag.
+TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, HtmlSource& html) {
     TextCleaning cleaning{layout.ownExport, false};
     if (layout.html) {
         cleaning.html = *layout.html;
-        result.html = *layout.html ? HtmlSource::header : HtmlSource::none;
+        html = *layout.html ? HtmlSource::header : HtmlSource::none;
     } else if (!layout.ownExport) {
-        const bool found =
+        cleaning.html =
             std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
-                return std::any_of(std::begin(columns), std::end(columns),
-                                   [&](const auto* c) { return holdsHtml(field(record, *c)); });
+                return std::any_of(std::begin(kForms), std::end(kForms), [&](Form form) {
+                    return holdsHtml(field(record, columns[form]));
+                });
             });
-        cleaning.html = found;
-        result.html = found ? HtmlSource::detected : HtmlSource::none;
+        html = cleaning.html ? HtmlSource::detected : HtmlSource::none;
     }
+    return cleaning;
+}
 
-    LearnerText learner;
+// Why the word of these texts is left out, if it is.
+std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
+                                             bool ownExport) {
+    if (!ownExport && english.text.empty()) {
+        return DeckChangeKind::noEnglish;
+    }
+    if (!ownExport && foreign.text.empty()) {
+        return DeckChangeKind::noForeign;
+    }
+    if (english.unshowable || foreign.unshowable) {
+        return DeckChangeKind::unshowableWord;
+    }
+    return std::nullopt;
+}
+
+// Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
+// first row that is not blank, for Anki's deck column; none when every row is.
+const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning,
+                                 LearnerText& learner, DeckReading& result) {
+    const FormColumns columns(layout);
+    std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
     const DelimitedRecord* firstRow = nullptr;
     for (const DelimitedRecord& record : layout.records) {
@@ -168,22 +171,13 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
         }
         CleanedText texts[kFormCount];
         for (const Form form : kForms) {
-            texts[formIndex(form)] =
-                learner.clean(field(record, *columns[formIndex(form)]), cleaning,
-                              static_cast<std::size_t>(storedLength(form)));
+            texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
+                                                   static_cast<std::size_t>(storedLength(form)));
         }
-        const CleanedText& english = texts[formIndex(Form::english)];
-        const CleanedText& foreign = texts[formIndex(Form::foreign)];
-        std::optional<DeckChangeKind> leftOut;
-        if (!layout.ownExport && english.text.empty()) {
-            leftOut = DeckChangeKind::noEnglish;
-        } else if (!layout.ownExport && foreign.text.empty()) {
-            leftOut = DeckChangeKind::noForeign;
-        } else if (english.unshowable || foreign.unshowable) {
-            leftOut = DeckChangeKind::unshowableWord;
-            unshowableLeftOut = true;
-        }
+        const std::optional<DeckChangeKind> leftOut = leftOutBecause(
+            texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
         if (leftOut) {
+            unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
             changes.push_back({*leftOut, record.line, 1, std::nullopt, false});
             continue;
         }
@@ -193,7 +187,7 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
             changes.push_back(
                 {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
         }
-        DeckWord word;
+        DeckWord& word = result.words.emplace_back();
         word.line = record.line;
         char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
                                            word.entry.plural};
@@ -202,10 +196,14 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
             addTextChanges(changes, text, record.line, form, false);
             setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
         }
-        result.words.push_back(word);
     }
     result.unshowableScript = result.words.empty() && unshowableLeftOut;
+    return firstRow;
+}
 
+// The title from the #deck: line, else from Anki's deck column on the first row.
+void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, LearnerText& learner,
+               DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
@@ -216,21 +214,46 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
         result.titleSource = TitleSource::deckColumn;
         result.titleLine = firstRow->line;
     }
-    if (title) {
-        const CleanedText text = learner.clean(*title, {layout.ownExport, false},
-                                               static_cast<std::size_t>(kStoredTitleLength));
-        if (text.unshowable) {
-            result.titleSource = TitleSource::none;
-            changes.push_back(
-                {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
-            result.titleLine = 0;
-        } else {
-            result.title = text.text;
-            addTextChanges(changes, text, result.titleLine, std::nullopt, true);
-        }
+    if (!title) {
+        return;
     }
-    std::stable_sort(changes.begin(), changes.end(),
+    const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+                                           static_cast<std::size_t>(kStoredTitleLength));
+    if (text.unshowable) {
+        result.titleSource = TitleSource::none;
+        result.changes.push_back(
+            {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        result.titleLine = 0;
+    } else {
+        result.title = text.text;
+        addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
+    }
+}
+
+}  // namespace
+
+DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+    DeckReading result;
+    const DecodedText decoded = decodeText(bytes);
+    DeckLayout layout = readDeckLayout(decoded.text, options);
+    if (!layout.error.empty()) {
+        result.error = std::move(layout.error);
+        return result;
+    }
+    result.encoding = decoded.encoding;
+    result.byteOrderMark = decoded.byteOrderMark;
+    addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
+    addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
+
+    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    LearnerText learner;
+    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
+    readTitle(layout, firstRow, learner, result);
+    std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+    layout.records.clear();
+    layout.records.shrink_to_fit();
+    result.layout = std::move(layout);
     return result;
 }
 
@@ -297,15 +320,6 @@ std::string changeText(const DeckChange& change) {
     const std::string place =
         change.form ? std::string(formName(*change.form)) + " text" : std::string("title");
     return place + ": " + countedWords(change.kind, change.count);
-}
-
-std::string withThousands(long long number) {
-    std::string digits = std::to_string(number);
-    const std::size_t sign = number < 0 ? 1 : 0;
-    for (std::size_t at = digits.size(); at > sign + 3; at -= 3) {
-        digits.insert(at - 3, 1, ',');
-    }
-    return digits;
 }
 
 }  // namespace lexbrio

@@ -77,19 +77,9 @@ struct DeckReading {
 
     TextEncoding encoding = TextEncoding::utf8;
     bool byteOrderMark = false;
-    std::string separator;  // "\t", ",", ...; a notes program's sign with its spaces: " - "
-    SeparatorSource separatorSource = SeparatorSource::detected;
-    std::optional<char> headerSeparator;  // what the file's #separator: says, when it says
-    DeckColumn english;
-    DeckColumn foreign;
-    DeckColumn plural;                     // number 0: no plural
-    bool columnsGuessed = false;           // neither the user nor the column names chose them
-    std::vector<std::string> columnNames;  // empty when the file names no columns
-    ColumnNamesSource columnNamesSource = ColumnNamesSource::none;
-    std::vector<int> metaColumns;  // Anki's columns that no word is taken from
-    int columnCount = 0;
-    int headerRowLine = 0;   // the header row left out; 0 when there is none
-    bool ownExport = false;  // export's own header: every text taken as it stands
+    // How the words were found: the separator, the columns, the header row. Its records have
+    // become the words and are no longer held.
+    DeckLayout layout;
     HtmlSource html = HtmlSource::none;
     std::string title;  // code page 437, within what a list file holds
     TitleSource titleSource = TitleSource::none;
@@ -120,8 +110,5 @@ std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines =
 
 // One change, for a line of its own: "foreign text cut to 26 characters".
 std::string changeText(const DeckChange& change);
-
-// `number` with a comma between thousands: "1,204".
-std::string withThousands(long long number);
 
 }  // namespace lexbrio

@@ -84,4 +84,30 @@ std::string delimitedField(std::string_view field, char separator, bool alwaysQu
     return out;
 }
 
+std::string_view trimmedSpaces(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool blankRecord(const DelimitedRecord& record) {
+    return record.fields.size() == 1 && trimmedSpaces(record.fields[0]).empty();
+}
+
+std::vector<std::string> splitTrimmed(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.emplace_back(trimmedSpaces(text.substr(0, at)));
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(at + separator.size());
+    }
+}
+
 }  // namespace lexbrio

@@ -2,6 +2,7 @@
 // quoted as RFC 4180 has it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,20 @@ class DelimitedReader {
 // Every record of `text`, as DelimitedReader reads them.
 std::vector<DelimitedRecord> readDelimited(std::string_view text, char separator,
                                            int firstLine = 1);
+
+// How many records a look at a file's first lines takes (the separator detection, the column
+// choice), as a spreadsheet program looks at the first lines of a file it opens.
+inline constexpr std::size_t kSampleRows = 20;
+
+// `text` without the spaces and tabs at either end.
+std::string_view trimmedSpaces(std::string_view text);
+
+// A record of one field of spaces alone: a blank line.
+bool blankRecord(const DelimitedRecord& record);
+
+// `text` split at every `separator`, without quotes, each part without its spaces at either
+// end: "a, b" at "," is "a" and "b".
+std::vector<std::string> splitTrimmed(std::string_view text, std::string_view separator);
 
 // `field` written so that readDelimited gives it back: quoted (its quotes doubled) when it
 // holds the separator, a quote or a line break, or when `alwaysQuote`.

@@ -17,12 +17,8 @@ namespace {
 
 constexpr std::string_view kSoundStart = "[sound:";
 
-bool isAsciiLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isAsciiAlnum(char c) {
-    return isAsciiLetter(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9');
+    return isAsciiLetter(c) || isAsciiDigit(c);
 }
 
 bool isAsciiSpace(char c) {
@@ -49,7 +45,7 @@ std::optional<Tag> tagAt(std::string_view text, std::size_t pos) {
     while (i < text.size() && isAsciiAlnum(text[i])) {
         ++i;
     }
-    if (i == start || !isAsciiLetter(static_cast<unsigned char>(text[start]))) {
+    if (i == start || !isAsciiLetter(text[start])) {
         return std::nullopt;
     }
     if (i < text.size() && text[i] != '>' && text[i] != '/' && !isAsciiSpace(text[i])) {
@@ -106,14 +102,7 @@ std::optional<char32_t> entityCharacter(std::string_view name) {
     }
     char32_t value = 0;
     for (const char c : digits) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        }
+        const int digit = hex ? asciiHexValue(c) : (isAsciiDigit(c) ? c - '0' : -1);
         if (digit < 0) {
             return std::nullopt;
         }
@@ -221,7 +210,7 @@ struct LearnerText::Conversion {
 
     bool isLetter(char32_t ch) const {
         if (locale == static_cast<locale_t>(nullptr)) {
-            return ch >= 0x80 || isAsciiLetter(ch);
+            return ch >= 0x80 || isAsciiLetter(static_cast<char>(ch));
         }
         return ::iswalpha_l(static_cast<wint_t>(ch), locale) != 0;
     }

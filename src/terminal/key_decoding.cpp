@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "console/keys.h"
+#include "terminal/escape_sequence_keys.h"
 
 namespace lexbrio {
 namespace {
@@ -21,8 +22,6 @@ constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
 // A string sequence (OSC and the like) may also end with the bell.
 constexpr unsigned char kStringEndBell = kBell;
-// The most a modifier parameter can say (xterm's 1 + Shift, Alt, Ctrl, Meta).
-constexpr int kLargestModifier = 16;
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(50);
 
 Key extended(std::uint8_t scanCode) {
@@ -40,209 +39,6 @@ bool isFinal(unsigned char byte) {
 }
 bool isParameterOrIntermediate(unsigned char byte) {
     return byte >= 0x20 && byte <= 0x3F;
-}
-
-// The numbers of a parameter string such as "1;5" (an empty one is 1); sub-parameters after
-// ':' are left out. Nothing when it holds more than digits and separators, as the private
-// forms (mouse reports, answers to queries) do.
-std::optional<std::vector<int>> numbersOf(std::string_view parameters) {
-    std::vector<int> numbers;
-    if (parameters.empty()) {
-        return numbers;
-    }
-    int value = 0;
-    bool any = false;
-    bool inSub = false;
-    for (const char c : parameters) {
-        if (c >= '0' && c <= '9') {
-            if (!inSub) {
-                value = value * 10 + (c - '0');
-                any = true;
-                if (value > 9999) {
-                    return std::nullopt;
-                }
-            }
-        } else if (c == ';') {
-            numbers.push_back(any ? value : 1);
-            value = 0;
-            any = false;
-            inSub = false;
-        } else if (c == ':') {
-            inSub = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    numbers.push_back(any ? value : 1);
-    return numbers;
-}
-
-bool isModifier(int value) {
-    return value >= 1 && value <= kLargestModifier;
-}
-
-// A key of letter form (ESC [ B, ESC [ 1 ; 5 B, ESC O B, ESC O 5 B): no parameters, 1 with a
-// modifier, or the modifier alone.
-bool letterParameters(const std::vector<int>& numbers) {
-    switch (numbers.size()) {
-        case 0:
-            return true;
-        case 1:
-            return isModifier(numbers[0]);
-        case 2:
-            return numbers[0] == 1 && isModifier(numbers[1]);
-        default:
-            return false;
-    }
-}
-
-std::optional<std::uint8_t> letterKey(char final) {
-    switch (final) {
-        case 'A':
-        case 'a':  // rxvt: Shift (after CSI) or Ctrl (after SS3)
-            return scan::kUp;
-        case 'B':
-        case 'b':
-            return scan::kDown;
-        case 'C':
-        case 'c':
-            return scan::kRight;
-        case 'D':
-        case 'd':
-            return scan::kLeft;
-        case 'H':
-            return scan::kHome;
-        case 'F':
-            return scan::kEnd;
-        case 'E':  // the keypad's 5, xterm
-        case 'G':  // and the Linux console
-            return scan::kKeypadCentre;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return scan::functionKey(final - 'P' + 1);
-        default:
-            return std::nullopt;
-    }
-}
-
-// ESC [ n ~, and rxvt's ESC [ n ^ (Ctrl), $ (Shift) and @ (both).
-std::optional<std::uint8_t> numberedKey(int number) {
-    switch (number) {
-        case 1:
-        case 7:
-            return scan::kHome;
-        case 2:
-            return scan::kInsert;
-        case 3:
-            return scan::kDelete;
-        case 4:
-        case 8:
-            return scan::kEnd;
-        case 5:
-            return scan::kPageUp;
-        case 6:
-            return scan::kPageDown;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return scan::functionKey(number - 10);
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return scan::functionKey(number - 11);
-        case 23:
-        case 24:
-            return scan::functionKey(number - 12);
-        default:
-            return std::nullopt;
-    }
-}
-
-bool isNumberedFinal(char final) {
-    return final == '~' || final == '^' || final == '$' || final == '@';
-}
-
-// st's keys with keypad transmit off: Insert and Delete, alone and with Shift or Ctrl, and
-// Home and End with Shift or Ctrl, each sent as the control the key would have a terminal do.
-// (Ctrl+Delete's ESC [ M is the start of a mouse report; see expire().)
-std::optional<std::uint8_t> stKey(std::string_view parameters, char final) {
-    struct Form {
-        std::string_view parameters;
-        char final;
-        std::uint8_t key;
-    };
-    static constexpr Form kForms[] = {
-        {"4", 'h', scan::kInsert}, {"4", 'l', scan::kInsert}, {"", 'L', scan::kInsert},
-        {"", 'P', scan::kDelete},  {"2", 'K', scan::kDelete}, {"2", 'J', scan::kHome},
-        {"", 'K', scan::kEnd},     {"", 'J', scan::kEnd},
-    };
-    for (const Form& form : kForms) {
-        if (form.parameters == parameters && form.final == final) {
-            return form.key;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Key> csiKey(std::string_view parameters, char final) {
-    if (const auto key = stKey(parameters, final)) {
-        return extended(*key);
-    }
-    const auto numbers = numbersOf(parameters);
-    if (!numbers) {
-        return std::nullopt;
-    }
-    if (isNumberedFinal(final)) {
-        if (numbers->empty() || numbers->size() > 2) {
-            return std::nullopt;
-        }
-        if (const auto key = numberedKey((*numbers)[0])) {
-            return extended(*key);
-        }
-        return std::nullopt;
-    }
-    if (!letterParameters(*numbers)) {
-        return std::nullopt;
-    }
-    if (const auto key = letterKey(final)) {
-        return extended(*key);
-    }
-    return std::nullopt;
-}
-
-// The keypad in application mode: ESC O p is 0, ESC O M is Enter, and so on.
-std::optional<Key> keypadKey(char final) {
-    static constexpr char kKeypad[] = "*+,-./0123456789";  // ESC O j to ESC O y
-    if (final >= 'j' && final <= 'y') {
-        return character(static_cast<std::uint8_t>(kKeypad[final - 'j']));
-    }
-    if (final == 'M') {
-        return character(kEnter);
-    }
-    if (final == 'X') {
-        return character('=');
-    }
-    return std::nullopt;
-}
-
-std::optional<Key> ss3Key(std::string_view parameters, char final) {
-    const auto numbers = numbersOf(parameters);
-    if (!numbers || !letterParameters(*numbers)) {
-        return std::nullopt;
-    }
-    if (const auto key = letterKey(final)) {
-        return extended(*key);
-    }
-    if (numbers->empty()) {
-        return keypadKey(final);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -486,10 +282,7 @@ void KeyDecoder::finishSequence(std::vector<Key>& out) {
     const std::string_view parameters = body.substr(0, body.size() - 1);
     std::optional<Key> decoded;
     if (kind == State::linuxFunction) {
-        // ESC [ [ A to ESC [ [ E: F1 to F5.
-        if (final >= 'A' && final <= 'E') {
-            decoded = extended(scan::functionKey(final - 'A' + 1));
-        }
+        decoded = linuxFunctionKey(final);
     } else if (kind == State::ss3) {
         decoded = ss3Key(parameters, final);
     } else if (body == "M") {
@@ -534,89 +327,23 @@ void KeyDecoder::takeMouseByte(unsigned char byte, std::vector<Key>& out) {
 }
 
 void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
-    auto append = [&] {
-        if (sequence_.size() < kLongestSequence) {
-            sequence_.push_back(static_cast<char>(byte));
-        } else {
-            overlong_ = true;
-        }
-    };
-    // A byte that cannot belong to the sequence under way ends it unfinished: CAN and SUB
-    // cancel it, Esc starts another, anything else is a key of its own.
-    auto abandon = [&] {
-        reset();
-        if (byte != kCancel && byte != kSubstitute) {
-            ground(byte, out);
-        }
-    };
     switch (state_) {
         case State::ground:
             ground(byte, out);
             return;
         case State::utf8:
-            if ((byte & 0xC0) != 0x80) {
-                out.push_back(outsideCodePage());  // the character was cut short
-                reset();
-                ground(byte, out);
-                return;
-            }
-            codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
-            if (--remaining_ == 0) {
-                const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
-                                   !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
-                out.push_back(valid ? decodeCharacter(codePoint_) : outsideCodePage());
-                reset();
-            }
+            takeUtf8(byte, out);
             return;
         case State::escape:
             startEscape(byte, out);
             return;
         case State::csi:
-            if (byte == '[' && sequence_.size() == 2) {
-                state_ = State::linuxFunction;
-                append();
-            } else if (byte == '$' && sequence_.size() > 2 &&
-                       sequence_.find_first_not_of("0123456789;", 2) == std::string::npos) {
-                // rxvt's Shift form (ESC [ 2 $) ends with what is otherwise an intermediate.
-                append();
-                finishSequence(out);
-            } else if (isParameterOrIntermediate(byte)) {
-                append();
-            } else if (isFinal(byte)) {
-                append();
-                finishSequence(out);
-            } else {
-                abandon();
-            }
-            return;
         case State::ss3:
-            if (isParameterOrIntermediate(byte)) {
-                append();
-            } else if (isFinal(byte)) {
-                append();
-                finishSequence(out);
-            } else {
-                abandon();
-            }
-            return;
         case State::linuxFunction:
-            if (isFinal(byte)) {
-                append();
-                finishSequence(out);
-            } else {
-                abandon();
-            }
+            takeSequenceByte(byte, out);
             return;
         case State::string:
-            if (byte == kStringEndBell) {
-                reset();
-            } else if (byte == kEscape) {
-                state_ = State::stringEscape;
-            } else if (byte == kCancel || byte == kSubstitute) {
-                reset();
-            } else {
-                overlong_ = true;  // content: more than the introducer was seen
-            }
+            takeStringByte(byte);
             return;
         case State::stringEscape:
             reset();
@@ -630,6 +357,71 @@ void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
         case State::mouse:
             takeMouseByte(byte, out);
             return;
+    }
+}
+
+void KeyDecoder::takeUtf8(unsigned char byte, std::vector<Key>& out) {
+    if ((byte & 0xC0) != 0x80) {
+        out.push_back(outsideCodePage());  // the character was cut short
+        reset();
+        ground(byte, out);
+        return;
+    }
+    codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
+    if (--remaining_ == 0) {
+        const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
+                           !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
+        out.push_back(valid ? decodeCharacter(codePoint_) : outsideCodePage());
+        reset();
+    }
+}
+
+// A byte of CSI, SS3 or the Linux console's ESC [ [: parameters and intermediates are held,
+// a final byte completes the sequence.
+void KeyDecoder::takeSequenceByte(unsigned char byte, std::vector<Key>& out) {
+    if (state_ == State::csi && byte == '[' && sequence_.size() == 2) {
+        state_ = State::linuxFunction;
+        hold(byte);
+    } else if (state_ == State::csi && byte == '$' && sequence_.size() > 2 &&
+               sequence_.find_first_not_of("0123456789;", 2) == std::string::npos) {
+        // rxvt's Shift form (ESC [ 2 $) ends with what is otherwise an intermediate.
+        hold(byte);
+        finishSequence(out);
+    } else if (state_ != State::linuxFunction && isParameterOrIntermediate(byte)) {
+        hold(byte);
+    } else if (isFinal(byte)) {
+        hold(byte);
+        finishSequence(out);
+    } else {
+        abandon(byte, out);
+    }
+}
+
+// The body of OSC, DCS and the like, which ends with ST (ESC \) or BEL and is no key.
+void KeyDecoder::takeStringByte(unsigned char byte) {
+    if (byte == kStringEndBell || byte == kCancel || byte == kSubstitute) {
+        reset();
+    } else if (byte == kEscape) {
+        state_ = State::stringEscape;
+    } else {
+        overlong_ = true;  // content: more than the introducer was seen
+    }
+}
+
+void KeyDecoder::hold(unsigned char byte) {
+    if (sequence_.size() < kLongestSequence) {
+        sequence_.push_back(static_cast<char>(byte));
+    } else {
+        overlong_ = true;
+    }
+}
+
+// A byte that cannot belong to the sequence under way ends it unfinished: CAN and SUB cancel
+// it, Esc starts another, anything else is a key of its own.
+void KeyDecoder::abandon(unsigned char byte, std::vector<Key>& out) {
+    reset();
+    if (byte != kCancel && byte != kSubstitute) {
+        ground(byte, out);
     }
 }
 

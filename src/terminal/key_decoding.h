@@ -68,17 +68,24 @@ class KeyDecoder {
     // an unfinished character is a character outside the code page.
     std::vector<Key> expire();
 
-    // How many bytes of an unfinished escape sequence are held for the rest of it.
+    // How many bytes of an unfinished escape sequence are held for the rest of it. Only the
+    // tests ask (the fuzzer holds it to kLongestSequence); it reads what no test support can.
     std::size_t heldBytes() const { return sequence_.size(); }
 
   private:
     enum class State { ground, utf8, escape, csi, linuxFunction, ss3, string, stringEscape, mouse };
 
+    // One byte, by the state it comes in: each state's bytes have a function of their own.
     void take(unsigned char byte, std::vector<Key>& out);
     void ground(unsigned char byte, std::vector<Key>& out);
+    void takeUtf8(unsigned char byte, std::vector<Key>& out);
     void startEscape(unsigned char byte, std::vector<Key>& out);
-    void finishSequence(std::vector<Key>& out);
+    void takeSequenceByte(unsigned char byte, std::vector<Key>& out);
+    void takeStringByte(unsigned char byte);
     void takeMouseByte(unsigned char byte, std::vector<Key>& out);
+    void hold(unsigned char byte);
+    void abandon(unsigned char byte, std::vector<Key>& out);
+    void finishSequence(std::vector<Key>& out);
     std::optional<Key> terminalKey(std::string_view bytes) const;
     void reset();
 

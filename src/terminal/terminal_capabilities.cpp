@@ -1,5 +1,6 @@
 #include "terminal/terminal_capabilities.h"
 
+#include "base/ascii.h"
 #include "console/keys.h"
 
 // The terminal library's own functions (setupterm, tigetstr, tiparm), without curses'
@@ -18,7 +19,7 @@ std::size_t paddingMarkLength(std::string_view text) {
     }
     std::size_t end = 2;
     bool digits = false;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) {
+    while (end < text.size() && (isAsciiDigit(text[end]) || text[end] == '.')) {
         digits = digits || text[end] != '.';
         ++end;
     }

@@ -1,8 +1,12 @@
 #include "terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "base/posix_io.h"
 #include "terminal/character_locale.h"
@@ -33,6 +37,23 @@ termios programModes(termios modes) {
     return modes;
 }
 
+// Why the terminal database could not be read, where the reason is the system's and not the
+// database's: setupterm says only "not found" when it could not open a file of it, or
+// allocate. `error` is errno right after it failed.
+std::optional<std::string> systemShortage(int error) {
+    if (error == ENOMEM) {
+        return std::strerror(ENOMEM);
+    }
+    const int spare = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0 && (errno == EMFILE || errno == ENFILE)) {
+        return std::strerror(errno);
+    }
+    if (spare >= 0) {
+        close(spare);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string takeOverBytes(const TerminalHandover& handover) {
@@ -56,9 +77,19 @@ TerminalSession::~TerminalSession() {
 bool TerminalSession::loadDescription() {
     const char* term = std::getenv("TERM");
     const std::string name = term != nullptr ? term : "";
-    if (!name.empty() && loadTerminalDescription(name.c_str(), STDOUT_FILENO)) {
+    // A description that could not be read for want of a descriptor or memory is not missing.
+    const auto loads = [this](const char* type) {
+        if (loadTerminalDescription(type, STDOUT_FILENO)) {
+            return true;
+        }
+        if (const auto shortage = systemShortage(errno)) {
+            error_ = "lexbrio cannot read the terminal database: " + *shortage + ".";
+        }
+        return false;
+    };
+    if (!name.empty() && loads(name.c_str())) {
         handover_ = readHandover(name);
-    } else if (loadTerminalDescription(kFallbackTerm, STDOUT_FILENO)) {
+    } else if (error_.empty() && loads(kFallbackTerm)) {
         handover_ = readHandover(kFallbackTerm);
         addLine(warning_, !name.empty()
                               ? "lexbrio: the terminal database has no \"" + name + "\"; used " +
@@ -66,8 +97,10 @@ bool TerminalSession::loadDescription() {
                               : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
                                     "'s description.");
     } else {
-        error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
-                 kFallbackTerm + " is in the terminal database.";
+        if (error_.empty()) {
+            error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
+                     kFallbackTerm + " is in the terminal database.";
+        }
         return false;
     }
     capabilities_ = readCapabilities();

@@ -1,12 +1,8 @@
 #include "wordlist/list_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "base/bounded_read.h"
 
 namespace lexbrio {
 
@@ -39,21 +35,6 @@ bool holdsUnstorableByte(const WordList& list) {
     return false;
 }
 
-ReadResult cannotRead(int error) {
-    return ReadResult{ReadOutcome::cannotOpen, std::strerror(error)};
-}
-
-ReadResult tooLarge(long long size) {
-    return ReadResult{ReadOutcome::tooLarge,
-                      "it is too large to be a list (" + std::to_string(size) + " bytes)"};
-}
-
-// Closes a descriptor on every way out of the reader.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
-
 }  // namespace
 
 SaveResult addListFile(SaveBatch& batch, const WordList& list, const std::string& path) {
@@ -70,50 +51,20 @@ SaveResult writeListFile(const WordList& list, const std::string& path) {
 }
 
 ReadResult readListFile(WordList& list, const std::string& path) {
-    // O_NONBLOCK, kept for the reads: an ordinary file ignores it, a FIFO put in place of a
-    // listed name opens at once instead of waiting for a writer, and a device or /proc file
-    // answers a read instead of waiting for data.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return cannotRead(errno);
-    }
-    const FileCloser closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return cannotRead(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return cannotRead(EISDIR);  // the system's own words for it
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return ReadResult{ReadOutcome::notOrdinaryFile, "it is not an ordinary file"};
-    }
-    if (status.st_size > kMaxListFileBytes) {
-        return tooLarge(status.st_size);
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[16384];
-    for (;;) {
-        // An interrupted read is not retried: the signal may be the user ending the program.
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            return cannotRead(errno);
-        }
-        if (got == 0) {
+    BoundedRead read = readOrdinaryFile(
+        path, ReadBound{static_cast<std::size_t>(kMaxListFileBytes), kListDataEnd});
+    switch (read.outcome) {
+        case BoundedReadOutcome::read:
             break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        // Nothing behind the first byte 26 is ever read.
-        if (std::memchr(buffer, kListDataEnd, static_cast<std::size_t>(got)) != nullptr) {
-            break;
-        }
-        // A file that grew after fstat, or one whose size fstat does not know (/proc).
-        if (static_cast<long long>(bytes.size()) > kMaxListFileBytes) {
-            return tooLarge(static_cast<long long>(bytes.size()));
-        }
+        case BoundedReadOutcome::failed:
+            return ReadResult{ReadOutcome::cannotOpen, read.reason()};
+        case BoundedReadOutcome::notOrdinaryFile:
+            return ReadResult{ReadOutcome::notOrdinaryFile, read.reason()};
+        case BoundedReadOutcome::tooLarge:
+            return ReadResult{ReadOutcome::tooLarge, "it is too large to be a list (" +
+                                                         std::to_string(read.size) + " bytes)"};
     }
-    return readOwnedListBytes(list, std::move(bytes));
+    return readOwnedListBytes(list, std::move(read.bytes));
 }
 
 }  // namespace lexbrio

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ascii.h"
 #include "wordlist/list_utf8.h"
 
 namespace lexbrio {
@@ -48,23 +49,8 @@ long lineCount(std::string_view view) {
 bool isCountSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
 }
-bool isDecimal(char c) {
-    return c >= '0' && c <= '9';
-}
 bool isOctal(char c) {
     return c >= '0' && c <= '7';
-}
-int hexValue(char c) {
-    if (isDecimal(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Counts beyond any list size are all the same to the reader; saturating keeps them in range.
@@ -143,7 +129,7 @@ class ListReader {
             negative = view_[position_] == '-';
             ++position_;
         }
-        if (atEnd() || !isDecimal(view_[position_])) {
+        if (atEnd() || !isAsciiDigit(view_[position_])) {
             failed_ = true;
             return false;
         }
@@ -158,10 +144,10 @@ class ListReader {
                 }
             } else if (position_ + 1 < view_.size() &&
                        (view_[position_] == 'x' || view_[position_] == 'X') &&
-                       hexValue(view_[position_ + 1]) >= 0) {
+                       asciiHexValue(view_[position_ + 1]) >= 0) {
                 ++position_;
-                while (!atEnd() && hexValue(view_[position_]) >= 0) {
-                    value = grow(value, 16, hexValue(view_[position_++]));
+                while (!atEnd() && asciiHexValue(view_[position_]) >= 0) {
+                    value = grow(value, 16, asciiHexValue(view_[position_++]));
                 }
             }
         }
@@ -183,7 +169,7 @@ class ListReader {
     long readDecimal(bool negative) {
         const std::size_t start = position_;
         long value = 0;
-        while (!atEnd() && isDecimal(view_[position_])) {
+        while (!atEnd() && isAsciiDigit(view_[position_])) {
             value = grow(value, 10, view_[position_++] - '0');
         }
         if (negative || fits(value)) {
@@ -275,10 +261,6 @@ std::string listFileBytes(const WordList& list) {
         appendText(out, entry.plural, kMaxTextLength);
     }
     return out;
-}
-
-ReadResult readListBytes(WordList& list, std::string_view bytes) {
-    return readListData(list, std::string(bytes));
 }
 
 ReadResult readOwnedListBytes(WordList& list, std::string&& bytes) {

@@ -40,10 +40,8 @@ struct ReadResult {
 
 // Reads the bytes of a list file into `list` (title, wordCount, entries) only when they hold a
 // whole list; otherwise `list` is left exactly as it was. loadNesting is never touched.
-// Nothing behind the first byte 26 is read, and UTF-8 data is read as its characters.
-ReadResult readListBytes(WordList& list, std::string_view bytes);
-
-// The same, taking over the bytes, so that a file's bytes stay the only copy of them in memory.
+// Nothing behind the first byte 26 is read, and UTF-8 data is read as its characters. The
+// bytes are taken over, so that a file's bytes stay the only copy of them in memory.
 ReadResult readOwnedListBytes(WordList& list, std::string&& bytes);
 
 }  // namespace lexbrio

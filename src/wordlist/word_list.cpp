@@ -2,10 +2,6 @@
 
 namespace lexbrio {
 
-void resetWordList(WordList& list) {
-    list = WordList{};
-}
-
 void setText(char* field, const char* text, int limit) {
     int length = 0;
     while (length < limit && text[length] != '\0') {

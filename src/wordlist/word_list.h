@@ -44,9 +44,6 @@ struct WordList {
     char title[kMaxTitleLength + 1] = "None";
 };
 
-// The start state: no words, title "None", every text empty.
-void resetWordList(WordList& list);
-
 // Copies at most `limit` bytes of `text` (up to its first zero) into `field`, zero-terminated.
 void setText(char* field, const char* text, int limit);
 

@@ -12,12 +12,14 @@
 
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
+#include "support/word_lists.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_list.h"
 
 namespace {
 
 using namespace lexbrio;
+using lexbrio::testing::readListBytes;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "deck reader fuzz: %s\n", what);
@@ -125,7 +127,7 @@ std::string wordsText(const WordList& list, int times) {
 void checkRoundTrip(const WordList& list, bool twice) {
     const std::vector<WordList> lists(twice ? 2 : 1, list);
     const DeckReading read = readDeck(flashcardText(lists, list.title));
-    if (!read.error.empty() || !read.ownExport) {
+    if (!read.error.empty() || !read.layout.ownExport) {
         fail("export's text is not read as export's own");
     }
     if (read.title != list.title) {

@@ -22,6 +22,7 @@ namespace {
 
 using namespace lexbrio;
 using lexbrio::testing::filledWordList;
+using lexbrio::testing::readListBytes;
 using lexbrio::testing::wordListDifference;
 
 [[noreturn]] void fail(const char* what) {

@@ -8,6 +8,7 @@
 #include "app/version.h"
 #include "console/console.h"
 #include "pictures/screen_svg.h"
+#include "support/headless.h"
 #include "support/word_lists.h"
 #include "wordlist/list_file.h"
 
@@ -105,7 +106,7 @@ class PictureBackend : public HeadlessBackend {
 
 bool screenShows(const Screen& screen, const std::string& text) {
     for (int row = 1; row <= screen.height(); ++row) {
-        if (screen.rowText(row).find(text) != std::string::npos) {
+        if (testing::rowText(screen, row).find(text) != std::string::npos) {
             return true;
         }
     }
@@ -116,7 +117,7 @@ bool screenShows(const Screen& screen, const std::string& text) {
 std::string screenText(const Screen& screen) {
     std::string text;
     for (int row = 1; row <= screen.height(); ++row) {
-        text += "\n|" + screen.rowText(row);
+        text += "\n|" + testing::rowText(screen, row);
     }
     return text;
 }
@@ -137,7 +138,7 @@ std::string drawScene(const Scene& scene) {
         }
     }
     // The program's one word list starts each run as the program starts.
-    resetWordList(wordList);
+    testing::resetWordList(wordList);
     auto backend = std::make_unique<PictureBackend>(scene.keys);
     PictureBackend& watched = *backend;
     std::optional<Screen> picture;
@@ -151,7 +152,7 @@ std::string drawScene(const Scene& scene) {
         }
         picture = std::move(watched.picture);
     }
-    resetWordList(wordList);
+    testing::resetWordList(wordList);
     if (!picture) {
         throw std::runtime_error(scene.file +
                                  ": the program did not wait for a key after the last one");

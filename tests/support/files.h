@@ -1,5 +1,5 @@
-// Test support for files on disk: the list file fixtures, reading files and directories, a
-// file size limit that makes writes fail, and a FIFO that cannot hang a test.
+// Test support for files on disk: the list file fixtures, reading files and directories, one file
+// saved on its own, a file size limit that makes writes fail, and a FIFO that cannot hang a test.
 #pragma once
 
 #include <fcntl.h>
@@ -19,7 +19,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "base/safe_save.h"
 
 namespace lexbrio::testing {
 
@@ -31,6 +34,17 @@ inline std::filesystem::path listFixture(const std::string& name) {
 inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One file saved as a batch of its own; the program always saves through a batch.
+inline SaveResult saveFile(const std::string& path, std::string bytes,
+                           SaveMode mode = SaveMode::replace) {
+    SaveBatch batch(mode);
+    const SaveResult added = batch.add(path, std::move(bytes));
+    if (!added.saved) {
+        return added;
+    }
+    return batch.commit();
 }
 
 // The number of a process that has ended and been reaped, as a killed save's process is: no

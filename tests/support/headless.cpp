@@ -54,7 +54,7 @@ HeadlessBackend& attachHeadless(KeyScript script, int width, int height, bool la
 void ScreenAtEachKey::show(const Screen& shown) {
     lastShown_.clear();
     for (int row = 1; row <= shown.height(); ++row) {
-        std::string text = shown.rowText(row);
+        std::string text = rowText(shown, row);
         while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
             text.pop_back();
         }
@@ -85,7 +85,7 @@ std::string textAt(int col, int row, int length) {
 }
 
 std::string rowAt(int row) {
-    std::string text = screen().rowText(row);
+    std::string text = rowText(screen(), row);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
         text.pop_back();
     }

@@ -49,6 +49,10 @@ Screen& screen();
 std::string textAt(int col, int row, int length);
 // Whole screen row `row` with trailing blanks removed.
 std::string rowAt(int row);
+// Row `row` of `screen` as code page 437 bytes.
+inline std::string rowText(const Screen& screen, int row) {
+    return screen.text(1, row, screen.width());
+}
 // True when every cell of the `length` cells from (col, row) has foreground `fg`.
 bool colourAt(int col, int row, int length, int fg);
 // The screen as text, one line a row with trailing blanks cut: for failure messages.

@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "support/headless.h"
+#include "support/word_lists.h"
 
 namespace lexbrio::testing {
 

@@ -7,9 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "wordlist/list_format.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio::testing {
+
+// The start state the program's list has: no words, title "None", every text empty. The program
+// never goes back to it; tests do, between runs.
+inline void resetWordList(WordList& list) {
+    list = WordList{};
+}
+
+// A list file's bytes read into `list` as the program reads a file's (readOwnedListBytes), from
+// a copy of them.
+inline ReadResult readListBytes(WordList& list, std::string_view bytes) {
+    return readOwnedListBytes(list, std::string(bytes));
+}
 
 // One word's three texts, for building lists and key scripts in tests.
 struct Word {

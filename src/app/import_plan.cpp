@@ -1,0 +1,180 @@
+#include "app/import_plan.h"
+
+#include <algorithm>
+
+#include "app/list_text.h"
+#include "base/number_text.h"
+#include "base/shown_text.h"
+
+namespace lexbrio {
+namespace {
+
+// The words a dry run shows.
+constexpr std::size_t kShownWords = 5;
+// The line numbers a change's summary gives.
+constexpr std::size_t kSummaryLines = 3;
+
+std::string columnText(const DeckColumn& column) {
+    if (column.number == 0) {
+        return "none";
+    }
+    std::string text = "column " + std::to_string(column.number);
+    if (!column.name.empty()) {
+        text += ", " + inQuotes(shownText(column.name));
+    }
+    return text;
+}
+
+std::string separatorText(const DeckReading& read) {
+    std::string text = shownText(separatorName(read.layout.separator));
+    switch (read.layout.separatorSource) {
+        case SeparatorSource::option:
+            text += ", as --separator says";
+            if (read.layout.headerSeparator &&
+                std::string(1, *read.layout.headerSeparator) != read.layout.separator) {
+                text += " (over the file's #separator:, which says " +
+                        separatorName(std::string(1, *read.layout.headerSeparator)) + ")";
+            }
+            break;
+        case SeparatorSource::header:
+            text += ", as the file's #separator: line says";
+            break;
+        case SeparatorSource::detected:
+            text += ", found in the first lines";
+            break;
+        case SeparatorSource::notesProgram:
+            text += ", as a notes program writes it on every line";
+            break;
+        case SeparatorSource::likeliest:
+            text += ", the likeliest: no separator splits the first lines alike";
+            break;
+    }
+    return text;
+}
+
+std::string titleSourceText(TitleSource source) {
+    switch (source) {
+        case TitleSource::deckHeader:
+            return "from the file's #deck: line";
+        case TitleSource::deckColumn:
+            return "from Anki's deck column";
+        case TitleSource::none:
+            break;
+    }
+    return "from the lists' name";
+}
+
+// "a.DAT, b.DAT, ..., z.DAT": every name when there are few, else the first two and the last.
+std::string namesText(const std::vector<std::string>& names) {
+    std::string text;
+    const bool all = names.size() <= 4;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!all && i == 2) {
+            text += ", ...";
+            i = names.size() - 1;
+        }
+        text += (text.empty() ? "" : ", ") + shownText(names[i]);
+    }
+    return text;
+}
+
+// `text` (code page 437) padded to a text column of the dry run's table.
+std::string padded(std::string_view text) {
+    std::string shown = shownTitle(text);
+    shown.append(static_cast<std::size_t>(kMaxTextLength + 1) -
+                     std::min(text.size(), std::size_t(kMaxTextLength)),
+                 ' ');
+    return shown;
+}
+
+}  // namespace
+
+std::string planText(const ImportPlan& plan) {
+    const DeckReading& read = plan.read;
+    std::string out =
+        "Import of " + plan.shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
+    out += "  separator:  " + separatorText(read) + "\n";
+    out += "  English:    " + columnText(read.layout.english) + "\n";
+    out += "  foreign:    " + columnText(read.layout.foreign) + "\n";
+    out += "  plural:     " + columnText(read.layout.plural) + "\n";
+    if (!read.layout.metaColumns.empty()) {
+        std::string columns;
+        for (const int column : read.layout.metaColumns) {
+            columns += (columns.empty() ? "" : ", ") + std::to_string(column);
+        }
+        out += "  left out:   Anki's note columns " + columns + "\n";
+    }
+    out += "  header row: " +
+           (read.layout.headerRowLine > 0
+                ? "line " + std::to_string(read.layout.headerRowLine) + ", skipped"
+                : std::string("none")) +
+           "\n";
+    if (read.layout.columnNamesSource == ColumnNamesSource::columnsLine) {
+        out += "  names:      from the file's #columns: line\n";
+    } else if (read.layout.columnNamesSource == ColumnNamesSource::nameLine) {
+        out += "  names:      from a # line before the words\n";
+    }
+    if (read.layout.columnsGuessed) {
+        // Names such as Anki's Front and Back are there but say nothing of the language.
+        out += read.layout.columnNames.empty()
+                   ? "  The columns are a guess: no column names chose them; --columns E,F[,P] "
+                     "chooses others.\n"
+                   : "  The columns are a guess: their names do not say which is English; "
+                     "--columns E,F[,P] chooses others.\n";
+    }
+    out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
+    if (plan.lists.size() > 1) {
+        out += " to " + inQuotes(shownTitle(plan.lists.back().list.title));
+    }
+    out += ", " + titleSourceText(read.titleSource) + "\n";
+    const std::size_t imported = plan.last - plan.first + 1;
+    if (plan.someWords) {
+        out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +
+               withThousands(static_cast<long long>(read.words.size()));
+    } else {
+        out += wordsText(imported);
+    }
+    out += imported == 1 ? " makes " : " make ";
+    out += counted(plan.lists.size(), "list", "lists") + ": " + namesText(plan.paths) + "\n";
+    if (!plan.madeDirectory.empty()) {
+        out += "  " + plan.madeDirectory + " is made for them\n";
+    }
+    if (!plan.beside.empty()) {
+        out += "  Left as they are beside them: " + namesText(plan.beside) + " (" +
+               (plan.beside.size() == 1 ? "it is" : "they are") + " not removed)\n";
+    }
+    return out;
+}
+
+std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t first,
+                            std::size_t last) {
+    const std::size_t shown = std::min(kShownWords, last - first + 1);
+    std::string out = "The first " +
+                      (shown == 1 ? std::string("word") : std::to_string(shown) + " words") +
+                      " as they would be stored:\n";
+    out += "  " + padded("English") + padded("foreign") + "plural\n";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const WordEntry& entry = words[first - 1 + i].entry;
+        std::string row =
+            "  " + padded(entry.english) + padded(entry.foreign) + shownTitle(entry.plural);
+        row.erase(row.find_last_not_of(' ') + 1);
+        out += row + "\n";
+    }
+    return out;
+}
+
+std::string changesText(const DeckReading& read, const std::string& shownFile, bool verbose) {
+    std::string text;
+    if (verbose) {
+        for (const DeckChange& change : read.changes) {
+            text +=
+                shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
+        }
+    }
+    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+        text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
+    }
+    return text;
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,307 @@
+#include "app/import_steps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "app/import_plan.h"
+#include "app/list_text.h"
+#include "base/ascii.h"
+#include "base/bounded_read.h"
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "base/shown_text.h"
+#include "listfiles/directory_search.h"
+#include "wordlist/list_file.h"
+#include "wordlist/list_format.h"
+
+namespace lexbrio {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() &&
+           sameIgnoringCase(text.substr(text.size() - ending.size()), ending);
+}
+
+// The whole of the deck, or the reason it cannot be had: a file only when it is an ordinary
+// file, standard input to its end.
+BoundedRead deckBytes(const ImportRequest& request) {
+    const ReadBound bound{kMostImportBytes, std::nullopt};
+    return request.file == "-" ? readToEnd(request.input, bound)
+                               : readOrdinaryFile(request.file, bound);
+}
+
+// The list files of `directory` that are NAME.DAT or NAME-N.DAT, the lists of an earlier
+// import of NAME, and not among `ours`: left as they are beside this import's.
+std::vector<std::string> leftBeside(const std::vector<std::string>& listFiles,
+                                    const std::string& leaf, const std::vector<std::string>& ours) {
+    std::vector<std::pair<int, std::string>> found;
+    for (const std::string& name : listFiles) {
+        if (!name.starts_with(leaf) || !endsWithIgnoringCase(name, ".DAT") ||
+            std::find(ours.begin(), ours.end(), name) != ours.end()) {
+            continue;
+        }
+        const std::string_view middle =
+            std::string_view(name).substr(leaf.size(), name.size() - leaf.size() - 4);
+        int number = 1;
+        if (!middle.empty()) {
+            const std::string_view digits = middle.substr(1);
+            if (middle[0] != '-' || !allAsciiDigits(digits) || digits.size() > 6 ||
+                digits[0] == '0') {
+                continue;
+            }
+            number = std::stoi(std::string(digits));
+        }
+        found.emplace_back(number, name);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& [number, name] : found) {
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The title a list takes from its name: what a list file can hold of it.
+std::string titleFromName(std::string_view leaf) {
+    std::string title = utf8ToCp437(leaf, '?');
+    for (char& byte : title) {
+        if (!listFileCanHold(byte)) {
+            byte = '?';
+        }
+    }
+    return title.substr(0, kStoredTitleLength);
+}
+
+// What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the
+// `others` list files there, which the import leaves: the chooser shows at most 200. Empty
+// when nothing does. The import takes words `firstWord` to `lastWord`.
+std::string tooManyLists(std::size_t lists, std::size_t others, const std::string& where,
+                         std::size_t firstWord, std::size_t lastWord) {
+    constexpr auto kMost = static_cast<std::size_t>(kMaxListFiles);
+    const std::size_t after = lists + others;
+    if (after <= kMost) {
+        return {};
+    }
+    std::string text = "the import would leave " + withThousands(static_cast<long long>(after)) +
+                       " list files in " + where + " (its " + counted(lists, "list", "lists");
+    text += others > 0 ? " and " + withThousands(static_cast<long long>(others)) + " others)" : ")";
+    text += "; Load and Remove show at most " + std::to_string(kMost) + ".\nlexbrio: ";
+    // The words from `firstWord` to the end of the `room`th list they begin, as lists are
+    // numbered by their place in the deck.
+    const auto wordsFilling = [&](std::size_t room) {
+        const auto firstList = static_cast<std::size_t>(listOfWord(firstWord));
+        const std::size_t last = std::min(lastWord, (firstList - 1 + room) * kMaxWords);
+        return "--words " + std::to_string(firstWord) + "-" + std::to_string(last);
+    };
+    std::vector<std::string> ways;
+    if (lists <= kMost) {
+        ways.push_back("--into DIR makes the lists in a directory of their own");
+    } else {
+        ways.push_back("--into DIR with " + wordsFilling(kMost) + " makes the first " +
+                       std::to_string(kMost) + " in a directory of their own");
+    }
+    const std::size_t room = others >= kMost ? 0 : kMost - others;
+    if (room > 0) {
+        ways.push_back(wordsFilling(room) + " imports the words that make " +
+                       counted(room, "list", "lists") + (others > 0 ? " here" : ""));
+    }
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        text += (i == 0 ? "" : "; or ") + ways[i];
+    }
+    return text + ".";
+}
+
+// A refusal of the batch, before anything was written.
+std::string refusalText(const SaveResult& refused) {
+    const std::string path = shownText(refused.path);
+    if (refused.refusal == SaveRefusal::nameTaken) {
+        return path + " exists; use --force to replace it";
+    }
+    return "cannot save " + path + ": " + refused.reason;
+}
+
+// Whether --into's missing directory could be made: its own directory must allow that.
+std::string makeableDirectory(const ImportTarget& target) {
+    const fs::path above = fs::path(target.parent).parent_path();
+    const std::string aboveName = above.empty() ? std::string(".") : above.string();
+    if (::faccessat(AT_FDCWD, aboveName.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return "cannot make " + target.where + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string shownDeckName(const ImportRequest& request) {
+    return request.file == "-" ? std::string("standard input") : shownText(request.file);
+}
+
+std::string readDeckFile(const ImportRequest& request, const std::string& shownFile,
+                         DeckReading& read) {
+    BoundedRead bytes = deckBytes(request);
+    if (bytes.outcome == BoundedReadOutcome::tooLarge) {
+        return shownFile + ": it is too large to be a word list";
+    }
+    if (!bytes.whole()) {
+        return shownFile + ": " + bytes.reason();
+    }
+    read = readDeck(bytes.bytes, request.options.deck);
+    if (!read.error.empty()) {
+        return shownFile + ": " + shownText(read.error);
+    }
+    // A deck without a word to import says why its words were left out.
+    if (read.unshowableScript) {
+        return shownFile + ": " + std::string(kUnshowableScriptMessage);
+    }
+    if (read.words.empty()) {
+        return shownFile + " holds no words";
+    }
+    return {};
+}
+
+std::string resolveTarget(const ImportRequest& request, ImportTarget& target) {
+    std::string base = request.name.empty() ? fs::path(request.file).stem().string() : request.name;
+    if (endsWithIgnoringCase(base, ".DAT")) {
+        base.resize(base.size() - 4);
+    }
+    if (!listedBySearch(base + ".DAT")) {
+        return kHiddenListMessage;
+    }
+    target.leaf = fs::path(base).filename().string();
+    const std::string& into = request.options.into;
+    target.base = into.empty() ? base : (fs::path(into) / base).string();
+    target.parent = fs::path(target.base).parent_path().string();
+    target.directory = target.parent.empty() ? std::string(".") : target.parent;
+    target.where =
+        target.parent.empty() ? std::string("the current directory") : shownText(target.directory);
+    return {};
+}
+
+std::string makeLists(const DeckReading& read, const ImportTarget& target,
+                      const ImportOptions& options, const std::string& shownFile,
+                      ImportLists& made) {
+    const WordRange range = options.words.value_or(WordRange{1, read.words.size()});
+    if (range.first > read.words.size()) {
+        return "--words " + std::to_string(range.first) + "-" + std::to_string(range.last) + ": " +
+               shownFile + " holds " + wordsText(read.words.size());
+    }
+    made.lists = importedLists(read, titleFromName(target.leaf), range);
+    for (const ImportedList& list : made.lists) {
+        made.paths.push_back(listFileName(target.base, list.number));
+        made.leaves.push_back(listFileName(target.leaf, list.number));
+    }
+    made.first = range.first;
+    made.last = std::min(range.last, read.words.size());
+    return {};
+}
+
+std::string checkRoom(const ImportTarget& target, const ImportLists& made,
+                      const ImportOptions& options, ImportRoom& room) {
+    struct stat directoryStatus {};
+    const bool directoryKnown = ::stat(target.directory.c_str(), &directoryStatus) == 0;
+    room.directoryMissing = !directoryKnown && errno == ENOENT;
+    if (room.directoryMissing && options.into.empty()) {
+        return "cannot save " + shownText(made.paths.front()) + ": " + std::strerror(ENOENT);
+    }
+    if (room.directoryMissing) {
+        if (std::string refused = makeableDirectory(target); !refused.empty()) {
+            return refused;
+        }
+    } else if (directoryKnown && !S_ISDIR(directoryStatus.st_mode) && !options.into.empty()) {
+        return "cannot make the lists in " + target.where + ": " + std::strerror(ENOTDIR);
+    }
+    if (!room.directoryMissing) {
+        room.listFiles = allListFileNames(target.directory.c_str());
+    }
+    const auto others = static_cast<std::size_t>(
+        std::count_if(room.listFiles.begin(), room.listFiles.end(), [&](const std::string& name) {
+            return std::find(made.leaves.begin(), made.leaves.end(), name) == made.leaves.end();
+        }));
+    return tooManyLists(made.lists.size(), others, target.where, made.first, made.last);
+}
+
+void PreparedLists::undoDirectory() {
+    if (!madeDirectory.empty()) {
+        ::rmdir(madeDirectory.c_str());
+        madeDirectory.clear();
+    }
+}
+
+std::string prepareLists(const ImportRequest& request, const DeckReading& read,
+                         const ImportTarget& target, const ImportLists& made,
+                         const ImportRoom& room, PreparedLists& prepared, std::string& plan) {
+    const ImportOptions& options = request.options;
+    if (room.directoryMissing && !options.dryRun) {
+        if (::mkdir(target.directory.c_str(), 0777) != 0) {
+            return "cannot make " + target.where + ": " + std::strerror(errno);
+        }
+        prepared.madeDirectory = target.directory;
+    }
+    if (!room.directoryMissing || !prepared.madeDirectory.empty()) {
+        for (std::size_t i = 0; i < made.lists.size(); ++i) {
+            const SaveResult added = addListFile(prepared.batch, made.lists[i].list, made.paths[i]);
+            if (!added.saved) {
+                prepared.batch.abort();
+                prepared.undoDirectory();
+                return refusalText(added);
+            }
+        }
+    }
+    std::vector<std::string> beside;
+    for (const std::string& name : leftBeside(room.listFiles, target.leaf, made.leaves)) {
+        beside.push_back(target.parent.empty() ? name : (fs::path(target.parent) / name).string());
+    }
+    const std::string shownFile = shownDeckName(request);
+    plan = planText(ImportPlan{
+        read, shownFile, made.lists, made.paths, made.first, made.last, options.words.has_value(),
+        room.directoryMissing ? target.where : std::string(), std::move(beside)});
+    return {};
+}
+
+std::string writeLists(const ImportRequest& request, PreparedLists& prepared,
+                       CommandResult& soFar) {
+    if (request.beforeWriting) {
+        request.beforeWriting(soFar);
+    }
+    SaveResult saved = prepared.batch.prepare();
+    if (saved.saved) {
+        if (request.beforeCommit) {
+            request.beforeCommit();
+        }
+        saved = prepared.batch.commit();
+    }
+    if (saved.saved) {
+        return {};
+    }
+    prepared.undoDirectory();
+    const std::string path = shownText(saved.path);
+    // What the failure left, when it is not simply nothing, the batch tells.
+    if (saved.refusal == SaveRefusal::nameTaken) {
+        return path + " appeared while the lists were written: it is kept" +
+               (saved.left.empty() ? ", and no list of this import is left" : "; " + saved.left);
+    }
+    return "could not save " + path + ": " + saved.reason + "; " +
+           (saved.left.empty() ? "no list was written" : saved.left);
+}
+
+std::string listsReport(const ImportLists& made) {
+    std::string out;
+    for (std::size_t i = 0; i < made.lists.size(); ++i) {
+        const WordList& list = made.lists[i].list;
+        out += shownText(made.paths[i]) + ": " +
+               wordsText(static_cast<std::size_t>(list.wordCount)) + ", title " +
+               inQuotes(shownTitle(list.title)) + "\n";
+    }
+    return out;
+}
+
+}  // namespace lexbrio

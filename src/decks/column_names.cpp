@@ -1,0 +1,134 @@
+#include "decks/column_names.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+
+namespace lexbrio {
+namespace {
+
+// The languages a column's name may give, whole or as a part ("german", "word_german").
+constexpr std::string_view kLanguageNames[] = {
+    "german",    "french",   "spanish",   "italian", "portuguese", "dutch",      "russian",
+    "polish",    "swedish",  "norwegian", "danish",  "finnish",    "turkish",    "greek",
+    "latin",     "japanese", "chinese",   "korean",  "arabic",     "hebrew",     "czech",
+    "hungarian", "romanian", "ukrainian", "hindi",   "vietnamese", "indonesian", "deutsch"};
+
+// Other names people give the columns of a word list, for telling a header row from a row of
+// words.
+constexpr std::string_view kColumnNames[] = {
+    "english", "foreign", "plural",      "singular", "front",      "back",     "word",
+    "words",   "term",    "translation", "meaning",  "definition", "tags",     "tag",
+    "sound",   "audio",   "image",       "picture",  "example",    "examples", "sentence",
+    "notes",   "note",    "extra",       "rank",     "frequency",  "gender",   "article",
+    "pos",     "type",    "category",    "level",    "lesson",     "en"};
+
+// Parts of a name that say the column holds no word: numbers, tags, sound, pictures, examples
+// and notes about the word.
+constexpr std::string_view kNotWordParts[] = {
+    "rank",   "frequency", "freq",    "id",       "guid",     "number",    "num",      "nr",
+    "index",  "idx",       "count",   "tag",      "tags",     "deck",      "notetype", "sound",
+    "sounds", "audio",     "mp3",     "image",    "images",   "img",       "picture",  "pictures",
+    "pic",    "photo",     "example", "examples", "sentence", "sentences", "context",  "usage",
+    "note",   "notes",     "extra",   "comment",  "comments", "hint",      "pos",      "speech",
+    "gender", "article",   "type",    "class",    "category", "level",     "lesson"};
+
+bool among(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool knownColumnName(std::string_view cell) {
+    const std::string name = lowerAscii(cell);
+    return among(kColumnNames, name) || among(kLanguageNames, name);
+}
+
+bool nameLetter(char c) {
+    return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A letter, then letters, digits, "_", "-" or spaces; letters beyond ASCII count as letters.
+bool identifierShaped(std::string_view cell) {
+    if (cell.empty() || !nameLetter(cell.front())) {
+        return false;
+    }
+    return std::all_of(cell.begin(), cell.end(), [](char c) {
+        return nameLetter(c) || isAsciiDigit(c) || c == '_' || c == '-' || c == ' ';
+    });
+}
+
+// The runs of letters and digits of a name, in lower case: "Word_EN" is "word" and "en".
+std::vector<std::string> nameParts(std::string_view name) {
+    std::vector<std::string> parts(1);
+    for (const char c : name) {
+        if (nameLetter(c) || isAsciiDigit(c)) {
+            parts.back() += lowerAscii(c);
+        } else if (!parts.back().empty()) {
+            parts.emplace_back();
+        }
+    }
+    if (parts.back().empty()) {
+        parts.pop_back();
+    }
+    return parts;
+}
+
+bool holdsPart(const std::vector<std::string>& parts, std::span<const std::string_view> of) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const std::string& part) { return among(of, part); });
+}
+
+bool holdsPart(const std::vector<std::string>& parts, std::initializer_list<std::string_view> of) {
+    return holdsPart(parts, std::span<const std::string_view>(of.begin(), of.size()));
+}
+
+}  // namespace
+
+bool looksLikeHeaderRow(const DelimitedRecord& record) {
+    bool named = false;
+    for (const std::string& field : record.fields) {
+        const std::string_view cell = trimmedSpaces(field);
+        if (cell.empty()) {
+            continue;
+        }
+        if (!identifierShaped(cell)) {
+            return false;
+        }
+        named = named || knownColumnName(cell) || cell.find('_') != std::string_view::npos;
+    }
+    return named;
+}
+
+NameKind nameKind(std::string_view name) {
+    const std::string lower = lowerAscii(trimmedSpaces(name));
+    const std::vector<std::string> parts = nameParts(lower);
+    if (parts.empty()) {
+        return NameKind::other;
+    }
+    if (holdsPart(parts, kNotWordParts)) {
+        return NameKind::notWords;
+    }
+    if (lower == "en" || lower.ends_with("_en") || holdsPart(parts, {"english"})) {
+        return NameKind::english;
+    }
+    if (holdsPart(parts, {"pl", "plural", "plurals"})) {
+        return NameKind::plural;
+    }
+    if (holdsPart(parts, {"foreign"})) {
+        return NameKind::foreign;
+    }
+    if (holdsPart(parts, {"translation", "translations", "meaning", "meanings", "definition"})) {
+        return NameKind::translation;
+    }
+    const std::string& last = parts.back();
+    const bool languageCode = last.size() == 2 && isAsciiLetter(last[0]) && isAsciiLetter(last[1]);
+    if (languageCode || holdsPart(parts, kLanguageNames)) {
+        return NameKind::language;
+    }
+    return NameKind::other;
+}
+
+}  // namespace lexbrio

@@ -1,0 +1,166 @@
+#include "decks/separator_detection.h"
+
+#include <algorithm>
+
+#include "base/ascii.h"
+#include "decks/text_lines.h"
+
+namespace lexbrio {
+namespace {
+
+// The separators a spreadsheet program tries, in the order they are tried.
+constexpr char kDetectedSeparators[] = {'\t', '|', ';', ','};
+
+// Hand-typed lists hold commas and semicolons in their texts: a notes program's sign is tried
+// before the separators from this one on.
+constexpr std::size_t kNotesBefore = 2;
+
+// The signs people type between a word and its translation in a notes program, a space on
+// each side: "chien - dog", "chien = dog".
+constexpr std::string_view kNotesSigns[] = {"-",  "--", "\u2013", "\u2014", "=",
+                                            "->", "=>", "\u2192", ":"};
+
+// The first non-blank records of `data` split at `separator`.
+std::vector<DelimitedRecord> sampleRecords(std::string_view data, char separator, int line) {
+    std::vector<DelimitedRecord> sample;
+    DelimitedReader reader(data, separator, line);
+    DelimitedRecord record;
+    while (sample.size() < kSampleRows && reader.next(record)) {
+        if (!blankRecord(record)) {
+            sample.push_back(std::move(record));
+        }
+    }
+    return sample;
+}
+
+bool splitsAlike(const std::vector<DelimitedRecord>& sample) {
+    return !sample.empty() && sample.front().fields.size() > 1 &&
+           std::all_of(sample.begin(), sample.end(), [&](const DelimitedRecord& record) {
+               return record.fields.size() == sample.front().fields.size();
+           });
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The notes program's separator (" - ") that each of the first non-blank lines holds exactly
+// once; none when there is no such sign.
+std::optional<std::string> notesSeparator(std::string_view data) {
+    std::vector<std::string_view> lines;
+    TextLines all(data);
+    TextLine line;
+    while (lines.size() < kSampleRows && all.next(line)) {
+        if (!trimmedSpaces(line.text).empty()) {
+            lines.push_back(line.text);
+        }
+    }
+    if (lines.empty()) {
+        return std::nullopt;
+    }
+    for (const std::string_view sign : kNotesSigns) {
+        // Built by appending: g++ 12 gives a false -Wrestrict warning for " " + std::string.
+        std::string separator(1, ' ');
+        separator.append(sign).append(1, ' ');
+        if (std::all_of(lines.begin(), lines.end(), [&](std::string_view current) {
+                return occurrences(current, separator) == 1;
+            })) {
+            return separator;
+        }
+    }
+    return std::nullopt;
+}
+
+// The separator that splits the most of the first rows into more than one text.
+char likeliestSeparator(const std::vector<std::vector<DelimitedRecord>>& samples) {
+    std::size_t best = 0;
+    std::size_t bestSplit = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto split = static_cast<std::size_t>(
+            std::count_if(samples[i].begin(), samples[i].end(),
+                          [](const DelimitedRecord& record) { return record.fields.size() > 1; }));
+        if (split > bestSplit) {
+            best = i;
+            bestSplit = split;
+        }
+    }
+    return kDetectedSeparators[best];
+}
+
+}  // namespace
+
+std::optional<char> separatorNamed(std::string_view name) {
+    const struct {
+        std::string_view name;
+        char separator;
+    } known[] = {{"tab", '\t'},      {"\\t", '\t'}, {"comma", ','}, {",", ','},
+                 {"semicolon", ';'}, {";", ';'},    {"pipe", '|'},  {"|", '|'},
+                 {"colon", ':'},     {":", ':'},    {"space", ' '}};
+    if (name == "\t" || name == " ") {
+        return name[0];
+    }
+    const std::string lower = lowerAscii(trimmedSpaces(name));
+    for (const auto& k : known) {
+        if (lower == k.name) {
+            return k.separator;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string separatorName(std::string_view separator) {
+    const struct {
+        std::string_view separator;
+        std::string_view name;
+    } known[] = {{"\t", "tab"}, {",", "comma"}, {";", "semicolon"},
+                 {"|", "pipe"}, {":", "colon"}, {" ", "space"}};
+    for (const auto& k : known) {
+        if (separator == k.separator) {
+            return std::string(k.name);
+        }
+    }
+    std::string quoted(1, '"');
+    return quoted.append(separator).append(1, '"');
+}
+
+FoundSeparator findSeparator(std::string_view data, int firstLine) {
+    std::vector<std::vector<DelimitedRecord>> samples;
+    for (const char separator : kDetectedSeparators) {
+        samples.push_back(sampleRecords(data, separator, firstLine));
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (i == kNotesBefore) {
+            if (auto notes = notesSeparator(data)) {
+                return {std::move(*notes), SeparatorSource::notesProgram};
+            }
+        }
+        if (splitsAlike(samples[i])) {
+            return {std::string(1, kDetectedSeparators[i]), SeparatorSource::detected};
+        }
+    }
+    return {std::string(1, likeliestSeparator(samples)), SeparatorSource::likeliest};
+}
+
+std::vector<DelimitedRecord> notesRecords(std::string_view data, std::string_view separator,
+                                          int firstLine) {
+    std::vector<DelimitedRecord> records;
+    TextLines lines(data, firstLine);
+    TextLine line;
+    while (lines.next(line)) {
+        DelimitedRecord& record = records.emplace_back();
+        record.line = line.number;
+        const std::size_t at = line.text.find(separator);
+        record.fields.emplace_back(trimmedSpaces(line.text.substr(0, at)));
+        if (at != std::string_view::npos) {
+            record.fields.emplace_back(trimmedSpaces(line.text.substr(at + separator.size())));
+        }
+    }
+    return records;
+}
+
+}  // namespace lexbrio
