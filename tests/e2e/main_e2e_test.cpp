@@ -226,7 +226,7 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
 // and the directory twice (the record and the temporaries' names before the first list goes in
 // place, the lists after the last), and lists the directory once to count its list files and
 // once to clear stale temporaries: not once per list.
-TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+TEST(ListCommandsWithoutATerminal, AnImportSyncsEachListOnceAndTheDirectoryTwice) {
     const lexbrio::testing::ScratchDirectory dir;
     {
         std::ofstream deck(dir.path() / "deck.tsv");
