@@ -428,7 +428,8 @@ SaveResult SaveBatch::renameAll() {
         }
         syncDirectories(true);
         result.left = listed(replaced) + (replaced.size() == 1 ? " is" : " are") +
-                      " replaced; the new " + listed(waiting) + " wait in " + listed(temporaries) +
+                      " replaced; the new " + listed(waiting) +
+                      (waiting.size() == 1 ? " waits in " : " wait in ") + listed(temporaries) +
                       ", which " + shownCommitRecord(recordDirectory_) +
                       " names, for the next run here to put in place";
         return result;
