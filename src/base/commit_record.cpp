@@ -294,13 +294,20 @@ class PendingWork {
                                   ? ::rename(step.temporary.c_str(), step.target.c_str()) == 0
                                   : ::linkat(AT_FDCWD, step.temporary.c_str(), AT_FDCWD,
                                              step.target.c_str(), 0) == 0;
-            if (!done && errno == EEXIST) {
+            if (done) {
+                continue;
+            }
+            const int error = errno;
+            // Another run finishing the same record may have made this step just now.
+            const StepState now = stepState(record_.kind, step);
+            if (now == StepState::placed || now == StepState::linked) {
+                continue;
+            }
+            if (now == StepState::taken) {
                 return undo(shownText(step.target) + " was taken");
             }
-            if (!done) {
-                return stuck("cannot be finished: " + shownText(step.target) + ": " +
-                             std::strerror(errno) + "." + leftNote());
-            }
+            return stuck("cannot be finished: " + shownText(step.target) + ": " +
+                         std::strerror(error) + "." + leftNote());
         }
         syncRecordDirectories(directory_, record_);
         if (record_.kind == CommitKind::link) {
@@ -320,7 +327,7 @@ class PendingWork {
     PendingCommit undo(const std::string& why) {
         for (const CommitStep& step : record_.steps) {
             if (stepState(record_.kind, step) == StepState::linked &&
-                ::unlink(step.target.c_str()) != 0) {
+                ::unlink(step.target.c_str()) != 0 && errno != ENOENT) {
                 return stuck("cannot be undone (" + why + "): " + shownText(step.target) + ": " +
                              std::strerror(errno) + ". Nothing more was removed.");
             }
