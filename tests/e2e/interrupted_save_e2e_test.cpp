@@ -127,9 +127,9 @@ const std::vector<std::string> kListNames = {"W.DAT", "W-2.DAT", "W-3.DAT", "W-4
 }  // namespace
 
 // An import killed at each of its steps (the renames of --force, or the links without it, and
-// the removal of the record after the last) leaves the commit record; `check` tells of it and
-// changes nothing, and the next import in the directory finishes it: every list is the new
-// deck's, and no record or temporary is left.
+// the removal of the record after the last) leaves the commit record; `check` and `export`
+// tell of it and change nothing, and the next import in the directory finishes it: every list
+// is the new deck's, and no record or temporary is left.
 TEST(AnInterruptedImport, IsFinishedByTheNextRunAfterAKillAtEachStep) {
     const std::map<std::string, std::string> expected = newLists();
     for (const bool force : {true, false}) {
@@ -162,13 +162,15 @@ TEST(AnInterruptedImport, IsFinishedByTheNextRunAfterAKillAtEachStep) {
                 }
             }
 
-            const Outcome checked = run({"check", "W.DAT"});
-            EXPECT_EQ(checked.status, 1);
-            EXPECT_NE(checked.err.find("left unfinished in the current directory waits for the "
-                                       "next import there"),
-                      std::string::npos)
-                << checked.err;
-            EXPECT_EQ(filesHere(), left) << "check changed nothing";
+            for (const char* command : {"check", "export"}) {
+                const Outcome looked = run({command, "W.DAT"});
+                EXPECT_EQ(looked.status, 1) << command;
+                EXPECT_NE(looked.err.find("left unfinished in the current directory waits for "
+                                          "the next import there"),
+                          std::string::npos)
+                    << looked.err;
+                EXPECT_EQ(filesHere(), left) << command << " changed nothing";
+            }
 
             const Outcome next = run({"import", "other.tsv", "OTHER"});
             EXPECT_EQ(next.status, 0) << next.err;
