@@ -320,14 +320,13 @@ std::string prepareLists(const ImportRequest& request, const DeckReading& read,
     return {};
 }
 
-std::string writeLists(const ImportRequest& request, const ImportLists& made,
-                       PreparedLists& prepared, CommandResult& soFar) {
+std::string writeLists(const ImportRequest& request, PreparedLists& prepared,
+                       CommandResult& soFar) {
     if (request.beforeWriting) {
         request.beforeWriting(soFar);
     }
     SaveResult saved = prepared.batch.prepare();
-    const bool wereWritten = saved.saved;
-    if (wereWritten) {
+    if (saved.saved) {
         if (request.beforeCommit) {
             request.beforeCommit();
         }
@@ -339,16 +338,13 @@ std::string writeLists(const ImportRequest& request, const ImportLists& made,
     }
     prepared.undoDirectory();
     const std::string path = shownText(saved.path);
+    // What the failure left, when it is not simply nothing, the batch tells.
     if (saved.refusal == SaveRefusal::nameTaken) {
-        return path +
-               " appeared while the lists were written: it is kept, and no list of this import "
-               "is left";
+        return path + " appeared while the lists were written: it is kept" +
+               (saved.left.empty() ? ", and no list of this import is left" : "; " + saved.left);
     }
-    // Only a rename that fails after others leaves some lists in place: replaced ones.
-    const bool someReplaced =
-        wereWritten && request.options.force && saved.path != made.paths.front();
-    return "could not save " + path + ": " + saved.reason +
-           (someReplaced ? "; the lists before it were replaced" : "; no list was written");
+    return "could not save " + path + ": " + saved.reason + "; " +
+           (saved.left.empty() ? "no list was written" : saved.left);
 }
 
 std::string listsReport(const ImportLists& made) {

@@ -98,10 +98,9 @@ std::string prepareLists(const ImportRequest& request, const DeckReading& read,
                          const ImportTarget& target, const ImportLists& made,
                          const ImportRoom& room, PreparedLists& prepared, std::string& plan);
 
-// Writes the lists, all or none; `soFar` is what the command has said before (for
-// request.beforeWriting).
-std::string writeLists(const ImportRequest& request, const ImportLists& made,
-                       PreparedLists& prepared, CommandResult& soFar);
+// Writes the lists, all or none: what a failure left, the message names. `soFar` is what the
+// command has said before (for request.beforeWriting).
+std::string writeLists(const ImportRequest& request, PreparedLists& prepared, CommandResult& soFar);
 
 // A line for each list written: "NAME.DAT: 50 words, title "T"".
 std::string listsReport(const ImportLists& made);
