@@ -17,7 +17,8 @@ _lexbrio() {
 
     local common='-h --help -V --version'
     local importOptions='--columns --header --no-header --separator --record-separator
-        --strip-marks --plurals-as-they-stand -n --dry-run --verbose -f --force --into --words'
+        --strip-marks --plurals-as-they-stand -n --dry-run --verbose --pc-letters -f --force
+        --into --words'
 
     # The value of an option that takes one.
     case $prev in

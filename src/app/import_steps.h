@@ -59,8 +59,10 @@ std::string nameLists(const DeckReading& read, const ImportTarget& target,
                       const ImportOptions& options, const std::string& shownFile,
                       ImportLists& made);
 
-// The lists themselves, titled from the deck or from NAME.
-void makeLists(const DeckReading& read, const ImportTarget& target, ImportLists& made);
+// The lists themselves, titled from the deck or from NAME (in code page 437 alone with
+// `pcLetters`).
+void makeLists(const DeckReading& read, const ImportTarget& target, bool pcLetters,
+               ImportLists& made);
 
 // What the directory holds, as the room check found it.
 struct ImportRoom {
@@ -103,10 +105,9 @@ std::string prepareLists(const ImportRequest& request, const DeckReading& read,
                          const ImportTarget& target, const ImportLists& made,
                          const ImportRoom& room, PreparedLists& prepared, std::string& plan);
 
-// Writes the lists, all or none; `soFar` is what the command has said before (for
-// request.beforeWriting).
-std::string writeLists(const ImportRequest& request, const ImportLists& made,
-                       PreparedLists& prepared, CommandResult& soFar);
+// Writes the lists, all or none: what a failure left, the message names. `soFar` is what the
+// command has said before (for request.beforeWriting).
+std::string writeLists(const ImportRequest& request, PreparedLists& prepared, CommandResult& soFar);
 
 // A line for each list written: "NAME.DAT: 50 words, title "T"".
 std::string listsReport(const ImportLists& made);

@@ -29,7 +29,7 @@ bool numberOrCode(std::string_view value) {
     // A code is more digits than letters, so that "hao3" (pinyin) stays a word.
     const auto digits = std::count_if(value.begin(), value.end(), isAsciiDigit);
     const auto letters = std::count_if(value.begin(), value.end(), isAsciiLetter);
-    return number || (value.find(' ') == std::string_view::npos && digits >= letters);
+    return number || (value.find(' ') == std::string_view::npos && digits > letters);
 }
 
 bool longText(std::string_view value) {

@@ -25,6 +25,9 @@ struct DeckOptions {
     bool stripMarks = false;              // gender and number marks left out of the texts
     bool pluralsAsTheyStand = false;      // plural endings kept as the deck writes them
     std::string learnerLanguage;          // the locale's language, two letters; empty: unknown
+    // Texts in code page 437 alone, for the classic program: what it lacks becomes its nearest
+    // form, and a text with a character that has none is left out.
+    bool pcLetters = false;
 };
 
 // How the plurals are had, beyond their column's texts as they stand.

@@ -19,7 +19,8 @@ struct KindWords {
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
-    static const std::array<KindWords, 20> kWords = {{
+    // A refused kind's words end in "written in " and the refusal's reason follows.
+    static const std::array<KindWords, 23> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
         {"word left out: its row has fewer than the deck's",
@@ -31,6 +32,9 @@ const KindWords& wordsFor(DeckChangeKind kind) {
         {"plural left empty: written in letters the PC cannot show",
          "plurals left empty: written in letters the PC cannot show", true},
         {"title left out: written in letters the PC cannot show", "", true},
+        {"word left out: written in ", "words left out: written in ", true},
+        {"plural left empty: written in ", "plurals left empty: written in ", true},
+        {"title left out: written in ", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
         {"note longer than 26 characters kept to its first line",
          "notes longer than 26 characters kept to their first line", true},
@@ -60,12 +64,23 @@ bool counted(DeckChangeKind kind) {
     return !wordsFor(kind).many.empty();
 }
 
-std::string countedWords(DeckChangeKind kind, long long count) {
+bool refusedKind(DeckChangeKind kind) {
+    return kind == DeckChangeKind::refusedWord || kind == DeckChangeKind::refusedPlural ||
+           kind == DeckChangeKind::refusedTitle;
+}
+
+// The kind's words for one change or for several, with the reason of a refused kind.
+std::string kindWords(DeckChangeKind kind, bool one, Refusal refusal) {
     const KindWords& words = wordsFor(kind);
-    return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
+    return std::string(one ? words.one : words.many) + std::string(refusalReason(refusal));
+}
+
+std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal = Refusal::none) {
+    return withThousands(count) + " " + kindWords(kind, count == 1, refusal);
 }
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(DeckChangeKind::formatting) + 1;
+constexpr std::size_t kRefusals = static_cast<std::size_t>(Refusal::notUtf8) + 1;
 
 // What the reading changed: every change when they are kept one by one, and always their
 // groups, gathered as they come, so that a deck of many changes is not held twice for them.
@@ -80,10 +95,8 @@ class ChangeLog {
         if (change.count <= 0 || !told_) {
             return;
         }
-        group(change.kind, change.count, change.line);
-        if (change.kind == DeckChangeKind::shortRow) {
-            groups_[static_cast<std::size_t>(change.kind)].deckFields = change.deckFields;
-        }
+        group(change.kind, change.refusal, change.count, change.line).deckFields =
+            change.deckFields;
         if (each_) {
             result_.changes.push_back(change);
         }
@@ -93,7 +106,7 @@ class ChangeLog {
     void addLines(DeckChangeKind kind, const std::vector<int>& lines) {
         std::vector<DeckChange>& changes = result_.changes;
         for (const int line : lines) {
-            group(kind, 1, line);
+            group(kind, Refusal::none, 1, line);
             if (!each_) {
                 continue;
             }
@@ -105,7 +118,8 @@ class ChangeLog {
         }
     }
 
-    // The changes in line order, and their groups in the order of the kinds.
+    // The changes in line order, and their groups in the order of the kinds (a refused kind's
+    // in the order of the reasons).
     void finish() {
         std::stable_sort(result_.changes.begin(), result_.changes.end(),
                          [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
@@ -120,19 +134,22 @@ class ChangeLog {
     }
 
   private:
-    void group(DeckChangeKind kind, int count, int line) {
-        DeckChangeGroup& group = groups_[static_cast<std::size_t>(kind)];
+    DeckChangeGroup& group(DeckChangeKind kind, Refusal refusal, int count, int line) {
+        DeckChangeGroup& group =
+            groups_[static_cast<std::size_t>(kind) * kRefusals + static_cast<std::size_t>(refusal)];
         group.kind = kind;
+        group.refusal = refusal;
         group.count += count;
         if (group.lines.empty() || group.lines.back() != line) {
             group.lines.push_back(line);
         }
+        return group;
     }
 
     DeckReading& result_;
     bool each_;
     bool told_ = true;
-    std::array<DeckChangeGroup, kKinds> groups_;
+    std::array<DeckChangeGroup, kKinds * kRefusals> groups_;
 };
 
 // What cleaning one text did, as changes on `line`.
@@ -207,27 +224,57 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
 }
 
 // Why the word of these texts is left out, if it is: a row shorter than the deck's others that
-// lacks a text's field says so.
-std::optional<DeckChangeKind> leftOutBecause(const DelimitedRecord& record,
-                                             const DeckLayout& layout, const CleanedText& english,
-                                             const CleanedText& foreign) {
-    const auto fields = static_cast<int>(record.fields.size());
+// lacks a text's field says so, with both counts.
+std::optional<DeckChange> leftOutBecause(const DelimitedRecord& record, const DeckLayout& layout,
+                                         const CleanedText& english, const CleanedText& foreign) {
     const bool ownExport = layout.ownExport;
-    const bool short_ = fields < layout.columnCount &&
-                        (layout.english.number > fields || layout.foreign.number > fields);
-    if (!ownExport && short_ && (english.text.empty() || foreign.text.empty())) {
-        return DeckChangeKind::shortRow;
+    const auto fields = static_cast<int>(record.fields.size());
+    const auto change = [&](DeckChangeKind kind, Refusal refusal = Refusal::none) {
+        const bool short_ = kind == DeckChangeKind::shortRow;
+        return DeckChange{kind,
+                          record.line,
+                          1,
+                          std::nullopt,
+                          false,
+                          refusal,
+                          short_ ? fields : 0,
+                          short_ ? layout.columnCount : 0};
+    };
+    // A text that cannot be stored may have kept nothing: it is not one that was empty.
+    const auto empty = [ownExport](const CleanedText& text) {
+        return !ownExport && text.text.empty() && !text.unshowable && text.refused == Refusal::none;
+    };
+    const bool shortRow = fields < layout.columnCount &&
+                          (layout.english.number > fields || layout.foreign.number > fields);
+    if (shortRow && (empty(english) || empty(foreign))) {
+        return change(DeckChangeKind::shortRow);
     }
-    if (!ownExport && english.text.empty()) {
-        return DeckChangeKind::noEnglish;
+    if (empty(english)) {
+        return change(DeckChangeKind::noEnglish);
     }
-    if (!ownExport && foreign.text.empty()) {
-        return DeckChangeKind::noForeign;
+    if (empty(foreign)) {
+        return change(DeckChangeKind::noForeign);
+    }
+    if (english.refused != Refusal::none || foreign.refused != Refusal::none) {
+        const Refusal refusal =
+            english.refused != Refusal::none ? english.refused : foreign.refused;
+        return change(DeckChangeKind::refusedWord, refusal);
     }
     if (english.unshowable || foreign.unshowable) {
-        return DeckChangeKind::unshowableWord;
+        return change(DeckChangeKind::unshowableWord);
     }
     return std::nullopt;
+}
+
+// A plural that cannot be stored is left empty, and says why.
+void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) {
+    if (plural.refused != Refusal::none) {
+        changes.add({DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
+        plural = CleanedText{};
+    } else if (plural.unshowable) {
+        plural = CleanedText{};
+        changes.add({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
+    }
 }
 
 // Anki's deck column over the rows: the first row's line, and the decks' common parent.
@@ -274,7 +321,7 @@ void keepWord(const CleanedText (&texts)[kFormCount], int line, DeckReading& res
     word.line = line;
     char* const targets[kFormCount] = {word.entry.english, word.entry.foreign, word.entry.plural};
     for (const Form form : kForms) {
-        setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(), kMaxTextLength);
+        setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text, kMaxTextLength);
     }
 }
 
@@ -284,11 +331,24 @@ struct ToldLines {
     int last = 0;
 };
 
+// What the rows left out tell when no word is left.
+struct LeftOut {
+    bool unshowable = false;
+    Refusal refused = Refusal::none;
+};
+
+// Whether a row's changes are told: a word's when it is one of those kept, a row left out's
+// when it follows one of them (before the first word, the first's).
+bool told(const KeptReading& kept, std::size_t wordsBefore, bool leftOut) {
+    const std::size_t owner = leftOut ? std::max<std::size_t>(wordsBefore, 1) : wordsBefore + 1;
+    return !kept.changesOfKeptOnly || (owner >= kept.first && owner <= kept.last);
+}
+
 // Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
 // changed; a word the same as an earlier one is left out before it is counted.
-DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, ToldLines& told) {
+DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, ToldLines& lines) {
     const DeckLayout& layout = how.layout;
-    bool unshowableLeftOut = false;
+    LeftOut leftOutRows;
     DeckNames decks;
     RepeatedWords seen;
     std::vector<DeckChange> firstLines;
@@ -302,38 +362,34 @@ DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, Told
         CleanedText texts[kFormCount];
         firstLines.clear();
         cleanRow(record, how, texts, firstLines);
-        CleanedText& english = texts[formIndex(Form::english)];
-        CleanedText& foreign = texts[formIndex(Form::foreign)];
         CleanedText& plural = texts[formIndex(Form::plural)];
-        std::optional<DeckChangeKind> leftOut = leftOutBecause(record, layout, english, foreign);
+        std::optional<DeckChange> leftOut = leftOutBecause(
+            record, layout, texts[formIndex(Form::english)], texts[formIndex(Form::foreign)]);
+        const bool pluralStored = !plural.unshowable && plural.refused == Refusal::none;
         if (!leftOut && !layout.ownExport &&
-            seen.seenBefore(english.text, foreign.text, plural.unshowable ? "" : plural.text)) {
-            leftOut = DeckChangeKind::repeat;
+            seen.seenBefore(texts[formIndex(Form::english)].text,
+                            texts[formIndex(Form::foreign)].text,
+                            pluralStored ? plural.text : "")) {
+            leftOut = DeckChange{DeckChangeKind::repeat, record.line, 1, std::nullopt, false};
         }
-        // A part tells its words' changes, and those of the rows left out after each of them
-        // (before the first word, after the first).
-        const std::size_t owner = leftOut ? std::max<std::size_t>(result.wordCount, 1)
-                                          : result.wordCount + 1;
-        const bool tells = !kept.changesOfKeptOnly || (owner >= kept.first && owner <= kept.last);
-        how.changes.counting(tells);
-        if (tells) {
-            told.first = told.first == 0 ? record.line : told.first;
-            told.last = record.line;
+        how.changes.counting(told(kept, result.wordCount, leftOut.has_value()));
+        if (told(kept, result.wordCount, leftOut.has_value())) {
+            lines.first = lines.first == 0 ? record.line : lines.first;
+            lines.last = record.line;
         }
         if (record.unclosedQuote) {
             how.changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         if (leftOut) {
-            unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            how.changes.add({*leftOut, record.line, 1, std::nullopt, false,
-                             static_cast<int>(record.fields.size()), layout.columnCount});
+            leftOutRows.unshowable =
+                leftOutRows.unshowable || leftOut->kind == DeckChangeKind::unshowableWord;
+            if (leftOutRows.refused == Refusal::none) {
+                leftOutRows.refused = leftOut->refusal;
+            }
+            how.changes.add(*leftOut);
             continue;
         }
-        if (plural.unshowable) {
-            plural = CleanedText{};
-            how.changes.add(
-                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
-        }
+        emptyPluralIfUnstorable(plural, record.line, how.changes);
         for (const Form form : kForms) {
             addTextChanges(how.changes, texts[formIndex(form)], record.line, form, false);
         }
@@ -346,14 +402,15 @@ DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, Told
         }
     }
     how.changes.counting(true);
-    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    result.unshowableScript = result.wordCount == 0 && leftOutRows.unshowable;
+    result.refusedScript = result.wordCount == 0 ? leftOutRows.refused : Refusal::none;
     return decks;
 }
 
 // The title from the #deck: line, else from Anki's deck column: the one deck of every row, or
 // the parent of them all; none when they have no common parent.
-void readTitle(const DeckLayout& layout, const DeckNames& decks, LearnerText& learner,
-               ChangeLog& changes, DeckReading& result) {
+void readTitle(const DeckLayout& layout, const DeckNames& decks, bool pcLetters,
+               LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
@@ -371,11 +428,13 @@ void readTitle(const DeckLayout& layout, const DeckNames& decks, LearnerText& le
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
                                            static_cast<std::size_t>(kStoredTitleLength));
-    if (text.unshowable) {
+    if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
-        changes.add({DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
+                                                   : DeckChangeKind::unshowableTitle,
+                     result.titleLine, 1, std::nullopt, true, text.refused});
         result.titleLine = 0;
     } else {
         result.title = text.text;
@@ -383,7 +442,7 @@ void readTitle(const DeckLayout& layout, const DeckNames& decks, LearnerText& le
     }
 }
 
-// Each of `lines` as a change of `kind`, those of the lines told alone.
+// Each of `lines` as a change of `kind`: those of the lines told alone, unless `all`.
 void addToldLines(ChangeLog& changes, DeckChangeKind kind, const std::vector<int>& lines,
                   ToldLines told, bool all) {
     std::vector<int> kept;
@@ -441,7 +500,8 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
     result.byteOrderMark = decoded.byteOrderMark;
     ChangeLog changes(result, kept.eachChange);
 
-    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    cleaning.pcLetters = options.pcLetters;
     LearnerText learner;
     result.firstKept = std::max<std::size_t>(kept.first, 1);
     ToldLines told;
@@ -450,7 +510,7 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
                  !kept.changesOfKeptOnly);
     addToldLines(changes, DeckChangeKind::unreadable, decoded.unreadable, told,
                  !kept.changesOfKeptOnly);
-    readTitle(layout, decks, learner, changes, result);
+    readTitle(layout, decks, cleaning.pcLetters, learner, changes, result);
     changes.finish();
     layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
@@ -460,23 +520,30 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes) {
     std::vector<DeckChangeGroup> groups;
     for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
-        DeckChangeGroup group;
-        group.kind = static_cast<DeckChangeKind>(kind);
-        for (const DeckChange& change : changes) {
-            if (change.kind != group.kind) {
-                continue;
+        const auto groupKind = static_cast<DeckChangeKind>(kind);
+        // A refused kind has a group for each reason, in the order of the reasons.
+        const int first = refusedKind(groupKind) ? 1 : 0;
+        const int last = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
+        for (int reason = first; reason <= last; ++reason) {
+            DeckChangeGroup group;
+            group.kind = groupKind;
+            group.refusal = static_cast<Refusal>(reason);
+            for (const DeckChange& change : changes) {
+                if (change.kind != group.kind || change.refusal != group.refusal) {
+                    continue;
+                }
+                group.count += change.count;
+                group.deckFields = change.deckFields;
+                if (group.lines.empty() || group.lines.back() != change.line) {
+                    group.lines.push_back(change.line);
+                }
             }
-            group.count += change.count;
-            group.deckFields = change.kind == DeckChangeKind::shortRow ? change.deckFields : 0;
-            if (group.lines.empty() || group.lines.back() != change.line) {
-                group.lines.push_back(change.line);
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                groups.push_back(std::move(group));
             }
-        }
-        if (group.count > 0) {
-            std::sort(group.lines.begin(), group.lines.end());
-            group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
-                              group.lines.end());
-            groups.push_back(std::move(group));
         }
     }
     return groups;
@@ -484,8 +551,8 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
 
 std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) {
     const KindWords& words = wordsFor(group.kind);
-    std::string text =
-        counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    std::string text = counted(group.kind) ? countedWords(group.kind, group.count, group.refusal)
+                                           : kindWords(group.kind, true, group.refusal);
     if (group.kind == DeckChangeKind::shortRow) {
         text += " " + std::to_string(group.deckFields) + " fields";
     }
@@ -516,7 +583,10 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::unshowableTitle:
         case DeckChangeKind::titleCut:
         case DeckChangeKind::unclosedQuote:
-            return std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::refusedWord:
+        case DeckChangeKind::refusedPlural:
+        case DeckChangeKind::refusedTitle:
+            return kindWords(change.kind, true, change.refusal);
         case DeckChangeKind::textCut:
         case DeckChangeKind::firstLine:
             return std::string(formName(change.form.value_or(Form::english))) + " " +

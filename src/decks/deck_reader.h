@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
 #include "decks/text_encoding.h"
@@ -38,6 +39,10 @@ enum class DeckChangeKind {
     unshowableWord,    // a word left out: its English or foreign text has no letter the PC shows
     unshowablePlural,  // a plural left empty for the same reason
     unshowableTitle,   // the title left out for the same reason
+    refusedWord,       // a word left out: its English or foreign text holds a character no
+                       // text may hold, with no nearest form (`refusal` says why)
+    refusedPlural,     // a plural left empty for the same reason
+    refusedTitle,      // the title left out for the same reason
     textCut,           // a text cut to what a list file holds
     firstLine,         // a note too long for a list kept to its first line
     titleCut,          // the title cut to what a list file holds
@@ -56,11 +61,12 @@ enum class DeckChangeKind {
 struct DeckChange {
     DeckChangeKind kind = DeckChangeKind::textCut;
     int line = 0;
-    int count = 1;             // the characters, references or tags it is about
-    std::optional<Form> form;  // the text it is in, when it is in a word's text
-    bool inTitle = false;      // it is in the title
-    int rowFields = 0;         // for shortRow: the fields of its row
-    int deckFields = 0;        // and of the deck's longest rows
+    int count = 1;                    // the characters, references or tags it is about
+    std::optional<Form> form;         // the text it is in, when it is in a word's text
+    bool inTitle = false;             // it is in the title
+    Refusal refusal = Refusal::none;  // for the refused kinds
+    int rowFields = 0;                // for shortRow: the fields of its row
+    int deckFields = 0;               // and of the deck's longest rows
     bool operator==(const DeckChange&) const = default;
 };
 
@@ -69,12 +75,13 @@ struct DeckChangeGroup {
     DeckChangeKind kind = DeckChangeKind::textCut;
     long long count = 0;     // the changes, or the characters, references or tags they are about
     std::vector<int> lines;  // every line it happened on, once each, in order
-    int deckFields = 0;      // for shortRow: the fields of the deck's longest rows
+    Refusal refusal = Refusal::none;  // for the refused kinds: one group for each reason
+    int deckFields = 0;               // for shortRow: the fields of the deck's longest rows
     bool operator==(const DeckChangeGroup&) const = default;
 };
 
 struct DeckWord {
-    WordEntry entry;  // code page 437, each text within what a list file holds
+    WordEntry entry;  // word texts, each within what a list file holds
     int line = 0;     // the line its row starts on
 };
 
@@ -87,7 +94,7 @@ struct DeckReading {
     // become the words: its `data` is empty.
     DeckLayout layout;
     HtmlSource html = HtmlSource::none;
-    std::string title;  // code page 437, within what a list file holds
+    std::string title;  // a word text, within what a list file holds
     TitleSource titleSource = TitleSource::none;
     int titleLine = 0;
     // Anki's deck column names several decks: the title is their common parent's, or, when
@@ -102,6 +109,8 @@ struct DeckReading {
     std::vector<DeckChangeGroup> changeGroups;  // every change by kind, as groupChanges has them
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
+    // No word is left, and words were left out for this reason (the first word's).
+    Refusal refusedScript = Refusal::none;
 
     // Word `number` of the deck, from 1: one of the words kept.
     const DeckWord& word(std::size_t number) const { return words[number - firstKept]; }

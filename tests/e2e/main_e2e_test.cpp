@@ -230,10 +230,11 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
               std::string::npos);
 }
 
-// An import of 200 lists into an empty directory syncs each list and the directory once, and
-// lists the directory once to count its list files and once to clear stale temporaries: not
-// once per list.
-TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+// An import of 200 lists into an empty directory syncs each list and its commit record once,
+// and the directory twice (the record and the temporaries' names before the first list goes in
+// place, the lists after the last), and lists the directory once to count its list files and
+// once to clear stale temporaries: not once per list.
+TEST(ListCommandsWithoutATerminal, AnImportSyncsEachListOnceAndTheDirectoryTwice) {
     const lexbrio::testing::ScratchDirectory dir;
     {
         std::ofstream deck(dir.path() / "deck.tsv");
@@ -250,7 +251,7 @@ TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
     ::unsetenv("LEXBRIO_CALL_COUNTS");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lists" / "deck-200.DAT"));
-    EXPECT_EQ(contents(counts), "files 200\ndirectories 1\nlistings 2\n");
+    EXPECT_EQ(contents(counts), "files 201\ndirectories 2\nlistings 2\n");
 }
 
 // Out of file descriptors, the program cannot make the pipe its signals wake it through, or
