@@ -277,23 +277,6 @@ void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) 
     }
 }
 
-// Anki's deck column over the rows: the first row's line, and the decks' common parent.
-struct DeckNames {
-    int line = 0;  // 0: every row is blank
-    std::string common;
-    bool several = false;
-};
-
-void takeDeckName(const DelimitedRecord& record, const DeckLayout& layout, DeckNames& decks) {
-    const std::string_view name = field(record, DeckColumn{layout.deckColumn, {}});
-    if (decks.line == 0) {
-        decks = {record.line, std::string(name), false};
-    } else if (layout.deckColumn > 0 && name != decks.common) {
-        decks.several = true;
-        decks.common.resize(commonParentDeck(decks.common, name).size());
-    }
-}
-
 // A row's texts cleaned, each with what the cleaning did on its line.
 struct RowCleaning {
     const DeckLayout& layout;
@@ -358,7 +341,9 @@ DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, Told
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        takeDeckName(record, layout, decks);
+        if (layout.deckColumn > 0) {
+            decks.take(field(record, DeckColumn{layout.deckColumn, {}}), record.line);
+        }
         CleanedText texts[kFormCount];
         firstLines.clear();
         cleanRow(record, how, texts, firstLines);
@@ -467,23 +452,6 @@ void endRowsAt(char separator, std::string& text) {
 }
 
 }  // namespace
-
-std::string_view commonParentDeck(std::string_view a, std::string_view b) {
-    std::size_t common = 0;  // the length of the common parent in `a`
-    for (std::size_t at = 0;;) {
-        const std::size_t end = std::min(a.find("::", at), a.size());
-        if (end > b.size() || a.substr(0, end) != b.substr(0, end) ||
-            (end < b.size() && b.substr(end, 2) != "::")) {
-            break;
-        }
-        common = end;
-        if (end == a.size()) {
-            break;
-        }
-        at = end + 2;
-    }
-    return a.substr(0, common);
-}
 
 DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;

@@ -12,6 +12,7 @@
 #include "base/unicode_text.h"
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
+#include "decks/deck_names.h"
 #include "decks/text_encoding.h"
 #include "wordlist/word_list.h"
 
@@ -137,10 +138,6 @@ inline constexpr std::string_view kUnshowableScriptMessage =
 // lines, a header row or neither. Export's own text reads back as the very list it came from.
 // The deck is held once, in the memory of `bytes`, while it is read.
 DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptReading kept = {});
-
-// The common parent of two Anki deck names, "::" between a deck and its subdeck: of
-// "Polish::Food" and "Polish::Town" it is "Polish"; empty when they have none.
-std::string_view commonParentDeck(std::string_view a, std::string_view b);
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);
