@@ -49,6 +49,12 @@ ImportOptions withColumns(const ColumnsChoice& columns) {
     return options;
 }
 
+// --pc-letters: lists the classic program reads.
+ImportOptions withPcLetters(ImportOptions options = {}) {
+    options.deck.pcLetters = true;
+    return options;
+}
+
 ImportOptions withWords(WordRange range) {
     ImportOptions options;
     options.words = range;
@@ -262,7 +268,7 @@ TEST(ImportList, TellsThePlanAndTheChangesOfEachShapeOfDeck) {
         {"notes.txt", {"  separator:  \" - \", as a notes program writes it on every line"}, ""},
         {"windows1252.csv",
          {"Import of deck.txt (Windows-1252):", "4 words make 1 list: deck.DAT"},
-         "deck.txt: 2 characters the PC cannot show replaced by their nearest form\n"},
+         ""},
         {"zero_byte.tsv", {}, "deck.txt: 1 zero byte removed (line 1)\n"},
     };
     for (const auto& c : cases) {
@@ -294,6 +300,7 @@ TEST(ImportList, SaysTheColumnsAreAGuessWhenTheirNamesDoNotDecide) {
         << run.out;
 }
 
+// With --pc-letters, where the euro sign takes its nearest form.
 TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     ScratchDirectory dir;
     std::string deck;
@@ -302,7 +309,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     }
     dir.write("words.tsv", deck);
 
-    const Outcome run = importing("words.tsv");
+    const Outcome run = importing("words.tsv", "", withPcLetters());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "words.tsv: 5 texts cut to 26 characters (lines 1, 2, 3, ...)\n"
@@ -312,7 +319,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     EXPECT_EQ(read.entries[4].foreign, std::string(26, 'f'));
     EXPECT_EQ(read.entries[4].plural, std::string("euro EUR"));
 
-    ImportOptions verbose = forced();
+    ImportOptions verbose = withPcLetters(forced());
     verbose.verbose = true;
     const Outcome told = importing("words.tsv", "", verbose);
     EXPECT_EQ(told.status, 0);
@@ -512,6 +519,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     dir.write("blank.tsv", "#deck:Nothing\n\n\n");
     dir.write("odd.tsv", "#separator:Tilde\na~b\n");
     dir.write("russian.tsv", deckFixture("cyrillic.tsv"));
+    dir.write("hebrew.tsv", "house\t\u05D1\u05D9\u05EA\nwater\t\u05DE\u05D9\u05DD\n");
     dir.write("english.csv", "dog,\ncat,\n");
     dir.write("w.tsv", numberedDeck(1, 120));
     const struct {
@@ -526,12 +534,17 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
          {},
          "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, "
          "pipe, colon or space)\n"},
-        {"every word in a script the PC cannot show",
-         "russian.tsv",
-         {},
+        {"every word in a script the PC cannot show, with --pc-letters", "russian.tsv",
+         withPcLetters(),
          "russian.tsv: 3 words left out: written in letters the PC cannot show (lines 1, 2, "
          "3)\nlexbrio: russian.tsv: its texts are in a script the PC's character set cannot "
          "show\n"},
+        {"every word in a script no text may hold",
+         "hebrew.tsv",
+         {},
+         "hebrew.tsv: 2 words left out: written in a right-to-left script, which Lexbrio cannot "
+         "show yet (lines 1, 2)\nlexbrio: hebrew.tsv: its texts are written in a right-to-left "
+         "script, which Lexbrio cannot show yet\n"},
         {"every word without its foreign text",
          "english.csv",
          {},
@@ -549,7 +562,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 5u) << "no list file written";
+    EXPECT_EQ(namesIn(dir.path()).size(), 6u) << "no list file written";
 }
 
 // Without --force each list takes only a free name, still free when it is put in place: a file
@@ -662,14 +675,12 @@ TEST(ImportList, ADryRunShowsTheFirstWordsAndWritesNothing) {
               "  English                    foreign                    plural\n"
               "  the dog                    le chien                   les chiens\n"
               "  a very long English text h x\n"
-              "  it's                       c'est\n"
+              "  it\u2019s                       c\u2019est\n"
               "  tab\\there                  a\xE2\x86\x90"
               "b\n"
               "  five                       cinq\n"
               "Nothing was written: a dry run.\n");
-    EXPECT_EQ(run.err,
-              "w.csv: 1 text cut to 26 characters (line 3)\n"
-              "w.csv: 2 characters the PC cannot show replaced by their nearest form\n");
+    EXPECT_EQ(run.err, "w.csv: 1 text cut to 26 characters (line 3)\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"w.csv"});
 }
 

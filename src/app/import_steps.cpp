@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_format.h"
@@ -70,16 +71,20 @@ std::vector<std::string> leftBeside(const std::vector<std::string>& listFiles,
     return names;
 }
 
-// The title a list takes from its name: what a list file can hold of it.
-std::string titleFromName(std::string_view leaf) {
-    std::string title = utf8ToCp437(leaf, '?');
-    for (char& byte : title) {
-        if (!listFileCanHold(byte)) {
-            byte = '?';
-        }
+// The title a list takes from its name: its characters a text may hold (in code page 437 alone
+// with `pcLetters`), "?" for the others.
+std::string titleFromName(std::string_view leaf, bool pcLetters) {
+    const std::string name = toNfc(wellFormedUtf8(leaf));
+    std::string title;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t ch = 0;
+        decodeUtf8(name, pos, ch);
+        ch = storedCharacter(ch);
+        const bool held = refusalOf(ch) == Refusal::none &&
+                          (!pcLetters || ch < 0x80 || unicodeToCp437(ch) >= 0x80);
+        appendUtf8(title, held ? ch : U'?');
     }
-    // Code page 437 still, as import respells a deck's texts.
-    return cp437TextToUtf8(title.substr(0, kStoredTitleLength));
+    return std::string(cutToCells(title, kStoredTitleLength));
 }
 
 // What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the
@@ -163,6 +168,10 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (read.unshowableScript) {
         return shownFile + ": " + std::string(kUnshowableScriptMessage);
     }
+    if (read.refusedScript != Refusal::none) {
+        return shownFile + ": its texts are written in " +
+               std::string(refusalReason(read.refusedScript));
+    }
     if (read.words.empty()) {
         return shownFile + " holds no words";
     }
@@ -195,7 +204,7 @@ std::string makeLists(const DeckReading& read, const ImportTarget& target,
         return "--words " + std::to_string(range.first) + "-" + std::to_string(range.last) + ": " +
                shownFile + " holds " + wordsText(read.words.size());
     }
-    made.lists = importedLists(read, titleFromName(target.leaf), range);
+    made.lists = importedLists(read, titleFromName(target.leaf, options.deck.pcLetters), range);
     for (const ImportedList& list : made.lists) {
         made.paths.push_back(listFileName(target.base, list.number));
         made.leaves.push_back(listFileName(target.leaf, list.number));

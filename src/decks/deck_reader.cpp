@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "base/cp437.h"
 #include "base/number_text.h"
 #include "decks/learner_text.h"
 
@@ -18,7 +17,8 @@ struct KindWords {
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
-    static const std::array<KindWords, 17> kWords = {{
+    // A refused kind's words end in "written in " and the refusal's reason follows.
+    static const std::array<KindWords, 20> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
         {"word left out: written in letters the PC cannot show",
@@ -26,6 +26,9 @@ const KindWords& wordsFor(DeckChangeKind kind) {
         {"plural left empty: written in letters the PC cannot show",
          "plurals left empty: written in letters the PC cannot show", true},
         {"title left out: written in letters the PC cannot show", "", true},
+        {"word left out: written in ", "words left out: written in ", true},
+        {"plural left empty: written in ", "plurals left empty: written in ", true},
+        {"title left out: written in ", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
         {"title cut to 80 characters", "", true},
         {"a quoted text has no closing quote: it runs to the end of the file", "", true},
@@ -53,9 +56,19 @@ bool counted(DeckChangeKind kind) {
     return !wordsFor(kind).many.empty();
 }
 
-std::string countedWords(DeckChangeKind kind, long long count) {
+bool refusedKind(DeckChangeKind kind) {
+    return kind == DeckChangeKind::refusedWord || kind == DeckChangeKind::refusedPlural ||
+           kind == DeckChangeKind::refusedTitle;
+}
+
+// The kind's words for one change or for several, with the reason of a refused kind.
+std::string kindWords(DeckChangeKind kind, bool one, Refusal refusal) {
     const KindWords& words = wordsFor(kind);
-    return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
+    return std::string(one ? words.one : words.many) + std::string(refusalReason(refusal));
+}
+
+std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal = Refusal::none) {
+    return withThousands(count) + " " + kindWords(kind, count == 1, refusal);
 }
 
 void addChange(std::vector<DeckChange>& changes, DeckChange change) {
@@ -140,18 +153,42 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
 }
 
 // Why the word of these texts is left out, if it is.
-std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
-                                             bool ownExport) {
-    if (!ownExport && english.text.empty()) {
-        return DeckChangeKind::noEnglish;
+std::optional<DeckChange> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
+                                         bool ownExport, int line) {
+    const auto change = [line](DeckChangeKind kind, Refusal refusal = Refusal::none) {
+        return DeckChange{kind, line, 1, std::nullopt, false, refusal};
+    };
+    // A text that cannot be stored may have kept nothing: it is not one that was empty.
+    const auto empty = [ownExport](const CleanedText& text) {
+        return !ownExport && text.text.empty() && !text.unshowable && text.refused == Refusal::none;
+    };
+    if (empty(english)) {
+        return change(DeckChangeKind::noEnglish);
     }
-    if (!ownExport && foreign.text.empty()) {
-        return DeckChangeKind::noForeign;
+    if (empty(foreign)) {
+        return change(DeckChangeKind::noForeign);
+    }
+    if (english.refused != Refusal::none || foreign.refused != Refusal::none) {
+        const Refusal refusal =
+            english.refused != Refusal::none ? english.refused : foreign.refused;
+        return change(DeckChangeKind::refusedWord, refusal);
     }
     if (english.unshowable || foreign.unshowable) {
-        return DeckChangeKind::unshowableWord;
+        return change(DeckChangeKind::unshowableWord);
     }
     return std::nullopt;
+}
+
+// A plural that cannot be stored is left empty, and says why.
+void emptyPluralIfUnstorable(CleanedText& plural, int line, std::vector<DeckChange>& changes) {
+    if (plural.refused != Refusal::none) {
+        changes.push_back(
+            {DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
+        plural = CleanedText{};
+    } else if (plural.unshowable) {
+        plural = CleanedText{};
+        changes.push_back({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
+    }
 }
 
 // Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
@@ -161,6 +198,7 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
     const FormColumns columns(layout);
     std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
+    Refusal refusedLeftOut = Refusal::none;
     const DelimitedRecord* firstRow = nullptr;
     for (const DelimitedRecord& record : layout.records) {
         if (blankRow(record, layout.ownExport)) {
@@ -175,19 +213,19 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
             texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
                                                    static_cast<std::size_t>(storedLength(form)));
         }
-        const std::optional<DeckChangeKind> leftOut = leftOutBecause(
-            texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
+        const std::optional<DeckChange> leftOut =
+            leftOutBecause(texts[formIndex(Form::english)], texts[formIndex(Form::foreign)],
+                           layout.ownExport, record.line);
         if (leftOut) {
-            unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            changes.push_back({*leftOut, record.line, 1, std::nullopt, false});
+            unshowableLeftOut =
+                unshowableLeftOut || leftOut->kind == DeckChangeKind::unshowableWord;
+            if (refusedLeftOut == Refusal::none) {
+                refusedLeftOut = leftOut->refusal;
+            }
+            changes.push_back(*leftOut);
             continue;
         }
-        CleanedText& plural = texts[formIndex(Form::plural)];
-        if (plural.unshowable) {
-            plural = CleanedText{};
-            changes.push_back(
-                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
-        }
+        emptyPluralIfUnstorable(texts[formIndex(Form::plural)], record.line, changes);
         DeckWord& word = result.words.emplace_back();
         word.line = record.line;
         char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
@@ -195,18 +233,17 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
         for (const Form form : kForms) {
             const CleanedText& text = texts[formIndex(form)];
             addTextChanges(changes, text, record.line, form, false);
-            // The cleaned text is code page 437; the word list holds its characters.
-            setText(targets[formIndex(form)], kTextBytes, cp437TextToUtf8(text.text),
-                    kMaxTextLength);
+            setText(targets[formIndex(form)], kTextBytes, text.text, kMaxTextLength);
         }
     }
     result.unshowableScript = result.words.empty() && unshowableLeftOut;
+    result.refusedScript = result.words.empty() ? refusedLeftOut : Refusal::none;
     return firstRow;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, LearnerText& learner,
-               DeckReading& result) {
+void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, bool pcLetters,
+               LearnerText& learner, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
@@ -220,16 +257,39 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, Learne
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
                                            static_cast<std::size_t>(kStoredTitleLength));
-    if (text.unshowable) {
+    if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
-        result.changes.push_back(
-            {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        result.changes.push_back({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
+                                                                : DeckChangeKind::unshowableTitle,
+                                  result.titleLine, 1, std::nullopt, true, text.refused});
         result.titleLine = 0;
     } else {
-        result.title = cp437TextToUtf8(text.text);
+        result.title = text.text;
         addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
+    }
+}
+
+// The changes of `kind` (and `refusal`) as one group, when there are any.
+void addGroup(const std::vector<DeckChange>& changes, DeckChangeKind kind, Refusal refusal,
+              std::vector<DeckChangeGroup>& groups) {
+    DeckChangeGroup group;
+    group.kind = kind;
+    group.refusal = refusal;
+    for (const DeckChange& change : changes) {
+        if (change.kind != kind || change.refusal != refusal) {
+            continue;
+        }
+        group.count += change.count;
+        if (group.lines.empty() || group.lines.back() != change.line) {
+            group.lines.push_back(change.line);
+        }
+    }
+    if (group.count > 0) {
+        std::sort(group.lines.begin(), group.lines.end());
+        group.lines.erase(std::unique(group.lines.begin(), group.lines.end()), group.lines.end());
+        groups.push_back(std::move(group));
     }
 }
 
@@ -248,10 +308,11 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
     addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
 
-    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    cleaning.pcLetters = options.pcLetters;
     LearnerText learner;
     const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
-    readTitle(layout, firstRow, learner, result);
+    readTitle(layout, firstRow, cleaning.pcLetters, learner, result);
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
     layout.records.clear();
@@ -263,22 +324,11 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes) {
     std::vector<DeckChangeGroup> groups;
     for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
-        DeckChangeGroup group;
-        group.kind = static_cast<DeckChangeKind>(kind);
-        for (const DeckChange& change : changes) {
-            if (change.kind != group.kind) {
-                continue;
-            }
-            group.count += change.count;
-            if (group.lines.empty() || group.lines.back() != change.line) {
-                group.lines.push_back(change.line);
-            }
-        }
-        if (group.count > 0) {
-            std::sort(group.lines.begin(), group.lines.end());
-            group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
-                              group.lines.end());
-            groups.push_back(std::move(group));
+        const auto groupKind = static_cast<DeckChangeKind>(kind);
+        // A refused kind has a group for each reason, in the order of the reasons.
+        const int reasons = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
+        for (int reason = refusedKind(groupKind) ? 1 : 0; reason <= reasons; ++reason) {
+            addGroup(changes, groupKind, static_cast<Refusal>(reason), groups);
         }
     }
     return groups;
@@ -286,8 +336,8 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
 
 std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) {
     const KindWords& words = wordsFor(group.kind);
-    std::string text =
-        counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    std::string text = counted(group.kind) ? countedWords(group.kind, group.count, group.refusal)
+                                           : kindWords(group.kind, true, group.refusal);
     if (!words.listsLines || group.lines.empty()) {
         return text;
     }
@@ -310,7 +360,10 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::unshowableTitle:
         case DeckChangeKind::titleCut:
         case DeckChangeKind::unclosedQuote:
-            return std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::refusedWord:
+        case DeckChangeKind::refusedPlural:
+        case DeckChangeKind::refusedTitle:
+            return kindWords(change.kind, true, change.refusal);
         case DeckChangeKind::textCut:
             return std::string(formName(change.form.value_or(Form::english))) + " " +
                    std::string(wordsFor(change.kind).one);

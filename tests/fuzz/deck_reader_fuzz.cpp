@@ -17,7 +17,6 @@
 #include "decks/flashcards.h"
 #include "support/word_lists.h"
 #include "wordlist/list_file.h"
-#include "wordlist/list_utf8.h"
 #include "wordlist/word_list.h"
 
 namespace {
@@ -171,8 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReading(readDeck(input, optionsFrom(input)));
 
     WordList loaded;
-    // Import still gives characters beyond code page 437 their nearest forms.
-    if (readListBytes(loaded, input).whole() && fitsCodePage437(loaded)) {
+    if (readListBytes(loaded, input).whole()) {
         checkRoundTrip(loaded, false);
     }
     const WordList built = listFrom(input);

@@ -100,10 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Export, then import as the command does, without files: the very bytes of the list saved.
-    // Import still gives characters beyond code page 437 their nearest forms.
-    if (!codePage437) {
-        return 0;
-    }
     const DeckReading deck = readDeck(flashcardText(list));
     if (!deck.error.empty() || !deck.changes.empty()) {
         fail("export's text does not read back unchanged");
