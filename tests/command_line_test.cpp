@@ -158,77 +158,42 @@ TEST(ParseCommandLine, ImportOptionsTakeTheirValues) {
     const struct {
         std::vector<std::string_view> arguments;
         std::vector<std::string> operands;
-        std::string columns;  // as choiceText gives it
-        char separator;       // 0: none given
-        HeaderRow header;
-        bool force;
-        bool dryRun;
-        bool verbose;
-        std::string into;
-        std::string words;  // "FROM-TO", or empty
+        std::string columns{};  // as choiceText gives it
+        char separator = 0;     // none given
+        HeaderRow header = HeaderRow::automatic;
+        bool force = false;
+        bool dryRun = false;
+        bool verbose = false;
+        std::string into{};
+        std::string words{};  // "FROM-TO", or empty
     } cases[] = {
-        {{"import", "w.csv"}, {"w.csv"}, "", 0, HeaderRow::automatic, false, false, false, "", ""},
-        {{"import", "--columns", "2,1", "w.csv", "--separator=semicolon", "W"},
-         {"w.csv", "W"},
-         "2|1|-",
-         ';',
-         HeaderRow::automatic,
-         false,
-         false,
-         false,
-         "",
-         ""},
-        {{"--columns=word_en,word_de,-", "import", "--no-header", "w.csv"},
-         {"w.csv"},
-         "word_en|word_de|-",
-         0,
-         HeaderRow::absent,
-         false,
-         false,
-         false,
-         "",
-         ""},
-        {{"import", "w.csv", "--no-header", "--header", "-nf", "--verbose"},
-         {"w.csv"},
-         "",
-         0,
-         HeaderRow::present,
-         true,
-         true,
-         true,
-         "",
-         ""},
-        {{"import", "--into", "lists", "--words=201-250", "w.csv", "--dry-run", "--columns=1,2,3"},
-         {"w.csv"},
-         "1|2|3",
-         0,
-         HeaderRow::automatic,
-         false,
-         true,
-         false,
-         "lists",
-         "201-250"},
+        {.arguments = {"import", "w.csv"}, .operands = {"w.csv"}},
+        {.arguments = {"import", "--columns", "2,1", "w.csv", "--separator=semicolon", "W"},
+         .operands = {"w.csv", "W"},
+         .columns = "2|1|-",
+         .separator = ';'},
+        {.arguments = {"--columns=word_en,word_de,-", "import", "--no-header", "w.csv"},
+         .operands = {"w.csv"},
+         .columns = "word_en|word_de|-",
+         .header = HeaderRow::absent},
+        {.arguments = {"import", "w.csv", "--no-header", "--header", "-nf", "--verbose"},
+         .operands = {"w.csv"},
+         .header = HeaderRow::present,
+         .force = true,
+         .dryRun = true,
+         .verbose = true},
+        {.arguments = {"import", "--into", "lists", "--words=201-250", "w.csv", "--dry-run",
+                       "--columns=1,2,3"},
+         .operands = {"w.csv"},
+         .columns = "1|2|3",
+         .dryRun = true,
+         .into = "lists",
+         .words = "201-250"},
         // A value is the next argument whatever it looks like, as getopt_long takes it.
-        {{"import", "--into", "-n", "w.csv"},
-         {"w.csv"},
-         "",
-         0,
-         HeaderRow::automatic,
-         false,
-         false,
-         false,
-         "-n",
-         ""},
-        {{"import", "--separator", "tab", "--", "-w.csv"},
-         {"-w.csv"},
-         "",
-         '\t',
-         HeaderRow::automatic,
-         false,
-         false,
-         false,
-         "",
-         ""},
+        {.arguments = {"import", "--into", "-n", "w.csv"}, .operands = {"w.csv"}, .into = "-n"},
+        {.arguments = {"import", "--separator", "tab", "--", "-w.csv"},
+         .operands = {"-w.csv"},
+         .separator = '\t'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(typedLine(c.arguments));

@@ -921,6 +921,9 @@ TEST(ReadListFile, ReadsUtf8FilesAsTheirCharacters) {
         {"26 characters counted, not bytes", "T\n1" + times(e, 30) + "\nc\np\n", "T", times(e, 26)},
         {"a wide character that would cross 26 cells is left out whole",
          "T\n1a" + times(sun, 13) + "\nc\np\n", "T", "a" + times(sun, 12)},
+        {"a mark in the title's last cell, joined to its letter",
+         std::string(79, 'a') + "e\xCC\x81\n1caf" + e + "\nc\np\n", std::string(79, 'a') + e,
+         "caf" + e},
         {"a title of 80 cells in more than 80 bytes", times(sun, 40) + "\n1caf" + e + "\nc\np\n",
          times(sun, 40), "caf" + e},
     };

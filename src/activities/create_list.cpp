@@ -19,11 +19,6 @@ constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
 
-// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
-bool fileNameTakes(char byte) {
-    return static_cast<unsigned char>(byte) >= ' ';
-}
-
 // The file name of typed `name`, which holds no control code but 127: that stands as its glyph
 // ⌂, as a name has always had it, not as the delete control.
 std::string fileNameOf(std::string_view name) {

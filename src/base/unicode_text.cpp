@@ -162,11 +162,12 @@ std::string_view refusalReason(Refusal refusal) {
         case Refusal::rightToLeft:
             return "a right-to-left script, which Lexbrio cannot show yet";
         case Refusal::unjoinedMark:
-            return "marks that do not join the letter before them, which Lexbrio cannot show yet";
+            return "a script whose marks do not join the letter before them, which Lexbrio "
+                   "cannot show yet";
         case Refusal::emoji:
-            return "emoji";
+            return "emoji, which Lexbrio cannot show";
         case Refusal::controlOrFormat:
-            return "control or format characters";
+            return "control or format characters, which no text holds";
         case Refusal::unassigned:
             return "characters that Unicode does not assign";
         case Refusal::notUtf8:

@@ -58,8 +58,8 @@ enum class Refusal {
     notUtf8,          // bytes that are no UTF-8 at all
 };
 
-// For the user, after "written in " or "with ": "a right-to-left script, which Lexbrio cannot
-// show yet", and so on; empty for Refusal::none.
+// For the user, after "written in ": "a right-to-left script, which Lexbrio cannot show yet",
+// and so on; empty for Refusal::none.
 std::string_view refusalReason(Refusal refusal);
 
 // Whether a text may hold `ch` on its own. A combining mark is refused here (it joins nothing

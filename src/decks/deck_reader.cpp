@@ -71,29 +71,78 @@ std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal =
     return withThousands(count) + " " + kindWords(kind, count == 1, refusal);
 }
 
-void addChange(std::vector<DeckChange>& changes, DeckChange change) {
-    if (change.count > 0) {
-        changes.push_back(change);
-    }
-}
+constexpr std::size_t kKinds = static_cast<std::size_t>(DeckChangeKind::formatting) + 1;
+constexpr std::size_t kRefusals = static_cast<std::size_t>(Refusal::notUtf8) + 1;
 
-// A line's changes of one kind, as one change counting them all.
-void addLineChanges(std::vector<DeckChange>& changes, DeckChangeKind kind,
-                    const std::vector<int>& lines) {
-    for (const int line : lines) {
-        if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
-            ++changes.back().count;
-        } else {
-            changes.push_back({kind, line, 1, std::nullopt, false});
+// What the reading changed: every change when they are kept one by one, and always their
+// groups, gathered as they come, so that a deck of many changes is not held twice for them.
+class ChangeLog {
+  public:
+    ChangeLog(DeckReading& result, bool eachChange) : result_(result), each_(eachChange) {}
+
+    void add(const DeckChange& change) {
+        if (change.count <= 0) {
+            return;
+        }
+        group(change.kind, change.refusal, change.count, change.line);
+        if (each_) {
+            result_.changes.push_back(change);
         }
     }
-}
+
+    // A line's changes of one kind, as one change counting them all.
+    void addLines(DeckChangeKind kind, const std::vector<int>& lines) {
+        std::vector<DeckChange>& changes = result_.changes;
+        for (const int line : lines) {
+            group(kind, Refusal::none, 1, line);
+            if (!each_) {
+                continue;
+            }
+            if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
+                ++changes.back().count;
+            } else {
+                changes.push_back({kind, line, 1, std::nullopt, false});
+            }
+        }
+    }
+
+    // The changes in line order, and their groups in the order of the kinds (a refused kind's
+    // in the order of the reasons).
+    void finish() {
+        std::stable_sort(result_.changes.begin(), result_.changes.end(),
+                         [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+        for (DeckChangeGroup& group : groups_) {
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                result_.changeGroups.push_back(std::move(group));
+            }
+        }
+    }
+
+  private:
+    void group(DeckChangeKind kind, Refusal refusal, int count, int line) {
+        DeckChangeGroup& group =
+            groups_[static_cast<std::size_t>(kind) * kRefusals + static_cast<std::size_t>(refusal)];
+        group.kind = kind;
+        group.refusal = refusal;
+        group.count += count;
+        if (group.lines.empty() || group.lines.back() != line) {
+            group.lines.push_back(line);
+        }
+    }
+
+    DeckReading& result_;
+    bool each_;
+    std::array<DeckChangeGroup, kKinds * kRefusals> groups_;
+};
 
 // What cleaning one text did, as changes on `line`.
-void addTextChanges(std::vector<DeckChange>& changes, const CleanedText& text, int line,
-                    std::optional<Form> form, bool inTitle) {
+void addTextChanges(ChangeLog& changes, const CleanedText& text, int line, std::optional<Form> form,
+                    bool inTitle) {
     const auto add = [&](DeckChangeKind kind, int count) {
-        addChange(changes, {kind, line, count, form, inTitle});
+        changes.add({kind, line, count, form, inTitle});
     };
     add(DeckChangeKind::sound, text.sounds);
     add(DeckChangeKind::picture, text.pictures);
@@ -133,6 +182,19 @@ struct FormColumns {
     const DeckColumn& operator[](Form form) const { return *columns[formIndex(form)]; }
 };
 
+// Whether a text of the forms' columns holds a tag, in any row.
+bool anyHtml(const DeckLayout& layout, const FormColumns& columns) {
+    DeckRows rows(layout);
+    DelimitedRecord row;
+    while (rows.next(row)) {
+        if (std::any_of(std::begin(kForms), std::end(kForms),
+                        [&](Form form) { return holdsHtml(field(row, columns[form])); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How the texts are cleaned: as they stand for export's own text; with their tags left out
 // when the #html: line says so or, without one, when a text holds a tag.
 TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, HtmlSource& html) {
@@ -141,12 +203,7 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
         cleaning.html = *layout.html;
         html = *layout.html ? HtmlSource::header : HtmlSource::none;
     } else if (!layout.ownExport) {
-        cleaning.html =
-            std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
-                return std::any_of(std::begin(kForms), std::end(kForms), [&](Form form) {
-                    return holdsHtml(field(record, columns[form]));
-                });
-            });
+        cleaning.html = anyHtml(layout, columns);
         html = cleaning.html ? HtmlSource::detected : HtmlSource::none;
     }
     return cleaning;
@@ -180,33 +237,41 @@ std::optional<DeckChange> leftOutBecause(const CleanedText& english, const Clean
 }
 
 // A plural that cannot be stored is left empty, and says why.
-void emptyPluralIfUnstorable(CleanedText& plural, int line, std::vector<DeckChange>& changes) {
+void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) {
     if (plural.refused != Refusal::none) {
-        changes.push_back(
-            {DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
+        changes.add({DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
         plural = CleanedText{};
     } else if (plural.unshowable) {
         plural = CleanedText{};
-        changes.push_back({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
+        changes.add({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
     }
 }
 
-// Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
-// first row that is not blank, for Anki's deck column; none when every row is.
-const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning,
-                                 LearnerText& learner, DeckReading& result) {
+// The first row that is not blank, for Anki's deck column: its line and that column's text.
+struct FirstRow {
+    int line = 0;  // 0: every row is blank
+    std::string deckColumnText;
+};
+
+// Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
+// changed.
+FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading kept,
+                   LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     const FormColumns columns(layout);
-    std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
     Refusal refusedLeftOut = Refusal::none;
-    const DelimitedRecord* firstRow = nullptr;
-    for (const DelimitedRecord& record : layout.records) {
+    FirstRow first;
+    DeckRows rows(layout);
+    DelimitedRecord record;
+    while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        firstRow = firstRow != nullptr ? firstRow : &record;
+        if (first.line == 0) {
+            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
+        }
         if (record.unclosedQuote) {
-            changes.push_back({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+            changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         CleanedText texts[kFormCount];
         for (const Form form : kForms) {
@@ -222,37 +287,42 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
             if (refusedLeftOut == Refusal::none) {
                 refusedLeftOut = leftOut->refusal;
             }
-            changes.push_back(*leftOut);
+            changes.add(*leftOut);
             continue;
         }
         emptyPluralIfUnstorable(texts[formIndex(Form::plural)], record.line, changes);
-        DeckWord& word = result.words.emplace_back();
-        word.line = record.line;
-        char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                           word.entry.plural};
         for (const Form form : kForms) {
-            const CleanedText& text = texts[formIndex(form)];
-            addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], kTextBytes, text.text, kMaxTextLength);
+            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+        }
+        ++result.wordCount;
+        if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
+            DeckWord& word = result.words.emplace_back();
+            word.line = record.line;
+            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
+                                               word.entry.plural};
+            for (const Form form : kForms) {
+                setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text,
+                        kMaxTextLength);
+            }
         }
     }
-    result.unshowableScript = result.words.empty() && unshowableLeftOut;
-    result.refusedScript = result.words.empty() ? refusedLeftOut : Refusal::none;
-    return firstRow;
+    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    result.refusedScript = result.wordCount == 0 ? refusedLeftOut : Refusal::none;
+    return first;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, bool pcLetters,
-               LearnerText& learner, DeckReading& result) {
+void readTitle(const DeckLayout& layout, const FirstRow& firstRow, bool pcLetters,
+               LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow != nullptr) {
-        title = field(*firstRow, DeckColumn{layout.deckColumn, {}});
+    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
+        title = firstRow.deckColumnText;
         result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow->line;
+        result.titleLine = firstRow.line;
     }
     if (!title) {
         return;
@@ -261,43 +331,21 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, bool p
                                            static_cast<std::size_t>(kStoredTitleLength));
     if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
-        result.changes.push_back({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
-                                                                : DeckChangeKind::unshowableTitle,
-                                  result.titleLine, 1, std::nullopt, true, text.refused});
+        changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
+                                                   : DeckChangeKind::unshowableTitle,
+                     result.titleLine, 1, std::nullopt, true, text.refused});
         result.titleLine = 0;
     } else {
         result.title = text.text;
-        addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
-    }
-}
-
-// The changes of `kind` (and `refusal`) as one group, when there are any.
-void addGroup(const std::vector<DeckChange>& changes, DeckChangeKind kind, Refusal refusal,
-              std::vector<DeckChangeGroup>& groups) {
-    DeckChangeGroup group;
-    group.kind = kind;
-    group.refusal = refusal;
-    for (const DeckChange& change : changes) {
-        if (change.kind != kind || change.refusal != refusal) {
-            continue;
-        }
-        group.count += change.count;
-        if (group.lines.empty() || group.lines.back() != change.line) {
-            group.lines.push_back(change.line);
-        }
-    }
-    if (group.count > 0) {
-        std::sort(group.lines.begin(), group.lines.end());
-        group.lines.erase(std::unique(group.lines.begin(), group.lines.end()), group.lines.end());
-        groups.push_back(std::move(group));
+        addTextChanges(changes, text, result.titleLine, std::nullopt, true);
     }
 }
 
 }  // namespace
 
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(bytes);
+    const DecodedText decoded = decodeText(std::move(bytes));
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -305,18 +353,18 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     }
     result.encoding = decoded.encoding;
     result.byteOrderMark = decoded.byteOrderMark;
-    addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
-    addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
+    ChangeLog changes(result, kept.eachChange);
+    changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
+    changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
 
     TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
     cleaning.pcLetters = options.pcLetters;
     LearnerText learner;
-    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
-    readTitle(layout, firstRow, cleaning.pcLetters, learner, result);
-    std::stable_sort(result.changes.begin(), result.changes.end(),
-                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
-    layout.records.clear();
-    layout.records.shrink_to_fit();
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
+    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
+    readTitle(layout, firstRow, cleaning.pcLetters, learner, changes, result);
+    changes.finish();
+    layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
     return result;
 }
@@ -326,9 +374,27 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
     for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
         const auto groupKind = static_cast<DeckChangeKind>(kind);
         // A refused kind has a group for each reason, in the order of the reasons.
-        const int reasons = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
-        for (int reason = refusedKind(groupKind) ? 1 : 0; reason <= reasons; ++reason) {
-            addGroup(changes, groupKind, static_cast<Refusal>(reason), groups);
+        const int first = refusedKind(groupKind) ? 1 : 0;
+        const int last = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
+        for (int reason = first; reason <= last; ++reason) {
+            DeckChangeGroup group;
+            group.kind = groupKind;
+            group.refusal = static_cast<Refusal>(reason);
+            for (const DeckChange& change : changes) {
+                if (change.kind != group.kind || change.refusal != group.refusal) {
+                    continue;
+                }
+                group.count += change.count;
+                if (group.lines.empty() || group.lines.back() != change.line) {
+                    group.lines.push_back(change.line);
+                }
+            }
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                groups.push_back(std::move(group));
+            }
         }
     }
     return groups;

@@ -270,8 +270,7 @@ LearnerText::~LearnerText() = default;
 
 CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::size_t limit) {
     CleanedText out;
-    const std::string marked =
-        how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
+    std::string marked = how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
     std::string text;
     text.reserve(marked.size());
     for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -289,11 +288,15 @@ CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::siz
         }
         text += ' ';
     }
+    // Each step's text goes once the next is made: a text may be as long as its deck.
+    std::string().swap(marked);
     if (!how.asItStands) {
         text = tidiedSpaces(text, out.sounds + out.pictures + out.tags + out.lineBreaks > 0);
     }
-
-    convert(toNfc(text), how.pcLetters, out);
+    const std::string composed = toNfc(text);
+    std::string().swap(text);
+    out.text.reserve(composed.size());
+    convert(composed, how.pcLetters, out);
     const std::string_view cut = cutToCells(out.text, static_cast<int>(limit));
     if (cut.size() < out.text.size()) {
         out.text.resize(cut.size());

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "terminal/terminal_restore.h"
 
@@ -67,7 +69,8 @@ std::vector<int> SignalPipe::endingSignals() {
 
 SignalPipe::SignalPipe() {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error("cannot make the signal pipe");
+        throw std::runtime_error(std::string("cannot make the signal pipe: ") +
+                                 std::strerror(errno));
     }
     // One system call a signal: each handler goes in as the earlier one comes out, and an
     // ignored signal gets its SIG_IGN back at once. Meanwhile every signal waits, so that none

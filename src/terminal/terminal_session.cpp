@@ -1,8 +1,14 @@
 #include "terminal/terminal_session.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "base/posix_io.h"
 #include "terminal/character_locale.h"
@@ -12,6 +18,8 @@ namespace lexbrio {
 namespace {
 
 constexpr const char* kFallbackTerm = "xterm";
+// How long the end waits for an answer to the cursor colour question still due.
+constexpr auto kCursorColourWait = std::chrono::milliseconds(100);
 
 void addLine(std::string& lines, const std::string& line) {
     if (!lines.empty()) {
@@ -33,20 +41,39 @@ termios programModes(termios modes) {
     return modes;
 }
 
+// Why the terminal database could not be read, where the reason is the system's and not the
+// database's: setupterm says only "not found" when it could not open a file of it, or
+// allocate. `error` is errno right after it failed.
+std::optional<std::string> systemShortage(int error) {
+    if (error == ENOMEM) {
+        return std::strerror(ENOMEM);
+    }
+    const int spare = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0 && (errno == EMFILE || errno == ENFILE)) {
+        return std::strerror(errno);
+    }
+    if (spare >= 0) {
+        close(spare);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string takeOverBytes(const TerminalHandover& handover) {
     return expandCapability(handover.enterFullScreen) + expandCapability(handover.keypadOff) +
            expandCapability(handover.insertOff) + expandCapability(handover.wrapOn) +
-           handover.cursorColour;
+           handover.cursorColourQuery + handover.cursorColour;
 }
 
-std::string giveBackBytes(const TerminalHandover& handover, int rows) {
+std::string giveBackBytes(const TerminalHandover& handover, int rows,
+                          std::string_view cursorColour) {
+    const bool answered = !handover.cursorColourQuery.empty() && !cursorColour.empty();
     return expandCapability(handover.cursorAddress, rows - 1, 0) +
            expandCapability(handover.exitFullScreen) + expandCapability(handover.carriageReturn) +
            expandCapability(handover.keypadOff) + expandCapability(handover.attributesOff) +
            expandCapability(handover.defaultColours) + expandCapability(handover.cursorNormal) +
-           handover.cursorColourReset;
+           (answered ? cursorColourSetting(cursorColour) : handover.cursorColourReset);
 }
 
 TerminalSession::~TerminalSession() {
@@ -56,9 +83,19 @@ TerminalSession::~TerminalSession() {
 bool TerminalSession::loadDescription() {
     const char* term = std::getenv("TERM");
     const std::string name = term != nullptr ? term : "";
-    if (!name.empty() && loadTerminalDescription(name.c_str(), STDOUT_FILENO)) {
+    // A description that could not be read for want of a descriptor or memory is not missing.
+    const auto loads = [this](const char* type) {
+        if (loadTerminalDescription(type, STDOUT_FILENO)) {
+            return true;
+        }
+        if (const auto shortage = systemShortage(errno)) {
+            error_ = "lexbrio cannot read the terminal database: " + *shortage + ".";
+        }
+        return false;
+    };
+    if (!name.empty() && loads(name.c_str())) {
         handover_ = readHandover(name);
-    } else if (loadTerminalDescription(kFallbackTerm, STDOUT_FILENO)) {
+    } else if (error_.empty() && loads(kFallbackTerm)) {
         handover_ = readHandover(kFallbackTerm);
         addLine(warning_, !name.empty()
                               ? "lexbrio: the terminal database has no \"" + name + "\"; used " +
@@ -66,8 +103,10 @@ bool TerminalSession::loadDescription() {
                               : std::string("lexbrio: TERM is not set; used ") + kFallbackTerm +
                                     "'s description.");
     } else {
-        error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
-                 kFallbackTerm + " is in the terminal database.";
+        if (error_.empty()) {
+            error_ = "lexbrio cannot use this terminal: neither TERM=" + name + " nor " +
+                     kFallbackTerm + " is in the terminal database.";
+        }
         return false;
     }
     capabilities_ = readCapabilities();
@@ -119,12 +158,53 @@ void TerminalSession::write(std::string_view bytes) {
     writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
     pendingTakeOver_.clear();
     takenOver_ = true;
+    cursorColourDue_ = !handover_.cursorColourQuery.empty();
     prepareRestore();
+}
+
+void TerminalSession::noteCursorColour(KeyDecoder& decoder) {
+    if (auto colour = decoder.takeCursorColour()) {
+        cursorColour_ = std::move(*colour);
+        cursorColourDue_ = false;
+        if (open_) {
+            prepareRestore();
+        }
+    }
+}
+
+// An answer still due is waited for a little: its colour is then given back, and it does not
+// land at the shell's prompt. What else was typed meanwhile is dropped with it.
+void TerminalSession::awaitCursorColour() {
+    if (!cursorColourDue_) {
+        return;
+    }
+    KeyDecoder decoder(kCursorColourWait);
+    const auto until = KeyDecoder::Clock::now() + kCursorColourWait;
+    while (cursorColourDue_) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - KeyDecoder::Clock::now());
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&input, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char buffer[256];
+        const ssize_t n = ready > 0 ? read(STDIN_FILENO, buffer, sizeof buffer) : 0;
+        if (n <= 0) {
+            break;
+        }
+        decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                     KeyDecoder::Clock::now());
+        noteCursorColour(decoder);
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    cursorColourDue_ = false;
 }
 
 void TerminalSession::giveBack() {
     if (takenOver_) {
-        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+        awaitCursorColour();
+        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows, cursorColour_));
     }
     pendingTakeOver_.clear();
     takenOver_ = false;
@@ -137,8 +217,9 @@ void TerminalSession::giveBack() {
 
 // What a signal handler sends to give the terminal back, prepared while nothing is at stake.
 void TerminalSession::prepareRestore() {
-    prepareTerminalRestore(takenOver_ ? giveBackBytes(handover_, size_.rows) : std::string(),
-                           warning_.empty() ? std::string() : warning_ + "\n");
+    prepareTerminalRestore(
+        takenOver_ ? giveBackBytes(handover_, size_.rows, cursorColour_) : std::string(),
+        warning_.empty() ? std::string() : warning_ + "\n");
 }
 
 bool TerminalSession::followTerminalSize() {

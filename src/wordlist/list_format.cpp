@@ -66,8 +66,9 @@ class ListReader {
     bool failed() const { return failed_; }
 
     // Takes characters up to the next LF, which is taken and dropped, as long as they take at
-    // most `limit` cells; the character that would cross the limit stays unread. The line is
-    // the word text it holds: UTF-8 data as read, code page 437 bytes as their characters.
+    // most `limit` cells; the character that would cross the limit stays unread, and a mark
+    // that takes no cell stays with its letter. The line is the word text it holds: UTF-8 data
+    // as read, code page 437 bytes as their characters.
     std::string readLine(int limit) {
         std::string line;
         full_ = false;
@@ -75,10 +76,6 @@ class ListReader {
             return line;
         }
         for (int used = 0;;) {
-            if (used >= limit) {
-                full_ = true;
-                break;
-            }
             if (atEnd()) {
                 failed_ = line.empty();
                 break;

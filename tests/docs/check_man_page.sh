@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The man page renders without a single troff warning, in a UTF-8 locale and in the C locale
-# (where man formats for ASCII), and what it renders holds no merge-conflict marker.
+# (where man formats for ASCII), and what it renders holds no merge-conflict marker. A glyph
+# ASCII lacks is shown by its .fchar form there, which is a name in parentheses, as "(LF)": a
+# plain character ("o" for an o-slash) would say another character.
 # Usage: check_man_page.sh PAGE
 set -uo pipefail
 page=$1
@@ -20,4 +22,10 @@ for way in C.UTF-8:utf8 C:utf8 C:ascii; do
         status=1
     fi
 done
+while read -r _ glyph form; do
+    if ! [[ $form =~ ^\(.+\)$ ]]; then
+        echo ".fchar $glyph $form: the ASCII form of a glyph is a name in parentheses, not a character"
+        status=1
+    fi
+done < <(grep -E '^\.fchar[[:space:]]' "$page")
 exit $status

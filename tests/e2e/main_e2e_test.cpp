@@ -180,7 +180,8 @@ TEST(ListCommandsWithoutATerminal, ExportImportAndCheck) {
 }
 
 // import as it is typed: options after the operands, a dry run, standard input, a FIFO by
-// name, a usage error, a name with an escape sequence in it.
+// name, a usage error, a file whose name holds an escape sequence (refused as the lists' name,
+// taken with NAME given).
 TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const lexbrio::testing::ScratchDirectory dir;
     const std::string work = dir.path().string();
@@ -216,16 +217,24 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const std::string odd = "\x1b]0;x\x07";
     std::ofstream(dir.path() / (odd + ".tsv")) << "dog\tchien\n";
     const Outcome oddly = runProgram({"import", odd + ".tsv"}, {}, work);
-    EXPECT_EQ(oddly.status, 0) << oddly.err;
-    const Outcome checked = runProgram({"check", odd + ".DAT"}, {}, work);
-    EXPECT_EQ(checked.out, "?]0;x?.DAT: 1 word, title \"\xE2\x86\x90]0;x\xE2\x80\xA2\"\n");
-    EXPECT_EQ((oddly.out + oddly.err + checked.out).find_first_of("\x1b\x07"), std::string::npos);
+    EXPECT_EQ(oddly.status, 1);
+    EXPECT_EQ(oddly.err,
+              "lexbrio: the name \"?]0;x?\", from ?]0;x?.tsv, holds a control character, which "
+              "a list's name cannot hold; give NAME\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / (odd + ".DAT")));
+    const Outcome named = runProgram({"import", odd + ".tsv", "ODD"}, {}, work);
+    EXPECT_EQ(named.status, 0) << named.err;
+    const Outcome checked = runProgram({"check", "ODD.DAT"}, {}, work);
+    EXPECT_EQ(checked.out, "ODD.DAT: 1 word, title \"ODD\"\n");
+    EXPECT_EQ((oddly.out + oddly.err + named.out + named.err).find_first_of("\x1b\x07"),
+              std::string::npos);
 }
 
-// An import of 200 lists into an empty directory syncs each list and the directory once, and
-// lists the directory once to count its list files and once to clear stale temporaries: not
-// once per list.
-TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+// An import of 200 lists into an empty directory syncs each list and its commit record once,
+// and the directory twice (the record and the temporaries' names before the first list goes in
+// place, the lists after the last), and lists the directory once to count its list files and
+// once to clear stale temporaries: not once per list.
+TEST(ListCommandsWithoutATerminal, AnImportSyncsEachListOnceAndTheDirectoryTwice) {
     const lexbrio::testing::ScratchDirectory dir;
     {
         std::ofstream deck(dir.path() / "deck.tsv");
@@ -242,29 +251,53 @@ TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
     ::unsetenv("LEXBRIO_CALL_COUNTS");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lists" / "deck-200.DAT"));
-    EXPECT_EQ(contents(counts), "files 200\ndirectories 1\nlistings 2\n");
+    EXPECT_EQ(contents(counts), "files 201\ndirectories 2\nlistings 2\n");
 }
 
-// Out of file descriptors, the program cannot make the pipe its signals wake it through: that
-// error ends it with its message and status 1, not an abort.
-TEST(AnError, EndsTheRunWithItsMessageAndStatusOne) {
+// Out of file descriptors, the program cannot make the pipe its signals wake it through, or
+// then open the terminal's description: each error ends it with its message, which names the
+// real reason, and status 1, not an abort nor a description said to be missing.
+struct DescriptorCase {
+    const char* name;
+    // Room for standard input, output and error and one more, which loading the libraries
+    // needs one at a time; a pipe needs two; reading the description one more.
+    int limit;
+    const char* message;
+};
+
+class OutOfDescriptors : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(OutOfDescriptors, EndTheRunWithTheirReasonAndStatusOne) {
 #ifdef LEXBRIO_SANITIZED
     // UndefinedBehaviorSanitizer checks the caught exception's type through a pipe of its own,
     // which it cannot make either, and reports a bad type instead.
     GTEST_SKIP() << "a sanitizer needs file descriptors too";
 #endif
+    const DescriptorCase& c = GetParam();
     TerminalCommand command = TmuxTerminal::lexbrio();
-    // Room for standard input, output and error and one more, which loading the libraries
-    // needs one at a time; a pipe needs two.
-    command.argv = {"/bin/sh", "-c", "ulimit -n 4 && exec \"$0\"", LEXBRIO_BINARY};
+    command.argv = {"/bin/sh", "-c", "ulimit -n \"$1\" && exec \"$0\"", LEXBRIO_BINARY,
+                    std::to_string(c.limit)};
     TmuxTerminal terminal(command);
     EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
     const PaneSnapshot pane = terminal.snapshot();
-    EXPECT_TRUE(pane.contains("lexbrio: cannot make the signal pipe")) << pane.dump();
+    EXPECT_TRUE(pane.contains(c.message)) << pane.dump();
+    EXPECT_FALSE(pane.contains("terminal database has no")) << pane.dump();
+    EXPECT_FALSE(pane.contains("is in the terminal database")) << pane.dump();
     EXPECT_FALSE(pane.contains("terminate called")) << pane.dump();
     EXPECT_FALSE(terminal.alternateScreen());
     EXPECT_EQ(terminal.ttyModesAfterExit(), terminal.ttyModesBeforeStart());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OutOfDescriptors,
+    ::testing::Values(DescriptorCase{"ForTheSignalPipe", 4,
+                                     "lexbrio: cannot make the signal pipe: Too many open files"},
+                      DescriptorCase{
+                          "ForTheDescription", 5,
+                          "lexbrio cannot read the terminal database: Too many open files."}),
+    [](const ::testing::TestParamInfo<DescriptorCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace lexbrio::e2e
