@@ -123,9 +123,10 @@ TEST(PendingCommit, LinksWhoseNameWasTakenAreUndoneWhole) {
     EXPECT_EQ(filesHere(), (std::map<std::string, std::string>{{"C.DAT", "someone else's"}}));
 }
 
-// A record that cannot be finished or undone, or read, is reported and left exactly as it is,
-// with every file it names: no later save removes its temporaries, and a batch of several
-// files, which needs the record's name, is refused with the report and writes nothing.
+// A record that cannot be finished or undone, or read, is reported, by a look too, and left
+// exactly as it is, with every file it names: no later save removes its temporaries, and a
+// batch of several files, which needs the record's name, is refused with the report and
+// writes nothing.
 TEST(PendingCommit, ARecordThatCannotBeFinishedIsReportedAndLeftAsItIs) {
     struct Case {
         const char* what;
@@ -163,10 +164,15 @@ TEST(PendingCommit, ARecordThatCannotBeFinishedIsReportedAndLeftAsItIs) {
             report.replace(pid, 3, std::to_string(killed.writer));
         }
 
+        // A look, as check and export make, finds the same without changing anything.
+        const PendingCommit look = lookAtPendingCommit(".");
+        EXPECT_EQ(filesHere(), before);
         const PendingCommit pending = finishPendingCommit(".");
         EXPECT_EQ(pending.state, PendingState::stuck);
         EXPECT_TRUE(pending.report.ends_with(report)) << pending.report;
         EXPECT_EQ(filesHere(), before);
+        EXPECT_EQ(look.state, PendingState::stuck);
+        EXPECT_EQ(look.report, pending.report);
 
         ASSERT_TRUE(saveFile("ONE.DAT", "one").saved);
         SaveBatch batch(SaveMode::replace);

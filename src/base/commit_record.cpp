@@ -242,36 +242,62 @@ class PendingWork {
     }
 
     PendingCommit run() {
-        std::vector<StepState> states;
-        for (const CommitStep& step : record_.steps) {
-            states.push_back(stepState(record_.kind, step));
+        const std::vector<StepState> states = stepStates();
+        if (const std::optional<std::string> why = cannotFinish(states)) {
+            return stuck(*why);
         }
         const auto has = [&](StepState state) {
             return std::find(states.begin(), states.end(), state) != states.end();
         };
-        const auto first = [&](StepState state) -> const CommitStep& {
-            return record_.steps[static_cast<std::size_t>(
-                std::find(states.begin(), states.end(), state) - states.begin())];
-        };
-        if (has(StepState::lost)) {
-            const CommitStep& lost = first(StepState::lost);
-            return stuck("cannot be finished: the new " + shownText(lost.target) + ", in " +
-                         shownText(lost.temporary) + ", is gone. Nothing was changed; " +
-                         shownCommitRecord(directory_) + " names every file.");
-        }
-        if (has(StepState::taken) && has(StepState::placed)) {
-            return stuck(
-                "cannot be finished or undone: " + shownText(first(StepState::taken).target) +
-                " is another file now. Nothing was changed; " + shownCommitRecord(directory_) +
-                " names every file.");
-        }
         if (has(StepState::taken)) {
-            return undo(shownText(first(StepState::taken).target) + " was taken");
+            return undo(shownText(firstIn(states, StepState::taken).target) + " was taken");
         }
         return finish(states);
     }
 
+    // What run() would find it cannot do, found without changing anything; none when it can
+    // finish or undo the record.
+    std::optional<PendingCommit> look() {
+        if (const std::optional<std::string> why = cannotFinish(stepStates())) {
+            return stuck(*why);
+        }
+        return std::nullopt;
+    }
+
   private:
+    std::vector<StepState> stepStates() const {
+        std::vector<StepState> states;
+        for (const CommitStep& step : record_.steps) {
+            states.push_back(stepState(record_.kind, step));
+        }
+        return states;
+    }
+
+    const CommitStep& firstIn(const std::vector<StepState>& states, StepState state) const {
+        return record_.steps[static_cast<std::size_t>(
+            std::find(states.begin(), states.end(), state) - states.begin())];
+    }
+
+    // Why the record can be neither finished nor undone, if it cannot.
+    std::optional<std::string> cannotFinish(const std::vector<StepState>& states) const {
+        const auto has = [&](StepState state) {
+            return std::find(states.begin(), states.end(), state) != states.end();
+        };
+        if (has(StepState::lost)) {
+            const CommitStep& lost = firstIn(states, StepState::lost);
+            return "cannot be finished: the new " + shownText(lost.target) + ", in " +
+                   shownText(lost.temporary) + ", is gone. Nothing was changed; " +
+                   shownCommitRecord(directory_) + " names every file.";
+        }
+        if (has(StepState::taken) && has(StepState::placed)) {
+            return "cannot be finished or undone: " +
+                   shownText(firstIn(states, StepState::taken).target) +
+                   " is another file now. Nothing was changed; " + shownCommitRecord(directory_) +
+                   " names every file.";
+        }
+        return std::nullopt;
+    }
+
     PendingCommit stuck(const std::string& why) {
         result_.state = PendingState::stuck;
         result_.report = "A save that process " + std::to_string(record_.writer) +
@@ -474,6 +500,9 @@ PendingCommit lookAtPendingCommit(const std::string& directory) {
     result.report = "Process " + std::to_string(result.writer) + " is saving " +
                     std::to_string(result.files) + " files in " + whereText(directory) + ".";
     if (!writerRuns(result.writer)) {
+        if (std::optional<PendingCommit> stuck = PendingWork(directory, *found.record).look()) {
+            return *std::move(stuck);
+        }
         result.state = PendingState::waiting;
         result.report = "A save of " + std::to_string(result.files) + " files that process " +
                         std::to_string(result.writer) + " left unfinished in " +
