@@ -672,6 +672,37 @@ TEST(ImportList, ForcedFailureOnALaterListLeavesEveryOldFile) {
     EXPECT_EQ(dir.read("W.DAT"), numberedListFile("W (1/2)", 1, 50));
 }
 
+// A failed write takes back the directory made for the lists; when it cannot, the message
+// names the directory left and why.
+TEST(ImportList, AFailedWriteSaysWhenItsDirectoryCannotBeRemoved) {
+    ScratchDirectory dir;
+    dir.write("w.tsv", numberedDeck(1, 60));
+    for (const bool foreignFile : {false, true}) {
+        SCOPED_TRACE(foreignFile ? "another file put in the directory" : "the directory empty");
+        ImportRequest request;
+        request.file = "w.tsv";
+        request.name = "W";
+        request.options.into = "lists";
+        request.beforeWriting = [&](CommandResult&) {
+            if (foreignFile) {
+                dir.write("lists/other", "x");
+            }
+        };
+        Outcome run;
+        {
+            const FileSizeLimit limit(100);
+            run = importList(request);
+        }
+        EXPECT_EQ(run.status, 1);
+        const std::string expected =
+            "lexbrio: could not save lists/W.DAT: File too large; no list was written" +
+            std::string(foreignFile ? "; lists could not be removed (Directory not empty)" : "") +
+            "\n";
+        EXPECT_TRUE(run.err.ends_with(expected)) << run.err;
+        EXPECT_EQ(fs::exists("lists"), foreignFile);
+    }
+}
+
 // A dry run tells the plan and the first five words as a list file would hold them, and
 // writes nothing.
 TEST(ImportList, ADryRunShowsTheFirstWordsAndWritesNothing) {

@@ -325,12 +325,26 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
     return tooManyLists(made.paths.size(), others, target.where, made.first, made.last);
 }
 
-void PreparedLists::undoDirectory() {
+std::string PreparedLists::undoDirectory() {
+    std::string left;
     if (!madeDirectory.empty()) {
-        ::rmdir(madeDirectory.c_str());
+        if (::rmdir(madeDirectory.c_str()) != 0) {
+            left =
+                shownText(madeDirectory) + " could not be removed (" + std::strerror(errno) + ")";
+        }
         madeDirectory.clear();
     }
+    return left;
 }
+
+namespace {
+
+// `message`, and after it what undoing the directory left, if anything.
+std::string withDirectoryLeft(std::string message, const std::string& left) {
+    return left.empty() ? message : message + "; " + left;
+}
+
+}  // namespace
 
 std::string prepareLists(const ImportRequest& request, const DeckReading& read,
                          const ImportTarget& target, const ImportLists& made,
@@ -347,8 +361,7 @@ std::string prepareLists(const ImportRequest& request, const DeckReading& read,
             const SaveResult added = addListFile(prepared.batch, made.lists[i].list, made.paths[i]);
             if (!added.saved) {
                 prepared.batch.abort();
-                prepared.undoDirectory();
-                return refusalText(added);
+                return withDirectoryLeft(refusalText(added), prepared.undoDirectory());
             }
         }
     }
@@ -379,15 +392,18 @@ std::string writeLists(const ImportRequest& request, PreparedLists& prepared,
         prepared.written = true;
         return {};
     }
-    prepared.undoDirectory();
+    const std::string directoryLeft = prepared.undoDirectory();
     const std::string path = shownText(saved.path);
     // What the failure left, when it is not simply nothing, the batch tells.
     if (saved.refusal == SaveRefusal::nameTaken) {
-        return path + " appeared while the lists were written: it is kept" +
-               (saved.left.empty() ? ", and no list of this import is left" : "; " + saved.left);
+        return withDirectoryLeft(
+            path + " appeared while the lists were written: it is kept" +
+                (saved.left.empty() ? ", and no list of this import is left" : "; " + saved.left),
+            directoryLeft);
     }
-    return "could not save " + path + ": " + saved.reason + "; " +
-           (saved.left.empty() ? "no list was written" : saved.left);
+    return withDirectoryLeft("could not save " + path + ": " + saved.reason + "; " +
+                                 (saved.left.empty() ? "no list was written" : saved.left),
+                             directoryLeft);
 }
 
 std::string listsReport(const ImportLists& made) {

@@ -84,8 +84,8 @@ struct PreparedLists {
     // made for them goes; the batch removes its temporaries.
     ~PreparedLists() {
         if (!written) {
-            batch.abort();  // its temporaries first, so that the directory is empty
-            undoDirectory();
+            batch.abort();    // its temporaries first, so that the directory is empty
+            undoDirectory();  // nobody is left to be told, should it stay
         }
     }
     PreparedLists(const PreparedLists&) = delete;
@@ -95,8 +95,9 @@ struct PreparedLists {
     std::string madeDirectory;  // the directory made for them; empty when none was
     bool written = false;
 
-    // Removes the directory made for the lists, when one was.
-    void undoDirectory();
+    // Removes the directory made for the lists, when one was; when it cannot, says which
+    // directory is left and why, else gives nothing.
+    std::string undoDirectory();
 };
 
 // Makes --into's directory (unless a dry run) and adds every list to the batch, refused as the
