@@ -74,6 +74,14 @@ TEST(LearnerText, KeepsEveryCharacterATextMayHoldAndRefusesTheTextOfAnyOther) {
         {"punctuation of word processors, kept", "\u2019\u2026", "\u2019\u2026", 0, Refusal::none},
         {"the glyph of byte 26: its nearest form", "go \u2192 went", "go -> went", 1,
          Refusal::none},
+        {"a soft hyphen, which shows nothing: dropped", "Silben\u00ADtrennung", "Silbentrennung", 0,
+         Refusal::none},
+        {"zero width space and joiners, word joiner, byte-order mark: dropped",
+         "a\u200Bb\u200Cc\u200Dd\u2060e\uFEFFf", "abcdef", 0, Refusal::none},
+        {"a C1 control, which is no invisible format character", "a\u0085b", "", 0,
+         Refusal::controlOrFormat},
+        {"a format character that marks text, not invisible", "a\uFFF9b", "", 0,
+         Refusal::controlOrFormat},
         {"Hebrew", "\u05E9\u05DC\u05D5\u05DD", "", 0, Refusal::rightToLeft},
         {"Arabic after Latin", "salam \u0633\u0644\u0627\u0645", "salam ", 0, Refusal::rightToLeft},
         {"Devanagari", "\u0928\u092E\u0938\u094D\u0924\u0947", "\u0928\u092E\u0938\u0924", 0,
@@ -115,7 +123,8 @@ TEST(LearnerText, GivesWhatThePcLacksItsNearestFormWhenAskedTo) {
         {"\xE2\x80\x99\xE2\x80\x98\xE2\x80\x9C\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x80\xA6",
          "''\"\" - -- ...", 7},
         {"\xC5\x93uf", "oeuf", 1},
-        {"go \xE2\x86\x92 went", "go -> went", 1},  // its cell glyph cannot be stored
+        {"go \xE2\x86\x92 went", "go -> went", 1},         // its cell glyph cannot be stored
+        {"Silben\xC2\xADtrennung", "Silben-trennung", 1},  // a soft hyphen, as the PC shows it
         // No near form: never "?", the text is not stored.
         {"\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0", std::nullopt, 0},
         {"Tokyo \xE6\x9D\xB1\xE4\xBA\xAC", std::nullopt, 0},

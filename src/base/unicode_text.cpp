@@ -217,6 +217,14 @@ Refusal refusalOf(char32_t ch) {
     return Refusal::none;
 }
 
+bool isInvisibleFormat(char32_t ch) {
+    if (ch < 0x80 || ch > 0x10FFFF) {
+        return false;
+    }
+    const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch));
+    return property->category == UTF8PROC_CATEGORY_CF && property->ignorable;
+}
+
 Refusal textRefusal(std::string_view utf8) {
     if (!isUtf8(utf8)) {
         return Refusal::notUtf8;

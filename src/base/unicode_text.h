@@ -66,6 +66,10 @@ std::string_view refusalReason(Refusal refusal);
 // by itself); appendTyped() and textRefusal() see whether it composes with the one before it.
 Refusal refusalOf(char32_t ch);
 
+// Whether `ch` is a format character that shows nothing at all (a soft hyphen, a zero width
+// space or joiner, a word joiner, a byte-order mark): a text may drop it and look the same.
+bool isInvisibleFormat(char32_t ch);
+
 // The reason for the first character of `utf8` that a text may not hold once the text is in
 // NFC; Refusal::none when it may hold all of them.
 Refusal textRefusal(std::string_view utf8);

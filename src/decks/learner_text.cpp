@@ -329,8 +329,13 @@ void LearnerText::convert(std::string_view text, bool pcLetters, CleanedText& ou
             showsLetters = showsLetters || letter;
             continue;
         }
-        // Without pcLetters only what no text holds for its meaning on a line (→, the glyph
-        // of byte 26; a soft hyphen) takes a nearest form: a letter or mark is never respelt.
+        // Without pcLetters a format character that shows nothing (a soft hyphen, a zero
+        // width space) goes unseen, as it came; only the other characters no text holds for
+        // their meaning on a line (→, the glyph of byte 26) take a nearest form: a letter or
+        // mark is never respelt.
+        if (!pcLetters && refusal == Refusal::controlOrFormat && isInvisibleFormat(stored)) {
+            continue;
+        }
         const bool respelt = pcLetters || refusal == Refusal::controlOrFormat;
         if (const auto form = respelt ? conversion_->nearestForm(ch) : std::nullopt) {
             out.text += cp437TextToUtf8(*form);
