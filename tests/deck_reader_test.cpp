@@ -384,8 +384,8 @@ TEST(ReadDeck, CutsTextsAndTitleToWhatAListFileHolds) {
               (std::vector<Word>{{std::string(26, 'x'), std::string(26, 'x'), std::string(26, 'x')},
                                  {"\u2014" + std::string(25, 'y'), "b", ""}}));
     EXPECT_EQ(summariesOf(read), (std::vector<std::string>{
-                                     "3 texts cut to 26 characters (line 2)",
-                                     "title cut to 80 characters (line 1)",
+                                     "3 texts cut to 26 cells (line 2)",
+                                     "title cut to 80 cells (line 1)",
                                  }));
 
     // The nearest form of the dash takes two cells, and the text is cut after it.
@@ -397,8 +397,8 @@ TEST(ReadDeck, CutsTextsAndTitleToWhatAListFileHolds) {
                                  {"--" + std::string(24, 'y'), "b", ""}}));
     EXPECT_EQ(summariesOf(classic),
               (std::vector<std::string>{
-                  "4 texts cut to 26 characters (lines 2, 3)",
-                  "title cut to 80 characters (line 1)",
+                  "4 texts cut to 26 cells (lines 2, 3)",
+                  "title cut to 80 cells (line 1)",
                   "1 character the PC cannot show replaced by its nearest form",
               }));
 }
@@ -481,8 +481,8 @@ TEST(ChangeSummary, CountsWithThousandsAndGivesTheFirstLines) {
         {DeckChangeKind::textCut,
          312,
          {2, 3, 5, 8, 13},
-         "312 texts cut to 26 characters (lines 2, 3, 5, ...)"},
-        {DeckChangeKind::textCut, 3, {2, 3, 5}, "3 texts cut to 26 characters (lines 2, 3, 5)"},
+         "312 texts cut to 26 cells (lines 2, 3, 5, ...)"},
+        {DeckChangeKind::textCut, 3, {2, 3, 5}, "3 texts cut to 26 cells (lines 2, 3, 5)"},
         {DeckChangeKind::noForeign, 1, {7}, "1 word left out: no foreign text (line 7)"},
         {DeckChangeKind::noForeign,
          40,
@@ -493,14 +493,14 @@ TEST(ChangeSummary, CountsWithThousandsAndGivesTheFirstLines) {
          {1, 2},
          "1,204 characters the PC cannot show replaced by their nearest form"},
         {DeckChangeKind::sound, 88, {1}, "88 sound references removed"},
-        {DeckChangeKind::titleCut, 1, {4}, "title cut to 80 characters (line 4)"},
+        {DeckChangeKind::titleCut, 1, {4}, "title cut to 80 cells (line 4)"},
         {DeckChangeKind::zeroByte, 1234567, {1}, "1,234,567 zero bytes removed (line 1)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(changeSummary({c.kind, c.count, c.lines}), c.summary);
     }
     EXPECT_EQ(changeSummary({DeckChangeKind::textCut, 5, {1, 2, 3, 4, 5}}, 5),
-              "5 texts cut to 26 characters (lines 1, 2, 3, 4, 5)");
+              "5 texts cut to 26 cells (lines 1, 2, 3, 4, 5)");
 }
 
 TEST(ChangeSummary, GroupsByKindSummingCountsAndLines) {
@@ -523,8 +523,7 @@ TEST(ChangeText, SaysWhichTextAndHowMany) {
         DeckChange change;
         std::string text;
     } cases[] = {
-        {{DeckChangeKind::textCut, 1, 1, Form::foreign, false},
-         "foreign text cut to 26 characters"},
+        {{DeckChangeKind::textCut, 1, 1, Form::foreign, false}, "foreign text cut to 26 cells"},
         {{DeckChangeKind::nearestForm, 1, 2, Form::english, false},
          "English text: 2 characters the PC cannot show replaced by their nearest form"},
         {{DeckChangeKind::nearestForm, 1, 1, std::nullopt, true},
@@ -612,8 +611,8 @@ TEST(ReadDeck, ReadsDecksAsLearnersHaveThem) {
                    {"street", "ulica (f)", ""},
                    {"The nurse helps.", "Die Krankenpflegerin hilft", ""},
                    {"house", "dom (m)", ""}},
-         .summaries = {"1 text cut to 26 characters (line 8)",
-                       "2 notes longer than 26 characters kept to their first line (lines 5, 6)"}},
+         .summaries = {"1 text cut to 26 cells (line 8)",
+                       "2 notes longer than 26 cells kept to their first line (lines 5, 6)"}},
         {.what = "a slash once a line; the marks told",
          .file = "pairs_with_marks.txt",
          .options = {},
@@ -713,7 +712,7 @@ TEST(ReadDeck, ReadsDecksAsLearnersHaveThem) {
          .words = {{"The nurse helps.", "Die Krankenpflegerin hilft", ""},
                    {"I am hungry.", "Ich habe Hunger.", ""},
                    {"That is my house.", "Das ist mein Haus.", ""}},
-         .summaries = {"1 text cut to 26 characters (line 1)"}},
+         .summaries = {"1 text cut to 26 cells (line 1)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -340,7 +340,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     const Outcome run = importing("words.tsv", "", withPcLetters());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "words.tsv: 5 texts cut to 26 characters (lines 1, 2, 3, ...)\n"
+              "words.tsv: 5 texts cut to 26 cells (lines 1, 2, 3, ...)\n"
               "words.tsv: 5 characters the PC cannot show replaced by their nearest form\n");
     WordList read;
     ASSERT_TRUE(readListFile(read, "words.DAT").whole());
@@ -354,7 +354,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     std::string expected;
     for (int line = 1; line <= 5; ++line) {
         const std::string at = "words.tsv:" + std::to_string(line) + ": ";
-        expected += at + "foreign text cut to 26 characters\n" + at +
+        expected += at + "foreign text cut to 26 cells\n" + at +
                     "plural text: 1 character the PC cannot show replaced by its nearest form\n";
     }
     EXPECT_EQ(told.err, expected + run.err);
@@ -635,7 +635,7 @@ TEST(ImportList, GivesThePlanBeforeAnythingIsWritten) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(namesThen, std::vector<std::string>{"w.tsv"});
     EXPECT_TRUE(contains(seen.out, "61 words make 2 lists: w.DAT, w-2.DAT\n")) << seen.out;
-    EXPECT_EQ(seen.err, "w.tsv: 1 text cut to 26 characters (line 61)\n");
+    EXPECT_EQ(seen.err, "w.tsv: 1 text cut to 26 cells (line 61)\n");
     EXPECT_EQ(run.out,
               "w.DAT: 50 words, title \"w (1/2)\"\nw-2.DAT: 11 words, title \"w (2/2)\"\n");
     EXPECT_EQ(run.err, "");
@@ -739,7 +739,7 @@ TEST(ImportList, ADryRunShowsTheFirstWordsAndWritesNothing) {
               "b\n"
               "  five                       cinq\n"
               "Nothing was written: a dry run.\n");
-    EXPECT_EQ(run.err, "w.csv: 1 text cut to 26 characters (line 3)\n");
+    EXPECT_EQ(run.err, "w.csv: 1 text cut to 26 cells (line 3)\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"w.csv"});
 }
 

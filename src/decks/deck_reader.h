@@ -142,12 +142,12 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptRea
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);
 
-// One line for a kind of change: "312 texts cut to 26 characters (lines 2, 3, 5, ...)", with
+// One line for a kind of change: "312 texts cut to 26 cells (lines 2, 3, 5, ...)", with
 // at most `shownLines` line numbers; changes that only tidy a text ("88 sound references
 // removed") give no lines.
 std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines = 3);
 
-// One change, for a line of its own: "foreign text cut to 26 characters".
+// One change, for a line of its own: "foreign text cut to 26 cells".
 std::string changeText(const DeckChange& change);
 
 }  // namespace lexbrio
