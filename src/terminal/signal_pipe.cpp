@@ -59,10 +59,14 @@ void install(int signalNumber, struct sigaction* previous = nullptr) {
 
 }  // namespace
 
-std::vector<int> SignalPipe::endingSignals() {
-    std::vector<int> signals(std::begin(kNamedEnding), std::end(kNamedEnding));
+SignalPipe::SignalNumbers SignalPipe::endingSignals() {
+    SignalNumbers signals;
+    for (const int signalNumber : kNamedEnding) {
+        signals.numbers[signals.count++] = signalNumber;
+    }
+    // Each number is below NSIG and named once, so the array holds them all.
     for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-        signals.push_back(signalNumber);
+        signals.numbers[signals.count++] = signalNumber;
     }
     return signals;
 }

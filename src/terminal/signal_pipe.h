@@ -45,9 +45,17 @@ class SignalPipe {
         SIGILL,
         SIGABRT,
     };
+    // Signal numbers, held in place: installing the handlers allocates nothing, so that a
+    // start without memory reaches the program's own message.
+    struct SignalNumbers {
+        int numbers[NSIG] = {};
+        int count = 0;
+        const int* begin() const { return numbers; }
+        const int* end() const { return numbers + count; }
+    };
     // Every signal that ends the program: the named ones and the real-time signals, SIGRTMIN
     // to SIGRTMAX, whose numbers the C library knows only at run time.
-    static std::vector<int> endingSignals();
+    static SignalNumbers endingSignals();
 
     // Installs the handlers; a signal the program was started with ignored stays ignored.
     SignalPipe();

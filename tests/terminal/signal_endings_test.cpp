@@ -166,7 +166,7 @@ bool defaultActionEnds(int signalNumber) {
 
 // A signal left out of the table would end the program with the terminal raw.
 TEST(SignalEndingsTable, HoldsEverySignalWhoseDefaultActionEndsTheProcess) {
-    const std::vector<int> table = SignalPipe::endingSignals();
+    const SignalPipe::SignalNumbers table = SignalPipe::endingSignals();
     for (int signalNumber = 1; signalNumber <= SIGRTMAX; ++signalNumber) {
         // Beyond any handler; ignored by the program; kept by the C library for its threads.
         if (signalNumber == SIGKILL || signalNumber == SIGSTOP || signalNumber == SIGXFSZ ||
