@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/cp437.h"
 #include "console/keys.h"
 #include "terminal/escape_sequence_keys.h"
@@ -49,8 +50,7 @@ bool isParameterOrIntermediate(unsigned char byte) {
 // be more than a colour when it is sent back.
 bool isColourName(std::string_view text) {
     return !text.empty() && text != "?" && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == ':' || c == '/' || c == '#' || c == '.';
+        return isAsciiDigit(c) || isAsciiLetter(c) || c == ':' || c == '/' || c == '#' || c == '.';
     });
 }
 
