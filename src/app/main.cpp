@@ -12,6 +12,7 @@
 #include "app/import_steps.h"
 #include "app/list_commands.h"
 #include "app/program.h"
+#include "base/commit_record.h"
 #include "base/posix_io.h"
 #include "terminal/terminal.h"
 
@@ -63,7 +64,11 @@ int importCommand(const lexbrio::CommandLine& command) {
 
 int runProgram() {
     try {
-        return lexbrio::runOnTerminal(lexbrio::lexbrioMain);
+        // A save that a killed run left unfinished here is finished before the wait for a
+        // small terminal to grow, which may be long or ended by Ctrl+C: the lists are not left
+        // half new meanwhile. One that cannot be finished the program shows once it runs.
+        return lexbrio::runOnTerminal(lexbrio::lexbrioMain,
+                                      [] { lexbrio::finishPendingCommit("."); });
     } catch (const std::bad_alloc&) {
         // runOnTerminal has given the terminal back on the way out.
         sayOutOfMemory("go on");

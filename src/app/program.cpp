@@ -71,7 +71,8 @@ int lexbrioMain(std::string_view contact) {
 
     int keepRunning = 0;
     clearAllWindows();
-    // A save that a killed run left unfinished here is finished before anything else; one that
+    // A save that a killed run left unfinished here is finished before anything else (on the
+    // terminal the start has done so already, before any wait for the terminal); one that
     // cannot be is the user's to see first, as a list that could not be loaded is.
     const PendingCommit pending = finishPendingCommit(".");
     if (pending.state == PendingState::stuck) {

@@ -20,7 +20,7 @@ void printLine(const std::string& line) {
 
 }  // namespace
 
-int runOnTerminal(int (*program)()) {
+int runOnTerminal(int (*program)(), void (*first)()) {
     if (const auto problem = startProblem()) {
         printLine(*problem);
         return 1;
@@ -32,6 +32,14 @@ int runOnTerminal(int (*program)()) {
     if (!session.open()) {
         printLine(session.error());
         return 1;
+    }
+    if (first != nullptr) {
+        try {
+            first();
+        } catch (...) {
+            session.close();
+            throw;
+        }
     }
     if (!roomEnough(session.size())) {
         // A terminal that reports no size cannot be seen to grow: its description's is final.

@@ -19,6 +19,7 @@
 
 #include "support/files.h"
 #include "support/headless.h"
+#include "tmux_terminal.h"
 
 extern char** environ;
 
@@ -185,6 +186,30 @@ TEST(AnInterruptedImport, IsFinishedByTheNextRunAfterAKillAtEachStep) {
             EXPECT_TRUE(now.empty()) << now.begin()->first;
         }
     }
+}
+
+// The program's start finishes a killed import before it waits for a small terminal to grow:
+// Ctrl+C in that wait leaves every list new, not half of them old.
+TEST(AnInterruptedImport, IsFinishedBeforeTheWaitForASmallTerminal) {
+    const std::map<std::string, std::string> expected = newLists();
+    ScratchDirectory dir;
+    writeDeck("old.tsv", 200, "old");
+    ASSERT_EQ(run({"import", "old.tsv", "W"}).status, 0);
+    writeDeck("new.tsv", 200, "new");
+    const Outcome killed = run({"import", "--force", "new.tsv", "W"}, {"LEXBRIO_KILL_AT_STEP=3"});
+    ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    ASSERT_TRUE(filesHere().contains(".lexbrio-commit"));
+
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(fs::current_path().string()), 80, 24);
+    ASSERT_TRUE(terminal.waitForText("Please make this window at least 80x25.")) << terminal.dump();
+    terminal.key("C-c");
+    EXPECT_EQ(terminal.waitForExit(), 130) << terminal.dump();
+    const std::map<std::string, std::string> now = filesHere();
+    for (const std::string& name : kListNames) {
+        EXPECT_EQ(now.at(name), expected.at(name)) << name;
+    }
+    EXPECT_FALSE(now.contains(".lexbrio-commit"));
+    EXPECT_TRUE(temporariesHere().empty());
 }
 
 // An undo whose removals fail (a directory made immutable midway) names every list and
