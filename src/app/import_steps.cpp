@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "decks/file_kind.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_format.h"
@@ -153,6 +154,11 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     }
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
+    }
+    // Read as text, an archive or a picture would make lists of noise.
+    const FileKindFound kind = fileKind(bytes.bytes);
+    if (kind.kind != FileKind::text && kind.kind != FileKind::kdeVocabulary) {
+        return shownFile + ": " + notTextReason(kind);
     }
     read = readDeck(bytes.bytes, request.options.deck);
     if (!read.error.empty()) {
