@@ -59,7 +59,10 @@ TEST(FileKind, TextKeepsAStrayZeroByteButNotMoreThanOneInAHundred) {
     EXPECT_EQ(fileKind("dog\tHund\0\n"s).kind, FileKind::text) << "a stray zero byte";
     EXPECT_EQ(fileKind("dog\tHund\r\nman\tMann\r\n").kind, FileKind::text)
         << "tab, CR and LF are a text's own";
-    EXPECT_EQ(fileKind("\xFF\xFE" "d\0o\0g\0\t\0H\0u\0n\0d\0\n\0"s).kind, FileKind::text)
+    EXPECT_EQ(fileKind("\xFF\xFE"
+                       "d\0o\0g\0\t\0H\0u\0n\0d\0\n\0"s)
+                  .kind,
+              FileKind::text)
         << "UTF-16 with its mark";
     EXPECT_EQ(fileKind("").kind, FileKind::text);
 }
@@ -69,7 +72,8 @@ TEST(FileKind, KnowsAKdeVocabularyDocumentByItsRoot) {
         std::string head;
         FileKind kind;
     } cases[] = {
-        {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"x.dtd\">\n<!-- c -->\n<kvtml version=\"2.0\">",
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"x.dtd\">\n<!-- c -->\n<kvtml "
+         "version=\"2.0\">",
          FileKind::kdeVocabulary},
         {"\xEF\xBB\xBF<kvtml>", FileKind::kdeVocabulary},
         {"<?xml version=\"1.0\"?><html>", FileKind::text},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/list_text.h"
+#include "app/package_plan_text.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
 
@@ -58,6 +59,8 @@ std::string titleSourceText(TitleSource source) {
             return "from the file's #deck: line";
         case TitleSource::deckColumn:
             return "from Anki's deck column";
+        case TitleSource::packageDeck:
+        case TitleSource::documentTitle:
         case TitleSource::none:
             break;
     }
@@ -87,9 +90,9 @@ std::string padded(std::string_view text) {
     return shown;
 }
 
-}  // namespace
-
-std::string planText(const ImportPlan& plan) {
+// The plan's lines of a text deck before its title: the file, the separator, the columns and
+// the header row.
+std::string textDeckPlan(const ImportPlan& plan) {
     const DeckReading& read = plan.read;
     std::string out =
         "Import of " + plan.shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
@@ -122,11 +125,23 @@ std::string planText(const ImportPlan& plan) {
                    : "  The columns are a guess: their names do not say which is English; "
                      "--columns E,F[,P] chooses others.\n";
     }
+    return out;
+}
+
+}  // namespace
+
+std::string planText(const ImportPlan& plan) {
+    const DeckReading& read = plan.read;
+    std::string out =
+        read.package ? packagePlanText(plan.shownFile, *read.package) : textDeckPlan(plan);
     out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
     if (plan.lists.size() > 1) {
         out += " to " + inQuotes(shownTitle(plan.lists.back().list.title));
     }
-    out += ", " + titleSourceText(read.titleSource) + "\n";
+    out += ", " +
+           (read.package ? packageTitleText(read.titleSource, *read.package)
+                         : titleSourceText(read.titleSource)) +
+           "\n";
     const std::size_t imported = plan.last - plan.first + 1;
     if (plan.someWords) {
         out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +

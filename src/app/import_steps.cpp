@@ -12,6 +12,7 @@
 
 #include "app/import_plan.h"
 #include "app/list_text.h"
+#include "app/package_import.h"
 #include "base/ascii.h"
 #include "base/bounded_read.h"
 #include "base/cp437.h"
@@ -150,19 +151,33 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
                          DeckReading& read) {
     BoundedRead bytes = deckBytes(request);
     if (bytes.outcome == BoundedReadOutcome::tooLarge) {
-        return shownFile + ": it is too large to be a word list";
+        // Media can make a package far larger than any deck; only its collection is read.
+        if (request.file == "-" || fileKind(fileHead(request.file)).kind != FileKind::zipArchive) {
+            return shownFile + ": it is too large to be a word list";
+        }
+        bytes.bytes.clear();
+        bytes.outcome = BoundedReadOutcome::read;
+        bytes.bytes = "PK\3\4";
     }
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
     // Read as text, an archive or a picture would make lists of noise.
     const FileKindFound kind = fileKind(bytes.bytes);
-    if (kind.kind != FileKind::text && kind.kind != FileKind::kdeVocabulary) {
+    if (readByPackageReader(kind.kind, request.file)) {
+        if (std::string why = readPackageFile(request, kind.kind, bytes.bytes, read);
+            !why.empty()) {
+            return shownFile + ": " + shownText(why);
+        }
+    } else if (kind.kind != FileKind::text) {
         return shownFile + ": " + notTextReason(kind);
-    }
-    read = readDeck(bytes.bytes, request.options.deck);
-    if (!read.error.empty()) {
-        return shownFile + ": " + shownText(read.error);
+    } else if (request.options.noteType) {
+        return "--notetype: " + shownFile + " is a text deck, which has no note types";
+    } else {
+        read = readDeck(bytes.bytes, request.options.deck);
+        if (!read.error.empty()) {
+            return shownFile + ": " + shownText(read.error);
+        }
     }
     // A deck without a word to import says why its words were left out.
     if (read.unshowableScript) {

@@ -230,6 +230,19 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, Learne
     }
 }
 
+// The words and the title of a deck laid out, after what decoding it changed.
+void readLaidOut(DeckLayout layout, DeckReading& result) {
+    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    LearnerText learner;
+    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
+    readTitle(layout, firstRow, learner, result);
+    std::stable_sort(result.changes.begin(), result.changes.end(),
+                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+    layout.records.clear();
+    layout.records.shrink_to_fit();
+    result.layout = std::move(layout);
+}
+
 }  // namespace
 
 DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
@@ -244,16 +257,13 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     result.byteOrderMark = decoded.byteOrderMark;
     addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
     addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
+    readLaidOut(std::move(layout), result);
+    return result;
+}
 
-    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
-    LearnerText learner;
-    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
-    readTitle(layout, firstRow, learner, result);
-    std::stable_sort(result.changes.begin(), result.changes.end(),
-                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
-    layout.records.clear();
-    layout.records.shrink_to_fit();
-    result.layout = std::move(layout);
+DeckReading readLaidOutDeck(DeckLayout layout) {
+    DeckReading result;
+    readLaidOut(std::move(layout), result);
     return result;
 }
 

@@ -11,15 +11,18 @@
 
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
+#include "decks/package_plan.h"
 #include "decks/text_encoding.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio {
 
 enum class TitleSource {
-    none,        // the deck has no title: the list takes its name from elsewhere
-    deckHeader,  // a #deck: line
-    deckColumn,  // Anki's deck column, on the first row
+    none,           // the deck has no title: the list takes its name from elsewhere
+    deckHeader,     // a #deck: line
+    deckColumn,     // Anki's deck column, on the first row
+    packageDeck,    // the deck of a package's notes, or their parent deck
+    documentTitle,  // a vocabulary document's own title
 };
 
 enum class HtmlSource {
@@ -89,6 +92,9 @@ struct DeckReading {
     std::vector<DeckChange> changes;  // in line order
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
+    // For a package or a vocabulary document: its note types and how each was read. Its
+    // changes' lines are then the notes' numbers in it.
+    std::optional<PackagePlan> package;
 };
 
 // What the command says when no word is left for that reason.
@@ -99,6 +105,10 @@ inline constexpr std::string_view kUnshowableScriptMessage =
 // (with quotes as spreadsheets write them) or by a notes program's sign; with Anki's header
 // lines, a header row or neither. Export's own text reads back as the very list it came from.
 DeckReading readDeck(std::string_view bytes, const DeckOptions& options = {});
+
+// Reads the words of a deck whose layout is known already, its records and columns set (a
+// package's note type), as readDeck reads a text deck's; the title from `layout.deck`.
+DeckReading readLaidOutDeck(DeckLayout layout);
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);

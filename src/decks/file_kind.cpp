@@ -16,8 +16,9 @@ struct Signature {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<Signature, 9> kSignatures = {{
+constexpr std::array<Signature, 10> kSignatures = {{
     {"PK\x03\x04"sv, FileKind::zipArchive, "a ZIP archive"},
+    {"PK\x05\x06"sv, FileKind::zipArchive, "a ZIP archive"},  // one without files
     {"SQLite format 3\0"sv, FileKind::sqlite, "an SQLite database"},
     {"\x28\xB5\x2F\xFD"sv, FileKind::zstd, "zstd-compressed data"},
     {"\x1F\x8B"sv, FileKind::gzip, "gzip-compressed data"},

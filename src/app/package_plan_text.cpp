@@ -1,0 +1,69 @@
+#include "app/package_plan_text.h"
+
+#include "app/list_text.h"
+#include "base/number_text.h"
+#include "base/shown_text.h"
+
+namespace lexbrio {
+namespace {
+
+std::string fieldText(const DeckColumn& column) {
+    if (column.number == 0) {
+        return "none";
+    }
+    return "field " + std::to_string(column.number) + ", " + inQuotes(shownText(column.name));
+}
+
+std::string noteTypeText(const PackageNoteTypePlan& type) {
+    std::string out = "  note type " + inQuotes(shownText(type.name)) + ", " +
+                      counted(type.notes, "note", "notes");
+    if (!type.leftOut.empty()) {
+        return out + ": left out, " + shownText(type.leftOut) + "\n";
+    }
+    out += ":\n";
+    out += "    English:  " + fieldText(type.english) + "\n";
+    out += "    foreign:  " + fieldText(type.foreign) + "\n";
+    out += "    plural:   " + fieldText(type.plural) + "\n";
+    if (type.guessed) {
+        out +=
+            "    The fields are a guess: their names do not say which is English; --columns "
+            "E,F[,P] chooses others.\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string packagePlanText(const std::string& shownFile, const PackagePlan& plan) {
+    std::string out = "Import of " + shownFile + " (" + shownText(plan.kind);
+    out += plan.source.empty() ? "" : ", " + shownText(plan.source);
+    out += "):\n";
+    if (plan.windows1252) {
+        out += "  encoding:   it says UTF-8 but is not: read as Windows-1252\n";
+    }
+    for (const PackageNoteTypePlan& type : plan.noteTypes) {
+        out += noteTypeText(type);
+    }
+    if (plan.media > 0) {
+        out += "  media:      " + counted(static_cast<std::size_t>(plan.media), "file", "files") +
+               ", not imported (a list holds no sound or picture)\n";
+    }
+    return out;
+}
+
+std::string packageTitleText(TitleSource source, const PackagePlan& plan) {
+    switch (source) {
+        case TitleSource::packageDeck:
+            return plan.decks > 1 ? "from the parent deck of the notes' " +
+                                        std::to_string(plan.decks) + " decks"
+                                  : std::string("from the notes' deck");
+        case TitleSource::documentTitle:
+            return "from the document's title";
+        default:
+            break;
+    }
+    return plan.decksApart ? "from the lists' name: the notes' decks have no common parent"
+                           : "from the lists' name";
+}
+
+}  // namespace lexbrio
