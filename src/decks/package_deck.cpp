@@ -54,18 +54,13 @@ std::string resolveChoice(const ColumnsChoice& choice, const DeckColumns& column
     return error;
 }
 
-// Whether most of the notes' English or foreign texts are cloze deletions.
-bool clozeNotes(const std::vector<DelimitedRecord>& records, const ChosenColumns& chosen) {
-    std::size_t cloze = 0;
-    for (const DelimitedRecord& record : records) {
-        for (const int column : {chosen.english, chosen.foreign}) {
-            if (column > 0 && holdsCloze(record.fields[static_cast<std::size_t>(column - 1)])) {
-                ++cloze;
-                break;
-            }
-        }
-    }
-    return cloze * 2 > records.size();
+// Whether most of the notes hold cloze deletions.
+bool clozeNotes(const std::vector<DelimitedRecord>& records) {
+    const auto cloze = std::count_if(records.begin(), records.end(), [](const auto& record) {
+        return std::any_of(record.fields.begin(), record.fields.end(),
+                           [](const std::string& field) { return holdsCloze(field); });
+    });
+    return static_cast<std::size_t>(cloze) * 2 > records.size();
 }
 
 // The note type laid out as a deck: its fields the columns, each note a row whose line is the
@@ -102,12 +97,12 @@ bool chooseFields(const PackageNoteType& type, const DeckOptions& options, DeckL
         plan.leftOut = resolveChoice(*options.columns, columns, chosen);
     } else {
         chosen = chooseColumns(columns);
-        if (chosen.english == 0 || chosen.foreign == 0) {
-            plan.leftOut = "its fields hold no two texts of words";
-        } else if (clozeNotes(layout.records, chosen)) {
+        if (clozeNotes(layout.records)) {
             // The learner may still take such notes with --columns: their markup is then
             // cleaned as a text deck's is.
             plan.leftOut = std::string(kClozeReason);
+        } else if (chosen.english == 0 || chosen.foreign == 0) {
+            plan.leftOut = "its fields hold no two texts of words";
         }
     }
     plan.english = fieldColumn(type, chosen.english);
@@ -207,6 +202,23 @@ void readPackageTitle(const PackageContent& content, const std::vector<std::stri
     result.changes.insert(result.changes.end(), titled.changes.begin(), titled.changes.end());
 }
 
+// Why no note type is imported, when none is: each one's reason.
+std::string noneImported(const std::vector<PackageNoteTypePlan>& types) {
+    if (types.empty() || std::any_of(types.begin(), types.end(), [](const auto& type) {
+            return type.leftOut.empty();
+        })) {
+        return {};
+    }
+    if (types.size() == 1) {
+        return "its note type \"" + types[0].name + "\" cannot be imported: " + types[0].leftOut;
+    }
+    std::string why = "none of its note types can be imported:";
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        why += (i == 0 ? " \"" : "; \"") + types[i].name + "\": " + types[i].leftOut;
+    }
+    return why;
+}
+
 }  // namespace
 
 bool holdsCloze(std::string_view text) {
@@ -260,6 +272,11 @@ DeckReading readPackageDeck(const PackageContent& content, const DeckOptions& op
         DeckReading part = readLaidOutDeck(std::move(layout));
         takeWords(part, result, unshowable);
         result.layout = std::move(part.layout);
+    }
+    if (std::string why = noneImported(result.package->noteTypes); !why.empty()) {
+        DeckReading refused;
+        refused.error = std::move(why);
+        return refused;
     }
     readPackageTitle(content, decks, result);
     result.unshowableScript = result.words.empty() && unshowable;
