@@ -280,7 +280,8 @@ void write(const Document& doc, StreamWriter& out) {
             fields.push_back(text == entry.texts.end() ? std::string() : text->second);
         }
         for (const int id : plurals) {
-            fields.push_back(entry.plurals.at(id));
+            const auto plural = entry.plurals.find(id);
+            fields.push_back(plural == entry.plurals.end() ? std::string() : plural->second);
         }
         out.note(entry.lesson, fields);
     }
