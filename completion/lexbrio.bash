@@ -17,7 +17,7 @@ _lexbrio() {
 
     local common='-h --help -V --version'
     local importOptions='--columns --header --no-header --separator -n --dry-run --verbose
-        -f --force --into --words'
+        -f --force --into --words --notetype'
 
     # The value of an option that takes one.
     case $prev in
@@ -30,7 +30,7 @@ _lexbrio() {
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         return
         ;;
-    --columns | --words)
+    --columns | --words | --notetype)
         COMPREPLY=()
         return
         ;;
@@ -44,7 +44,7 @@ _lexbrio() {
             optionsEnded=1
         elif [[ -z $optionsEnded && $word == -?* ]]; then
             case $word in
-            --columns | --separator | --into | --words)
+            --columns | --separator | --into | --words | --notetype)
                 # The value follows, as its own word or after a "=".
                 ((i++))
                 [[ ${COMP_WORDS[i]} == = ]] && ((i++))

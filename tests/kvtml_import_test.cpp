@@ -188,9 +188,10 @@ TEST_F(KvtmlImport, NeverFetchesTheDtdItNames) {
         GTEST_SKIP() << "strace is not installed";
     }
     dir.write("web.kvtml", germanDocument("UTF-8", "der Mann"));
-    const std::string command = "strace -f -qq -o trace.txt -e trace=%network '" +
-                                std::string(LEXBRIO_PACKAGE_READER) +
-                                "' kvtml <web.kvtml >stream.txt";
+    // LeakSanitizer cannot run under a tracer: a sanitized reader leaves it off there.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o trace.txt -e trace=%network '" +
+        std::string(LEXBRIO_PACKAGE_READER) + "' kvtml <web.kvtml >stream.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     EXPECT_EQ(dir.read("trace.txt"), "") << "no network call at all";
