@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "packages/anki_fixtures.h"
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/memory.h"
 #include "wordlist/list_file.h"
 
 using namespace lexbrio;
@@ -307,5 +309,39 @@ TEST_F(PackageImport, RefusesHostilePackagesWithTheReason) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(namesIn(dir.path()).size(), 1u) << "nothing but the package";
+}
+
+// The import's memory rule holds for the uncompressed collection: at most 3 times its size and
+// 16 MiB, in the reader and in the import alike (the import's own peak is measured in a child,
+// the reader's as that child's child).
+TEST_F(PackageImport, PeakMemoryIsBoundedByTheCollection) {
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer's own memory would be counted";
+    }
+    FixtureCollection collection = numberedCollection(1);
+    collection.extraSql = {
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+        "INSERT INTO notes SELECT i + 5000, 7, 'word ' || i || char(31) || 'Wort ' || i || "
+        "char(31) || printf('%.400c', 'x') FROM n",
+        "INSERT INTO cards SELECT id, id, 1 FROM notes WHERE id > 5000"};
+    const std::string file = collectionFile(collection);
+    dir.write("big.apkg", zipArchive({{"collection.anki2", file}}));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ImportOptions options = dryRun();
+        options.words = WordRange{1, 50};
+        ::_exit(importing("big.apkg", "B", options).status);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const long bound = static_cast<long>(3 * file.size() / 1024) + 16 * 1024;
+    EXPECT_GT(file.size(), 20u << 20) << "a collection of some size";
+    EXPECT_LE(usage.ru_maxrss, bound) << "KiB, for a collection of " << file.size() / 1024;
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LE(children.ru_maxrss, bound) << "KiB: the reader's, or the import's";
 }
 }  // namespace

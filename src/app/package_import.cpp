@@ -70,9 +70,9 @@ std::string readPackageFile(const ImportRequest& request, FileKind kind, std::st
     if (!why.empty()) {
         return why;
     }
-    const PackageContent content = readPackageStream(stream);
+    PackageContent content = readPackageStream(stream);
     std::string().swap(stream);
-    read = readPackageDeck(content, request.options.deck, request.options.noteType);
+    read = readPackageDeck(std::move(content), request.options.deck, request.options.noteType);
     return read.error;
 }
 

@@ -65,15 +65,15 @@ bool clozeNotes(const std::vector<DelimitedRecord>& records) {
 
 // The note type laid out as a deck: its fields the columns, each note a row whose line is the
 // note's number in the package.
-DeckLayout typeLayout(const PackageNoteType& type, bool html, int& noteNumber) {
+DeckLayout typeLayout(PackageNoteType& type, bool html, int& noteNumber) {
     DeckLayout layout;
     layout.separator = "\x1F";
     layout.html = html;
     layout.columnNames = type.fields;
     layout.columnCount = static_cast<int>(type.fields.size());
-    for (const PackageNote& note : type.notes) {
+    for (PackageNote& note : type.notes) {
         DelimitedRecord record;
-        record.fields = note.fields;
+        record.fields = std::move(note.fields);
         record.fields.resize(type.fields.size());
         record.line = ++noteNumber;
         layout.records.push_back(std::move(record));
@@ -235,7 +235,7 @@ bool holdsCloze(std::string_view text) {
     return false;
 }
 
-DeckReading readPackageDeck(const PackageContent& content, const DeckOptions& options,
+DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
                             const std::optional<std::string>& noteType) {
     DeckReading result;
     if (!content.error.empty()) {
@@ -254,7 +254,7 @@ DeckReading readPackageDeck(const PackageContent& content, const DeckOptions& op
     int noteNumber = 0;
     bool unshowable = false;
     std::vector<std::string> decks;
-    for (const PackageNoteType& type : content.noteTypes) {
+    for (PackageNoteType& type : content.noteTypes) {
         if (only != nullptr && &type != only) {
             noteNumber += static_cast<int>(type.notes.size());
             continue;

@@ -13,9 +13,10 @@
 
 namespace lexbrio {
 
-// Reads the notes of `content` (of the note type `noteType` alone, when given) into words.
-// Note types whose fields cannot be chosen are left out, each with its reason in the plan.
-DeckReading readPackageDeck(const PackageContent& content, const DeckOptions& options,
+// Reads the notes of `content` (of the note type `noteType` alone, when given) into words,
+// taking their texts rather than copying them. Note types whose fields cannot be chosen are
+// left out, each with its reason in the plan.
+DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
                             const std::optional<std::string>& noteType);
 
 // Whether a text holds a cloze deletion, as Anki writes them: {{c1::answer}}.
