@@ -167,9 +167,8 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (readByPackageReader(kind.kind, request.file)) {
         if (std::string why = readPackageFile(request, kind.kind, bytes.bytes, read);
             !why.empty()) {
-            return why.starts_with("not enough memory")
-                       ? "not enough memory to read " + shownFile
-                       : shownFile + ": " + shownText(why);
+            return why.starts_with("not enough memory") ? "not enough memory to read " + shownFile
+                                                        : shownFile + ": " + shownText(why);
         }
     } else if (kind.kind != FileKind::text) {
         return shownFile + ": " + notTextReason(kind);

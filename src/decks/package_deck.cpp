@@ -204,9 +204,8 @@ void readPackageTitle(const PackageContent& content, const std::vector<std::stri
 
 // Why no note type is imported, when none is: each one's reason.
 std::string noneImported(const std::vector<PackageNoteTypePlan>& types) {
-    if (types.empty() || std::any_of(types.begin(), types.end(), [](const auto& type) {
-            return type.leftOut.empty();
-        })) {
+    if (types.empty() || std::any_of(types.begin(), types.end(),
+                                     [](const auto& type) { return type.leftOut.empty(); })) {
         return {};
     }
     if (types.size() == 1) {
