@@ -281,6 +281,49 @@ TEST(ReadDeck, LeavesOutWordsWithoutTheirTextsAndTellsWhy) {
     EXPECT_FALSE(read.unshowableScript) << "some words are left";
 }
 
+// An import keeps only the words it can write, and each change only when it tells each; every
+// word is still counted, and what the reading changed is grouped for all of them.
+TEST(ReadDeck, KeepsOnlyTheWordsAskedForAndTellsOfThemAll) {
+    const std::string deck =
+        "one\tun\n"
+        "\tno English\n"
+        "two\tdeux " +
+        std::string(30, 'x') +
+        "\n"
+        "three\ttrois\n"
+        "four\tquatre\n"
+        "five\tcinq " +
+        std::string(30, 'y') + "\n";
+    const DeckReading all = readDeck(deck);
+    ASSERT_EQ(all.words.size(), 5u);
+    const struct {
+        const char* what;
+        KeptReading kept;
+        std::size_t firstKept;
+        std::size_t held;
+    } cases[] = {
+        {"a window in the middle", {2, 3, true}, 2, 2},
+        {"from the first", {1, 1, true}, 1, 1},
+        {"past the end", {4, 99, true}, 4, 2},
+        {"beyond every word", {6, 9, true}, 6, 0},
+        {"the changes by kind alone", {1, 5, false}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckReading read = readDeck(deck, {}, c.kept);
+        EXPECT_EQ(read.wordCount, 5u);
+        EXPECT_EQ(read.firstKept, c.firstKept);
+        ASSERT_EQ(read.words.size(), c.held);
+        for (std::size_t number = c.firstKept; number < c.firstKept + c.held; ++number) {
+            EXPECT_EQ(std::string(read.word(number).entry.english),
+                      std::string(all.words[number - 1].entry.english));
+            EXPECT_EQ(read.word(number).line, all.words[number - 1].line);
+        }
+        EXPECT_EQ(changesOf(read), c.kept.eachChange ? changesOf(all) : std::vector<std::string>{});
+        EXPECT_EQ(read.changeGroups, groupChanges(all.changes));
+    }
+}
+
 TEST(ReadDeck, CutsTextsAndTitleToWhatAListFileHolds) {
     const std::string longText(30, 'x');
     const DeckReading read =

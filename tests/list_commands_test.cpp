@@ -819,12 +819,17 @@ TEST(ImportList, IntoAPlaceThatIsNoDirectoryIsRefused) {
     ScratchDirectory dir;
     dir.write("w.tsv", numberedDeck(1, 3));
     dir.write("taken", "a file");
+    fs::create_symlink("gone", "dangling");
     const struct {
         std::string into;
         std::string err;
     } cases[] = {
         {"taken", "lexbrio: cannot make the lists in taken: Not a directory\n"},
         {"none/lists", "lexbrio: cannot make none/lists: No such file or directory\n"},
+        {"taken/lists", "lexbrio: cannot make the lists in taken/lists: Not a directory\n"},
+        {"dangling",
+         "lexbrio: cannot make the lists in dangling: it is a symbolic link to gone, which does "
+         "not exist\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.into);
@@ -834,27 +839,59 @@ TEST(ImportList, IntoAPlaceThatIsNoDirectoryIsRefused) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 3u);
 }
 
-// A name's control bytes never reach the terminal: the file, the lists and the title from the
-// name are shown with "?" and glyphs.
+// A name's control bytes never reach the terminal: the file and the column names are shown
+// with "?".
 TEST(ImportList, ShowsNamesWithControlBytesSafely) {
     ScratchDirectory dir;
     const std::string file = "w\x1b[31m.tsv";
     dir.write(file,
               "#columns:English\tF\x1b"
               "x\ndog\tchien\n");
-    const Outcome run = importing(file,
-                                  "W\x07"
-                                  "x");
+    const Outcome run = importing(file, "W");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string all = run.out + run.err;
     EXPECT_EQ(all.find_first_of("\x1b\x07"), std::string::npos) << all;
     EXPECT_TRUE(run.out.starts_with("Import of w?[31m.tsv (UTF-8):\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "  foreign:    column 2, \"F?x\"\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "\nW?x.DAT: 1 word, title \"W\xE2\x80\xA2x\"\n")) << run.out;
-    EXPECT_TRUE(fs::exists("W\x07x.DAT"));
+    EXPECT_TRUE(contains(run.out, "\nW.DAT: 1 word, title \"W\"\n")) << run.out;
+}
+
+// A control byte in the lists' name, given, taken from FILE's name or in --into, is refused as
+// Create's file-name line refuses it, before anything is written; shown as "?".
+TEST(ImportList, RefusesANameWithAControlByte) {
+    ScratchDirectory dir;
+    dir.write("w.tsv", "dog\tchien\n");
+    dir.write("w\x1b[31m.tsv", "dog\tchien\n");
+    const std::string refused = "holds a control character, which a list's name cannot hold";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string name;
+        std::string into;
+        std::string err;
+    } cases[] = {
+        {"an escape sequence", "w.tsv", "a\x1b[31mb", "", "the name \"a?[31mb\" " + refused},
+        {"a line break", "w.tsv", "two\nlines", "", "the name \"two?lines\" " + refused},
+        {"a bell", "w.tsv", "ring\x07", "", "the name \"ring?\" " + refused},
+        {"a tab in a directory of NAME", "w.tsv", "sub\tdir/W", "",
+         "the name \"sub?dir/W\" " + refused},
+        {"from FILE's name", "w\x1b[31m.tsv", "", "",
+         "the name \"w?[31m\", from w?[31m.tsv, " + refused + "; give NAME"},
+        {"in --into", "w.tsv", "W", "li\x1bsts", "the directory \"li?sts\" of --into " + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportOptions options;
+        options.into = c.into;
+        const Outcome run = importing(c.file, c.name, options);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "lexbrio: " + c.err + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u) << "nothing was written";
 }
 
 // export then import: the very same bytes as a list file loaded and saved again, for the

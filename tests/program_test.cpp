@@ -1,14 +1,18 @@
 // The whole program, start-up to Quit, on the headless console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "app/version.h"
+#include "base/commit_record.h"
 #include "console/colours.h"
+#include "support/files.h"
 #include "support/program.h"
 
 using namespace lexbrio;
@@ -123,4 +127,59 @@ TEST_F(Program, ATwoCodeKeyEndsTheNoticeWhole) {
     EXPECT_EQ(lexbrioMain(), 0);
     ASSERT_EQ(watched.screens.size(), 2u);
     EXPECT_EQ(watched.screens[1][0].find("Lexbrio Menu"), 33u);
+}
+
+namespace {
+
+// A commit record that a process now gone left in the current directory, before its first
+// rename: LIST.DAT and LIST-2.DAT hold the old lists, and their temporaries the new ones.
+pid_t leaveKilledSave() {
+    const pid_t gone = endedProcessId();
+    CommitRecord record;
+    record.writer = gone;
+    for (const std::string name : {"LIST.DAT", "LIST-2.DAT"}) {
+        const std::string temporary = ".lexbrio-save-" + std::to_string(gone) + "-" + name + ".tmp";
+        std::ofstream(name, std::ios::binary) << "old " << name;
+        std::ofstream(temporary, std::ios::binary) << "new " << name;
+        const std::string bytes = "new " + name;
+        record.steps.push_back({temporary, name, bytes.size(), contentHash(bytes)});
+    }
+    EXPECT_EQ(writeCommitRecord(".", record), 0);
+    return gone;
+}
+
+}  // namespace
+
+// A save that a killed run left unfinished is finished before the notice, silently.
+TEST_F(Program, FinishesASaveAKilledRunLeftBeforeTheNotice) {
+    leaveKilledSave();
+    attachHeadless(KeyScript{}, 80, 25, false);
+    EXPECT_THROW(lexbrioMain(), InputEnded);
+    EXPECT_EQ(rowAt(6), "Hit a key to continue.....");
+    EXPECT_EQ(fileBytes("LIST.DAT"), "new LIST.DAT");
+    EXPECT_EQ(fileBytes("LIST-2.DAT"), "new LIST-2.DAT");
+    std::vector<std::string> names = namesIn(".");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LIST-2.DAT", "LIST.DAT"})) << "nothing else";
+}
+
+// One that cannot be finished is shown first, in red as a list that could not be loaded, and
+// left as it is; a key brings the notice, in its own colours.
+TEST_F(Program, ShowsASaveThatCannotBeFinishedBeforeTheNotice) {
+    const pid_t gone = leaveKilledSave();
+    const std::string temporary = ".lexbrio-save-" + std::to_string(gone) + "-LIST-2.DAT.tmp";
+    std::filesystem::remove(temporary);
+    ScreenAtEachKey& watched = attachWatched(KeyScript{}.text("x"), false);
+    EXPECT_THROW(lexbrioMain(), InputEnded);
+    ASSERT_EQ(watched.screens.size(), 2u);
+    const std::string shown = watched.screens[0][0] + " " + watched.screens[0][1];
+    EXPECT_TRUE(shown.starts_with("A save that process " + std::to_string(gone) +
+                                  " left unfinished in the current directory cannot be "
+                                  "finished: the new LIST-2.DAT, in"))
+        << shown;
+    EXPECT_EQ(watched.screens[1][5], "Hit a key to continue.....");
+    EXPECT_EQ(rowAt(1), "Lexbrio, a vocabulary drill for the colour text screen.");
+    EXPECT_TRUE(colourAt(1, 1, 56, kLightCyan));
+    EXPECT_EQ(fileBytes("LIST.DAT"), "old LIST.DAT");
+    EXPECT_TRUE(std::filesystem::exists(".lexbrio-commit"));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/commit_record.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -328,8 +329,9 @@ TEST(SaveBatch, ABatchEndedUncommittedRemovesItsTemporaries) {
 }
 
 // A rename the system refuses at the commit: the files before it are the new ones, the one
-// refused and those after it stay as they were.
-TEST(SaveBatch, ReplaceStopsAtTheFirstRenameTheSystemRefuses) {
+// refused and those after it stay as they were, and the new ones wait in their temporaries
+// under the commit record, which the next save there finishes once it can.
+TEST(SaveBatch, ReplaceStopsAtTheFirstRenameTheSystemRefusesAndTheNextSaveFinishes) {
     ScratchDirectory dir;
     dir.write("A.DAT", kOld);
     fs::create_directory("B.DAT");
@@ -347,7 +349,33 @@ TEST(SaveBatch, ReplaceStopsAtTheFirstRenameTheSystemRefuses) {
     EXPECT_EQ(result.path, "B.DAT");
     EXPECT_EQ(dir.read("A.DAT"), kNew);
     EXPECT_EQ(dir.read("C.DAT"), kOld);
-    EXPECT_EQ(namesUnder(dir.path()), (std::vector<std::string>{"A.DAT", "B.DAT/", "C.DAT"}));
+    const std::string pid = std::to_string(::getpid());
+    std::vector<std::string> temporaries;
+    for (const std::string& name : namesUnder(dir.path())) {
+        if (name.starts_with(".lexbrio-save-" + pid + "-")) {
+            temporaries.push_back(name);
+        }
+    }
+    ASSERT_EQ(temporaries.size(), 2u);
+    EXPECT_EQ(namesUnder(dir.path()),
+              (std::vector<std::string>{".lexbrio-commit", temporaries[0], temporaries[1], "A.DAT",
+                                        "B.DAT/", "C.DAT"}));
+    EXPECT_TRUE(result.left.starts_with("A.DAT is replaced; the new B.DAT and C.DAT wait in ."))
+        << result.left;
+    EXPECT_TRUE(
+        result.left.ends_with(", which .lexbrio-commit names, for the next run here to "
+                              "put in place"))
+        << result.left;
+
+    // While B.DAT cannot be replaced, the record stays as it is; then it is finished.
+    EXPECT_EQ(finishPendingCommit(".").state, PendingState::stuck);
+    EXPECT_EQ(namesUnder(dir.path()).size(), 6u);
+    fs::remove("B.DAT");
+    ASSERT_TRUE(saveFile("OTHER.DAT", kOld).saved);
+    EXPECT_EQ(dir.read("B.DAT"), kNew);
+    EXPECT_EQ(dir.read("C.DAT"), kNew);
+    EXPECT_EQ(namesUnder(dir.path()),
+              (std::vector<std::string>{"A.DAT", "B.DAT", "C.DAT", "OTHER.DAT"}));
 }
 
 // The reason is the system's own, for each mode, found before anything is written.

@@ -20,11 +20,6 @@ constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
 
-// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
-bool fileNameTakes(char byte) {
-    return static_cast<unsigned char>(byte) >= ' ';
-}
-
 int columnHeight() {
     return englishColumn.region().height();
 }

@@ -325,7 +325,8 @@ std::string usageText() {
            "\n"
            "Exit status: 0 when all went well (import: lists were written, words left\n"
            "out or not, or a dry run found nothing in the way), 1 when a command failed\n"
-           "(import: no list was written), 2 for a usage error.\n"
+           "(import: no list was written, or the message names what was left for the\n"
+           "next run to finish), 2 for a usage error.\n"
            "\n"
            "See lexbrio(1).\n";
 }

@@ -145,7 +145,7 @@ std::string planText(const ImportPlan& plan) {
     const std::size_t imported = plan.last - plan.first + 1;
     if (plan.someWords) {
         out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +
-               withThousands(static_cast<long long>(read.words.size()));
+               withThousands(static_cast<long long>(read.wordCount));
     } else {
         out += wordsText(imported);
     }
@@ -161,15 +161,14 @@ std::string planText(const ImportPlan& plan) {
     return out;
 }
 
-std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t first,
-                            std::size_t last) {
+std::string storedWordsText(const DeckReading& read, std::size_t first, std::size_t last) {
     const std::size_t shown = std::min(kShownWords, last - first + 1);
     std::string out = "The first " +
                       (shown == 1 ? std::string("word") : std::to_string(shown) + " words") +
                       " as they would be stored:\n";
     out += "  " + padded("English") + padded("foreign") + "plural\n";
     for (std::size_t i = 0; i < shown; ++i) {
-        const WordEntry& entry = words[first - 1 + i].entry;
+        const WordEntry& entry = read.word(first + i).entry;
         std::string row =
             "  " + padded(entry.english) + padded(entry.foreign) + shownTitle(entry.plural);
         row.erase(row.find_last_not_of(' ') + 1);
@@ -186,7 +185,7 @@ std::string changesText(const DeckReading& read, const std::string& shownFile, b
                 shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
         }
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    for (const DeckChangeGroup& group : read.changeGroups) {
         text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
     }
     return text;

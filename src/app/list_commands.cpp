@@ -5,12 +5,25 @@
 #include "app/import_plan.h"
 #include "app/import_steps.h"
 #include "app/list_text.h"
+#include "base/commit_record.h"
 #include "base/shown_text.h"
 #include "decks/deck_import.h"
 #include "decks/flashcards.h"
 #include "wordlist/list_file.h"
 
 namespace lexbrio {
+namespace {
+
+// The lists of a save that was not finished may be some from it and some from before.
+std::string pendingSaveNotes(const std::vector<std::string>& names) {
+    std::string notes;
+    for (const std::string& report : pendingCommitReports(names)) {
+        notes += "lexbrio: " + report + "\n";
+    }
+    return notes;
+}
+
+}  // namespace
 
 CommandResult exportLists(const std::vector<std::string>& names) {
     std::vector<WordList> lists(names.size());
@@ -19,10 +32,12 @@ CommandResult exportLists(const std::vector<std::string>& names) {
         if (!read.whole()) {
             return {1,
                     {},
-                    "lexbrio: could not load " + shownText(names[i]) + ": " + read.reason + '\n'};
+                    "lexbrio: could not load " + shownText(names[i]) + ": " + read.reason + '\n' +
+                        pendingSaveNotes(names)};
         }
     }
-    return {0, flashcardText(lists, deckTitle(lists)), {}};
+    const std::string notes = pendingSaveNotes(names);
+    return {notes.empty() ? 0 : 1, flashcardText(lists, deckTitle(lists)), notes};
 }
 
 CommandResult importList(const ImportRequest& request) {
@@ -46,12 +61,19 @@ CommandResult importList(const ImportRequest& request) {
     if (std::string why = resolveTarget(request, target); !why.empty()) {
         return fail(why);
     }
-    if (std::string why = makeLists(read, target, options, shownFile, made); !why.empty()) {
+    // What a killed run left unfinished there is finished before anything there is counted.
+    if (const PendingCommit pending =
+            options.dryRun ? PendingCommit{} : finishPendingCommit(target.directory);
+        pending.state == PendingState::stuck) {
+        return fail(pending.report);
+    }
+    if (std::string why = nameLists(read, target, options, shownFile, made); !why.empty()) {
         return fail(why);
     }
     if (std::string why = checkRoom(target, made, options, room); !why.empty()) {
         return fail(why);
     }
+    makeLists(read, target, made);
     PreparedLists prepared(options.force);
     std::string plan;
     if (std::string why = prepareLists(request, read, target, made, room, prepared, plan);
@@ -61,11 +83,11 @@ CommandResult importList(const ImportRequest& request) {
     result.out += plan;
     result.err += changesText(read, shownFile, options.verbose);
     if (options.dryRun) {
-        result.out += storedWordsText(read.words, made.first, made.last);
+        result.out += storedWordsText(read, made.first, made.last);
         result.out += "Nothing was written: a dry run.\n";
         return result;
     }
-    if (std::string why = writeLists(request, made, prepared, result); !why.empty()) {
+    if (std::string why = writeLists(request, prepared, result); !why.empty()) {
         return fail(why);
     }
     result.out += listsReport(made);
@@ -85,6 +107,10 @@ CommandResult checkLists(const std::vector<std::string>& names) {
             result.out += shownText(name) + ": " + read.reason + '\n';
             result.status = 1;
         }
+    }
+    result.err += pendingSaveNotes(names);
+    if (!result.err.empty()) {
+        result.status = 1;
     }
     return result;
 }

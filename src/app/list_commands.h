@@ -14,7 +14,8 @@ namespace lexbrio {
 
 // List files `names`, in order, as one deck for standard output, titled as deckTitle
 // (decks/deck_import.h) says; status 1 with the reason for standard error when one cannot
-// be loaded ("lexbrio: could not load NAME: REASON").
+// be loaded ("lexbrio: could not load NAME: REASON"), and also when a directory of the lists
+// holds a save left unfinished, which it tells of (base/commit_record.h) and leaves alone.
 CommandResult exportLists(const std::vector<std::string>& names);
 
 struct ImportRequest {
@@ -40,12 +41,14 @@ struct ImportRequest {
 // of change for standard error (with `options.verbose` one for each change), and the lists,
 // saved together: without `force` only where their names are free, so that a file that
 // appears meanwhile is kept and the lists already made are removed again; with it, all
-// written before any is put in place. Status 0 when the lists were written or, for a dry run,
-// nothing stood in their way; 1 otherwise.
+// written before any is put in place. A save a killed run left unfinished there is finished
+// first, and this one goes in place under a commit record too. Status 0 when the lists were
+// written or, for a dry run, nothing stood in their way; 1 otherwise.
 CommandResult importList(const ImportRequest& request);
 
 // Loads each of `names` as Load would: a line "NAME: 23 words, title "T"" or "NAME: REASON"
-// for each. Status 0 when every file holds a whole list, 1 otherwise.
+// for each, and a line for standard error for a save left unfinished in their directory.
+// Status 0 when every file holds a whole list and no such save is there, 1 otherwise.
 CommandResult checkLists(const std::vector<std::string>& names);
 
 }  // namespace lexbrio

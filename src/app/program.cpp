@@ -1,12 +1,15 @@
 #include "app/program.h"
 
 #include "activities/create_list.h"
+#include "activities/failure_message.h"
 #include "activities/load_list.h"
 #include "activities/remove_list.h"
 #include "activities/review.h"
 #include "activities/test_words.h"
 #include "app/main_menu.h"
 #include "app/version.h"  // made by the build
+#include "base/commit_record.h"
+#include "base/cp437.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/layout.h"
@@ -68,6 +71,14 @@ int lexbrioMain(std::string_view contact) {
 
     int keepRunning = 0;
     clearAllWindows();
+    // A save that a killed run left unfinished here is finished before anything else; one that
+    // cannot be is the user's to see first, as a list that could not be loaded is.
+    const PendingCommit pending = finishPendingCommit(".");
+    if (pending.state == PendingState::stuck) {
+        showFailure(utf8ToCp437(pending.report));
+        mainWindow << setColour(kLightCyan);
+        clearAllWindows();
+    }
     showStartupNotice(contact);
     readWholeKey();
 

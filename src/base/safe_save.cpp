@@ -1,21 +1,22 @@
 #include "base/safe_save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
-#include "base/ascii.h"
+#include "base/commit_record.h"
 #include "base/posix_io.h"
+#include "base/save_temporaries.h"
+#include "base/shown_text.h"
 
 namespace lexbrio {
 
@@ -31,7 +32,7 @@ SaveResult saved() {
 }
 
 SaveResult refusal(const std::string& path, SaveRefusal kind, int error, std::string reason) {
-    return SaveResult{false, std::move(reason), kind, error, path};
+    return SaveResult{false, std::move(reason), kind, error, path, {}};
 }
 
 SaveResult systemRefusal(const std::string& path, int error) {
@@ -95,114 +96,6 @@ bool modeDeniesWriting(const struct stat& status) {
         return (status.st_mode & S_IWGRP) == 0;
     }
     return (status.st_mode & S_IWOTH) == 0;
-}
-
-// A save's named temporary file is ".lexbrio-save-PID-N.tmp": hidden and not ending in ".DAT",
-// so that no list file search sees it, and with the process that made it.
-constexpr std::string_view kTemporaryPrefix = ".lexbrio-save-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
-std::string temporaryLeaf() {
-    static unsigned serial = 0;
-    return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-           std::to_string(++serial) + std::string(kTemporarySuffix);
-}
-
-// The process that made the temporary file `name`; 0 when `name` is not such a file's.
-pid_t temporaryOwner(std::string_view name) {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
-        return 0;
-    }
-    name.remove_prefix(kTemporaryPrefix.size());
-    name.remove_suffix(kTemporarySuffix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || !allAsciiDigits(name.substr(0, dash)) ||
-        !allAsciiDigits(name.substr(dash + 1))) {
-        return 0;
-    }
-    pid_t owner = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, owner);
-    return error == std::errc() ? owner : 0;
-}
-
-// A save killed while its temporary file had a name leaves the file behind: a save removes
-// those in its directory whose process is gone.
-void removeStaleTemporaries(const std::string& directory) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t owner = temporaryOwner(entry->d_name);
-        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) {
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        }
-    }
-    ::closedir(dir);
-}
-
-std::string joined(const std::string& directory, const std::string& leaf) {
-    return (std::filesystem::path(directory) / leaf).string();
-}
-
-int createNamedTemporary(const std::string& directory, std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = joined(directory, temporaryLeaf());
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0) {
-                name.clear();
-            }
-            return fd;
-        }
-    }
-    name.clear();
-    errno = EEXIST;
-    return -1;
-}
-
-// A new file next to the target, so that the final rename stays within one file system.
-// Unnamed (O_TMPFILE) where the file system allows it, so that a save killed while writing
-// leaves nothing behind; `name` stays empty until it has one.
-int createTemporary(const std::string& directory, std::string& name) {
-    name.clear();
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-    if (fd >= 0 || (errno != EISDIR && errno != EOPNOTSUPP)) {
-        return fd;
-    }
-    return createNamedTemporary(directory, name);
-}
-
-// Gives the unnamed file a temporary name, so that it can be put in place after its
-// descriptor is closed: 0, or the system's error.
-int nameTemporary(int fd, const std::string& directory, std::string& name) {
-    // AT_EMPTY_PATH takes a privilege on older kernels; the /proc form does not.
-    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = joined(directory, temporaryLeaf());
-        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-            (errno == ENOENT && ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(),
-                                         AT_SYMLINK_FOLLOW) == 0)) {
-            return 0;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    const int error = errno;
-    name.clear();
-    return error;
-}
-
-// Makes the renames and links in `directory` durable; the files are in place whatever this
-// reports.
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -276,8 +169,71 @@ SaveResult SaveBatch::prepareFile(File& file) {
         return systemRefusal(file.path, error);
     }
     // Written and on disk: the bytes are no longer needed.
+    file.size = file.bytes.size();
+    file.hash = contentHash(file.bytes);
     std::string().swap(file.bytes);
     return saved();
+}
+
+namespace {
+
+// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " and " : ", ";
+        }
+        text += names[i];
+    }
+    return text;
+}
+
+// Another run's record is waited for so long, a few milliseconds at a time: its writer puts
+// its files in place, which takes far less.
+constexpr int kRecordWaits = 500;
+constexpr std::chrono::milliseconds kRecordWait{10};
+
+}  // namespace
+
+struct SaveBatch::Leftover {
+    std::string name;  // shown
+    bool temporary = false;
+    int error = 0;
+};
+
+// "A, B and the temporaries T, U could not be removed (REASON)", a clause for each reason.
+std::string SaveBatch::unrecorded(const std::vector<Leftover>& left) {
+    std::vector<int> errors;
+    for (const Leftover& file : left) {
+        if (std::find(errors.begin(), errors.end(), file.error) == errors.end()) {
+            errors.push_back(file.error);
+        }
+    }
+    std::string text;
+    for (const int error : errors) {
+        std::vector<std::string> files;
+        std::vector<std::string> temporaries;
+        for (const Leftover& file : left) {
+            if (file.error == error) {
+                (file.temporary ? temporaries : files).push_back(file.name);
+            }
+        }
+        std::string clause = listed(files);
+        if (!temporaries.empty()) {
+            clause += std::string(files.empty() ? "" : " and ") +
+                      (temporaries.size() == 1 ? "the temporary " : "the temporaries ") +
+                      listed(temporaries);
+        }
+        text += (text.empty() ? "" : "; ") + clause + " could not be removed (" +
+                std::strerror(error) + ")";
+    }
+    return text;
+}
+
+// What is left by a failure that left none of the names changed.
+std::string SaveBatch::nothingInPlace(const std::vector<Leftover>& left) {
+    return left.empty() ? std::string() : "nothing is left in place, but " + unrecorded(left);
 }
 
 SaveResult SaveBatch::prepare() {
@@ -285,13 +241,21 @@ SaveResult SaveBatch::prepare() {
         if (file.prepared) {
             continue;
         }
-        if (std::find(cleanedDirectories_.begin(), cleanedDirectories_.end(), file.directory) ==
-            cleanedDirectories_.end()) {
-            removeStaleTemporaries(file.directory);
-            cleanedDirectories_.push_back(file.directory);
+        for (const std::string& directory : {directoryOf(file.path), file.directory}) {
+            if (std::find(cleanedDirectories_.begin(), cleanedDirectories_.end(), directory) ==
+                cleanedDirectories_.end()) {
+                // What a killed run left here: first the save it did not finish, then the
+                // temporaries no save will put in place.
+                finishPendingCommit(directory);
+                removeStaleTemporaries(directory);
+                cleanedDirectories_.push_back(directory);
+            }
         }
         SaveResult result = prepareFile(file);
         if (!result.saved) {
+            std::vector<Leftover> left;
+            removeTemporaries(left);
+            result.left = nothingInPlace(left);
             abort();
             return result;
         }
@@ -299,46 +263,200 @@ SaveResult SaveBatch::prepare() {
     return saved();
 }
 
-void SaveBatch::undoCommits() {
+void SaveBatch::removeTemporaries(std::vector<Leftover>& left) {
     for (File& file : files_) {
-        if (file.committed) {
-            ::unlink(file.target.c_str());
-            file.committed = false;
+        if (file.prepared && !file.temporary.empty()) {
+            if (::unlink(file.temporary.c_str()) != 0 && errno != ENOENT) {
+                left.push_back({shownText(file.temporary), true, errno});
+            }
+            file.temporary.clear();
         }
     }
 }
 
-SaveResult SaveBatch::commit() {
-    const SaveResult written = prepare();
-    if (!written.saved) {
-        return written;
-    }
-    SaveResult result = saved();
+// Removes the links this batch made, each only while it is still this batch's file: the
+// same file as its temporary.
+void SaveBatch::undoLinks(std::vector<Leftover>& left) {
     for (File& file : files_) {
-        if (mode_ == SaveMode::create) {
-            // Fails with EEXIST whatever took the name since add(), even a dangling link.
-            if (::linkat(AT_FDCWD, file.temporary.c_str(), AT_FDCWD, file.target.c_str(), 0) != 0) {
-                result = systemRefusal(file.path, errno);
-                undoCommits();
-                break;
-            }
-            ::unlink(file.temporary.c_str());
-        } else if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-            // The files already renamed are the new ones; the rest stay as they were.
-            result = systemRefusal(file.path, errno);
-            break;
+        struct stat target {};
+        struct stat temporary {};
+        if (file.committed && ::lstat(file.target.c_str(), &target) == 0 &&
+            ::lstat(file.temporary.c_str(), &temporary) == 0 && target.st_dev == temporary.st_dev &&
+            target.st_ino == temporary.st_ino && ::unlink(file.target.c_str()) != 0) {
+            left.push_back({shownText(file.path), false, errno});
         }
-        file.committed = true;
-        file.temporary.clear();
+        file.committed = false;
     }
+}
+
+// Removes the record of a commit that put nothing in place.
+void SaveBatch::dropRecord(std::vector<Leftover>& left) {
+    if (recorded_) {
+        const int error = removeCommitRecord(recordDirectory_);
+        if (error != 0 && error != ENOENT) {
+            left.push_back({shownCommitRecord(recordDirectory_), false, error});
+        }
+        recorded_ = false;
+    }
+}
+
+void SaveBatch::syncDirectories(bool committedOnly) const {
     std::vector<std::string> synced;
+    if (recorded_) {
+        synced.push_back(recordDirectory_);
+        syncDirectory(recordDirectory_);
+    }
     for (const File& file : files_) {
-        if (file.committed &&
+        if ((file.committed || !committedOnly) &&
             std::find(synced.begin(), synced.end(), file.directory) == synced.end()) {
             syncDirectory(file.directory);
             synced.push_back(file.directory);
         }
     }
+}
+
+// Writes the commit record, and makes it and every temporary's name durable before the first
+// file is put in place. Another run's record is finished first when its writer is gone, and
+// waited for while it runs.
+SaveResult SaveBatch::writeRecord() {
+    recordDirectory_ = directoryOf(files_.front().path);
+    CommitRecord record;
+    record.writer = ::getpid();
+    record.kind = mode_ == SaveMode::create ? CommitKind::link : CommitKind::rename;
+    for (const File& file : files_) {
+        record.steps.push_back({file.temporary, file.target, file.size, file.hash});
+    }
+    const std::string& first = files_.front().path;
+    for (int wait = 0;; ++wait) {
+        const int error = writeCommitRecord(recordDirectory_, record);
+        if (error == 0) {
+            break;
+        }
+        if (error != EEXIST) {
+            return systemRefusal(first, error);
+        }
+        const PendingCommit pending = finishPendingCommit(recordDirectory_);
+        if (pending.state == PendingState::stuck) {
+            return refusal(first, SaveRefusal::system, 0, pending.report);
+        }
+        if (pending.state == PendingState::running) {
+            if (wait == kRecordWaits) {
+                return refusal(
+                    first, SaveRefusal::system, 0,
+                    "process " + std::to_string(pending.writer) + " is saving files there");
+            }
+            std::this_thread::sleep_for(kRecordWait);
+        }
+    }
+    recorded_ = true;
+    syncDirectories(false);
+    return saved();
+}
+
+// Links every temporary to its name, and only then removes the temporaries. A failure
+// removes the links made and the temporaries; the record stays while anything does.
+SaveResult SaveBatch::linkAll() {
+    for (File& file : files_) {
+        // Fails with EEXIST whatever took the name since add(), even a dangling link.
+        if (::linkat(AT_FDCWD, file.temporary.c_str(), AT_FDCWD, file.target.c_str(), 0) != 0) {
+            SaveResult result = systemRefusal(file.path, errno);
+            std::vector<Leftover> left;
+            undoLinks(left);
+            if (left.empty() || !recorded_) {
+                // Nothing of the batch has a name: what is left is litter at most.
+                removeTemporaries(left);
+                dropRecord(left);
+                result.left = nothingInPlace(left);
+                return result;
+            }
+            // The next run can tell the links left for this batch's only while their
+            // temporaries are there: they stay, with the record.
+            std::vector<std::string> kept;
+            for (File& each : files_) {
+                kept.push_back(shownText(each.temporary));
+                each.temporary.clear();
+            }
+            result.left = unrecorded(left) + "; the temporaries " + listed(kept) +
+                          " are kept with " + shownCommitRecord(recordDirectory_) +
+                          ", for the next run here to finish or undo this save";
+            return result;
+        }
+        file.committed = true;
+    }
+    syncDirectories(true);
+    std::vector<Leftover> left;
+    removeTemporaries(left);
+    if (left.empty() && recorded_) {
+        // The next sync makes this durable; a record that a power failure brings back names
+        // files all in place, which the next run sees and removes it.
+        removeCommitRecord(recordDirectory_);
+    }
+    return saved();
+}
+
+// Renames every temporary over its name, in order. A failure on the first removes the
+// temporaries and the record; on a later one the rest stay in their temporaries under the
+// record, since the files before it are replaced already and the batch is whole only once the
+// rest follow.
+SaveResult SaveBatch::renameAll() {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        File& file = files_[i];
+        if (std::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+            file.committed = true;
+            file.temporary.clear();
+            continue;
+        }
+        SaveResult result = systemRefusal(file.path, errno);
+        if (i == 0) {
+            std::vector<Leftover> left;
+            removeTemporaries(left);
+            dropRecord(left);
+            result.left = nothingInPlace(left);
+            return result;
+        }
+        std::vector<std::string> replaced;
+        std::vector<std::string> waiting;
+        std::vector<std::string> temporaries;
+        for (File& each : files_) {
+            if (each.committed) {
+                replaced.push_back(shownText(each.path));
+            } else {
+                waiting.push_back(shownText(each.path));
+                temporaries.push_back(shownText(each.temporary));
+                each.temporary.clear();  // kept: the record names it
+            }
+        }
+        syncDirectories(true);
+        result.left = listed(replaced) + (replaced.size() == 1 ? " is" : " are") +
+                      " replaced; the new " + listed(waiting) +
+                      (waiting.size() == 1 ? " waits in " : " wait in ") + listed(temporaries) +
+                      ", which " + shownCommitRecord(recordDirectory_) +
+                      " names, for the next run here to put in place";
+        return result;
+    }
+    syncDirectories(true);
+    if (recorded_) {
+        removeCommitRecord(recordDirectory_);
+    }
+    return saved();
+}
+
+SaveResult SaveBatch::commit() {
+    SaveResult result = prepare();
+    if (!result.saved) {
+        return result;
+    }
+    if (files_.size() > 1) {
+        result = writeRecord();
+        if (!result.saved) {
+            std::vector<Leftover> left;
+            removeTemporaries(left);
+            result.left = nothingInPlace(left);
+            abort();
+            return result;
+        }
+    }
+    result = mode_ == SaveMode::create ? linkAll() : renameAll();
     abort();
     return result;
 }
@@ -351,6 +469,7 @@ void SaveBatch::abort() {
     }
     files_.clear();
     cleanedDirectories_.clear();
+    recorded_ = false;
 }
 
 }  // namespace lexbrio

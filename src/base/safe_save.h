@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SaveResult {
     SaveRefusal refusal = SaveRefusal::none;
     int error = 0;     // the system's error number behind `reason`, when it gave the reason
     std::string path;  // the file refused, as the caller named it
+    // When a failure in commit() leaves files behind: which, and why, as a clause for after
+    // the reason ("the new B wait in ..."); empty when it left every name as it was.
+    std::string left;
 };
 
 // Several files saved together. add() checks each name before anything is written; prepare()
@@ -62,8 +66,12 @@ class SaveBatch {
     SaveResult prepare();
 
     // Prepares what is not yet prepared, then puts every file in its place and syncs each
-    // directory once. In `create` mode a name taken since add() stops the commit: the files
-    // of this batch already in place are removed again, and the refusal names the file.
+    // directory. Several files go in place under a commit record (base/commit_record.h),
+    // written and synced before the first, so that a run killed among them is finished by the
+    // next. In `create` mode a name taken since add() stops the commit: the files of this
+    // batch already in place are removed again, and the refusal names the file. A rename that
+    // fails after others leaves the rest in their temporaries under the record, for the next
+    // run to put in place. Whatever a failure leaves, and why, is in the result's `left`.
     SaveResult commit();
 
     // Removes every temporary of the batch; no file that has one of the names was touched.
@@ -77,15 +85,29 @@ class SaveBatch {
         std::string bytes;
         bool replacing = false;  // an ordinary file is there, whose permissions the new one keeps
         mode_t oldMode = 0;
-        std::string temporary;  // the temporary's name, once prepared
+        std::string temporary;   // the temporary's name, once prepared
+        std::uint64_t size = 0;  // the content's, for the commit record
+        std::uint64_t hash = 0;
         bool prepared = false;
-        bool committed = false;
+        bool committed = false;  // in place (in `create` mode linked, the temporary still there)
     };
+    // A file that an undo could not remove, and why.
+    struct Leftover;
 
     SaveResult prepareFile(File& file);
-    void undoCommits();
+    SaveResult writeRecord();
+    SaveResult linkAll();
+    SaveResult renameAll();
+    void removeTemporaries(std::vector<Leftover>& left);
+    void undoLinks(std::vector<Leftover>& left);
+    void dropRecord(std::vector<Leftover>& left);
+    static std::string unrecorded(const std::vector<Leftover>& left);
+    static std::string nothingInPlace(const std::vector<Leftover>& left);
+    void syncDirectories(bool committedOnly) const;
 
     SaveMode mode_;
+    bool recorded_ = false;  // a commit record is written for this commit
+    std::string recordDirectory_;
     std::vector<File> files_;
     std::vector<std::string> cleanedDirectories_;  // where this batch removed stale temporaries
 };

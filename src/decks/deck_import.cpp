@@ -77,11 +77,10 @@ std::string listTitle(std::string_view title, int number, int lists) {
 
 std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range) {
-    const std::vector<DeckWord>& words = deck.words;
     const std::string_view title = deck.titleSource == TitleSource::none ? nameTitle : deck.title;
     std::vector<ImportedList> lists;
-    const int all = listsFor(words.size());
-    const std::size_t last = std::min(range.last, words.size());
+    const int all = listsFor(deck.wordCount);
+    const std::size_t last = std::min(range.last, deck.wordCount);
     for (std::size_t word = std::max<std::size_t>(range.first, 1); word <= last; ++word) {
         const int number = listOfWord(word);
         if (lists.empty() || lists.back().number != number) {
@@ -90,7 +89,7 @@ std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_vie
             setText(made.list.title, listTitle(title, number, all).c_str(), kMaxTitleLength);
         }
         WordList& list = lists.back().list;
-        list.entries[list.wordCount++] = words[word - 1].entry;
+        list.entries[list.wordCount++] = deck.word(word).entry;
     }
     return lists;
 }

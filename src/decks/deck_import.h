@@ -40,9 +40,10 @@ struct ImportedList {
     WordList list;
 };
 
-// The lists that hold the deck's words of `range` (cut to the words there are), numbered
-// among all the lists its words make, and titled from the deck's title as it stands (an empty
-// one too), or from `nameTitle` (code page 437) when the deck has none.
+// The lists that hold the deck's words of `range` (cut to the words there are; each of them
+// one the reading kept), numbered among all the lists its words make, and titled from the
+// deck's title as it stands (an empty one too), or from `nameTitle` (code page 437) when the
+// deck has none.
 std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range);
 

@@ -57,29 +57,74 @@ std::string countedWords(DeckChangeKind kind, long long count) {
     return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
 }
 
-void addChange(std::vector<DeckChange>& changes, DeckChange change) {
-    if (change.count > 0) {
-        changes.push_back(change);
-    }
-}
+constexpr std::size_t kKinds = static_cast<std::size_t>(DeckChangeKind::formatting) + 1;
 
-// A line's changes of one kind, as one change counting them all.
-void addLineChanges(std::vector<DeckChange>& changes, DeckChangeKind kind,
-                    const std::vector<int>& lines) {
-    for (const int line : lines) {
-        if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
-            ++changes.back().count;
-        } else {
-            changes.push_back({kind, line, 1, std::nullopt, false});
+// What the reading changed: every change when they are kept one by one, and always their
+// groups, gathered as they come, so that a deck of many changes is not held twice for them.
+class ChangeLog {
+  public:
+    ChangeLog(DeckReading& result, bool eachChange) : result_(result), each_(eachChange) {}
+
+    void add(const DeckChange& change) {
+        if (change.count <= 0) {
+            return;
+        }
+        group(change.kind, change.count, change.line);
+        if (each_) {
+            result_.changes.push_back(change);
         }
     }
-}
+
+    // A line's changes of one kind, as one change counting them all.
+    void addLines(DeckChangeKind kind, const std::vector<int>& lines) {
+        std::vector<DeckChange>& changes = result_.changes;
+        for (const int line : lines) {
+            group(kind, 1, line);
+            if (!each_) {
+                continue;
+            }
+            if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
+                ++changes.back().count;
+            } else {
+                changes.push_back({kind, line, 1, std::nullopt, false});
+            }
+        }
+    }
+
+    // The changes in line order, and their groups in the order of the kinds.
+    void finish() {
+        std::stable_sort(result_.changes.begin(), result_.changes.end(),
+                         [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+        for (DeckChangeGroup& group : groups_) {
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                result_.changeGroups.push_back(std::move(group));
+            }
+        }
+    }
+
+  private:
+    void group(DeckChangeKind kind, int count, int line) {
+        DeckChangeGroup& group = groups_[static_cast<std::size_t>(kind)];
+        group.kind = kind;
+        group.count += count;
+        if (group.lines.empty() || group.lines.back() != line) {
+            group.lines.push_back(line);
+        }
+    }
+
+    DeckReading& result_;
+    bool each_;
+    std::array<DeckChangeGroup, kKinds> groups_;
+};
 
 // What cleaning one text did, as changes on `line`.
-void addTextChanges(std::vector<DeckChange>& changes, const CleanedText& text, int line,
-                    std::optional<Form> form, bool inTitle) {
+void addTextChanges(ChangeLog& changes, const CleanedText& text, int line, std::optional<Form> form,
+                    bool inTitle) {
     const auto add = [&](DeckChangeKind kind, int count) {
-        addChange(changes, {kind, line, count, form, inTitle});
+        changes.add({kind, line, count, form, inTitle});
     };
     add(DeckChangeKind::sound, text.sounds);
     add(DeckChangeKind::picture, text.pictures);
@@ -119,6 +164,19 @@ struct FormColumns {
     const DeckColumn& operator[](Form form) const { return *columns[formIndex(form)]; }
 };
 
+// Whether a text of the forms' columns holds a tag, in any row.
+bool anyHtml(const DeckLayout& layout, const FormColumns& columns) {
+    DeckRows rows(layout);
+    DelimitedRecord row;
+    while (rows.next(row)) {
+        if (std::any_of(std::begin(kForms), std::end(kForms),
+                        [&](Form form) { return holdsHtml(field(row, columns[form])); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How the texts are cleaned: as they stand for export's own text; with their tags left out
 // when the #html: line says so or, without one, when a text holds a tag.
 TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, HtmlSource& html) {
@@ -127,12 +185,7 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
         cleaning.html = *layout.html;
         html = *layout.html ? HtmlSource::header : HtmlSource::none;
     } else if (!layout.ownExport) {
-        cleaning.html =
-            std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
-                return std::any_of(std::begin(kForms), std::end(kForms), [&](Form form) {
-                    return holdsHtml(field(record, columns[form]));
-                });
-            });
+        cleaning.html = anyHtml(layout, columns);
         html = cleaning.html ? HtmlSource::detected : HtmlSource::none;
     }
     return cleaning;
@@ -153,21 +206,30 @@ std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const C
     return std::nullopt;
 }
 
-// Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
-// first row that is not blank, for Anki's deck column; none when every row is.
-const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning,
-                                 LearnerText& learner, DeckReading& result) {
+// The first row that is not blank, for Anki's deck column: its line and that column's text.
+struct FirstRow {
+    int line = 0;  // 0: every row is blank
+    std::string deckColumnText;
+};
+
+// Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
+// changed.
+FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading kept,
+                   LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     const FormColumns columns(layout);
-    std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
-    const DelimitedRecord* firstRow = nullptr;
-    for (const DelimitedRecord& record : layout.records) {
+    FirstRow first;
+    DeckRows rows(layout);
+    DelimitedRecord record;
+    while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        firstRow = firstRow != nullptr ? firstRow : &record;
+        if (first.line == 0) {
+            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
+        }
         if (record.unclosedQuote) {
-            changes.push_back({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+            changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         CleanedText texts[kFormCount];
         for (const Form form : kForms) {
@@ -178,41 +240,45 @@ const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning
             texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
         if (leftOut) {
             unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            changes.push_back({*leftOut, record.line, 1, std::nullopt, false});
+            changes.add({*leftOut, record.line, 1, std::nullopt, false});
             continue;
         }
         CleanedText& plural = texts[formIndex(Form::plural)];
         if (plural.unshowable) {
             plural = CleanedText{};
-            changes.push_back(
-                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
+            changes.add({DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
         }
-        DeckWord& word = result.words.emplace_back();
-        word.line = record.line;
-        char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                           word.entry.plural};
         for (const Form form : kForms) {
-            const CleanedText& text = texts[formIndex(form)];
-            addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+        }
+        ++result.wordCount;
+        if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
+            DeckWord& word = result.words.emplace_back();
+            word.line = record.line;
+            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
+                                               word.entry.plural};
+            for (const Form form : kForms) {
+                setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(),
+                        kMaxTextLength);
+            }
         }
     }
-    result.unshowableScript = result.words.empty() && unshowableLeftOut;
-    return firstRow;
+    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    return first;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, LearnerText& learner,
-               DeckReading& result) {
+void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& learner,
+               ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow != nullptr) {
-        title = field(*firstRow, DeckColumn{layout.deckColumn, {}});
+    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
+        title = firstRow.deckColumnText;
         result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow->line;
+        result.titleLine = firstRow.line;
     }
     if (!title) {
         return;
@@ -221,33 +287,31 @@ void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, Learne
                                            static_cast<std::size_t>(kStoredTitleLength));
     if (text.unshowable) {
         result.titleSource = TitleSource::none;
-        result.changes.push_back(
-            {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        changes.add({DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
         result.titleLine = 0;
     } else {
         result.title = text.text;
-        addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
+        addTextChanges(changes, text, result.titleLine, std::nullopt, true);
     }
 }
 
-// The words and the title of a deck laid out, after what decoding it changed.
-void readLaidOut(DeckLayout layout, DeckReading& result) {
+// The words and the title of a deck laid out, into `result`, after what its decoding changed.
+void readLaidOut(DeckLayout layout, KeptReading kept, ChangeLog& changes, DeckReading& result) {
     const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
     LearnerText learner;
-    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
-    readTitle(layout, firstRow, learner, result);
-    std::stable_sort(result.changes.begin(), result.changes.end(),
-                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
-    layout.records.clear();
-    layout.records.shrink_to_fit();
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
+    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
+    readTitle(layout, firstRow, learner, changes, result);
+    changes.finish();
+    layout.data = {};  // the text is the caller's
     result.layout = std::move(layout);
 }
 
 }  // namespace
 
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(bytes);
+    const DecodedText decoded = decodeText(std::move(bytes));
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -255,15 +319,17 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     }
     result.encoding = decoded.encoding;
     result.byteOrderMark = decoded.byteOrderMark;
-    addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
-    addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
-    readLaidOut(std::move(layout), result);
+    ChangeLog changes(result, kept.eachChange);
+    changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
+    changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
+    readLaidOut(std::move(layout), kept, changes, result);
     return result;
 }
 
-DeckReading readLaidOutDeck(DeckLayout layout) {
+DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept) {
     DeckReading result;
-    readLaidOut(std::move(layout), result);
+    ChangeLog changes(result, kept.eachChange);
+    readLaidOut(std::move(layout), kept, changes, result);
     return result;
 }
 

@@ -80,21 +80,36 @@ struct DeckReading {
 
     TextEncoding encoding = TextEncoding::utf8;
     bool byteOrderMark = false;
-    // How the words were found: the separator, the columns, the header row. Its records have
-    // become the words and are no longer held.
+    // How the words were found: the separator, the columns, the header row. Its rows have
+    // become the words: its `data` is empty.
     DeckLayout layout;
     HtmlSource html = HtmlSource::none;
     std::string title;  // code page 437, within what a list file holds
     TitleSource titleSource = TitleSource::none;
     int titleLine = 0;
 
-    std::vector<DeckWord> words;
-    std::vector<DeckChange> changes;  // in line order
+    std::size_t wordCount = 0;        // every word the deck holds
+    std::vector<DeckWord> words;      // the words kept: `firstKept` on, as KeptReading says
+    std::size_t firstKept = 1;        // the number of `words[0]` among all, from 1
+    std::vector<DeckChange> changes;  // in line order; empty unless KeptReading::eachChange
+    std::vector<DeckChangeGroup> changeGroups;  // every change by kind, as groupChanges has them
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
     // For a package or a vocabulary document: its note types and how each was read. Its
     // changes' lines are then the notes' numbers in it.
     std::optional<PackagePlan> package;
+
+    // Word `number` of the deck, from 1: one of the words kept.
+    const DeckWord& word(std::size_t number) const { return words[number - firstKept]; }
+};
+
+// What a reading holds: every word is read, counted and its changes grouped, but only words
+// `first` to `last` (from 1) are kept, and each change only when asked, so that an import
+// holds no more than it writes and tells.
+struct KeptReading {
+    std::size_t first = 1;
+    std::size_t last = static_cast<std::size_t>(-1);
+    bool eachChange = true;
 };
 
 // What the command says when no word is left for that reason.
@@ -104,11 +119,13 @@ inline constexpr std::string_view kUnshowableScriptMessage =
 // Reads a deck: UTF-8, UTF-16 or Windows-1252; separated by tabs, commas, semicolons or pipes
 // (with quotes as spreadsheets write them) or by a notes program's sign; with Anki's header
 // lines, a header row or neither. Export's own text reads back as the very list it came from.
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options = {});
+// The deck is held once, in the memory of `bytes`, while it is read.
+DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptReading kept = {});
 
-// Reads the words of a deck whose layout is known already, its records and columns set (a
-// package's note type), as readDeck reads a text deck's; the title from `layout.deck`.
-DeckReading readLaidOutDeck(DeckLayout layout);
+// Reads the words of a deck whose layout is known already (a package's note type: its data,
+// which must outlive the reading, its separator and its columns set), as readDeck reads a text
+// deck's; the title from `layout.deck`.
+DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept = {});
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);

@@ -269,8 +269,7 @@ LearnerText::~LearnerText() = default;
 
 CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::size_t limit) {
     CleanedText out;
-    const std::string marked =
-        how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
+    std::string marked = how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
     std::string text;
     text.reserve(marked.size());
     for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -288,9 +287,12 @@ CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::siz
         }
         text += ' ';
     }
+    // Each step's text goes once the next is made: a text may be as long as its deck.
+    std::string().swap(marked);
     if (!how.asItStands) {
         text = tidiedSpaces(text, out.sounds + out.pictures + out.tags + out.lineBreaks > 0);
     }
+    out.text.reserve(text.size());
 
     bool hadLetters = false;
     bool showsLetters = false;

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "decks/column_choice.h"
+#include "decks/delimited_text.h"
 
 namespace lexbrio {
 namespace {
@@ -55,29 +56,62 @@ std::string resolveChoice(const ColumnsChoice& choice, const DeckColumns& column
 }
 
 // Whether most of the notes hold cloze deletions.
-bool clozeNotes(const std::vector<DelimitedRecord>& records) {
-    const auto cloze = std::count_if(records.begin(), records.end(), [](const auto& record) {
-        return std::any_of(record.fields.begin(), record.fields.end(),
+bool clozeNotes(const PackageNoteType& type) {
+    const auto cloze = std::count_if(type.notes.begin(), type.notes.end(), [](const auto& note) {
+        return std::any_of(note.fields.begin(), note.fields.end(),
                            [](const std::string& field) { return holdsCloze(field); });
     });
-    return static_cast<std::size_t>(cloze) * 2 > records.size();
+    return static_cast<std::size_t>(cloze) * 2 > type.notes.size();
 }
 
-// The note type laid out as a deck: its fields the columns, each note a row whose line is the
-// note's number in the package.
-DeckLayout typeLayout(PackageNoteType& type, bool html, int& noteNumber) {
+// The first notes as rows, for the column rules' look at what the fields hold.
+std::vector<DelimitedRecord> sampleRows(const PackageNoteType& type) {
+    std::vector<DelimitedRecord> rows;
+    for (std::size_t i = 0; i < type.notes.size() && i < kSampleRows; ++i) {
+        rows.push_back({type.notes[i].fields, static_cast<int>(i) + 1, false});
+        rows.back().fields.resize(type.fields.size());
+    }
+    return rows;
+}
+
+// The note type's notes as delimited text, taken from them: one note a line, its fields apart
+// by 0x1F, which no field holds, so that a note's line is its number in the package. A line
+// break within a field, which HTML takes for a space, becomes one.
+std::string typeText(PackageNoteType& type) {
+    std::size_t size = 0;
+    for (const PackageNote& note : type.notes) {
+        for (const std::string& field : note.fields) {
+            size += field.size() + 3;  // a separator, and quotes should it need them
+        }
+        size += 1;
+    }
+    std::string text;
+    text.reserve(size);
+    for (PackageNote& note : type.notes) {
+        note.fields.resize(type.fields.size());
+        for (std::size_t i = 0; i < note.fields.size(); ++i) {
+            std::string& field = note.fields[i];
+            std::replace_if(
+                field.begin(), field.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            text += (i == 0 ? "" : "\x1F") + delimitedField(field, '\x1F');
+        }
+        text += '\n';
+        std::vector<std::string>().swap(note.fields);
+    }
+    return text;
+}
+
+// The note type laid out as a deck whose columns are its fields, its rows `text`.
+DeckLayout typeLayout(const PackageNoteType& type, bool html, std::string_view text,
+                      int firstNote) {
     DeckLayout layout;
     layout.separator = "\x1F";
+    layout.separatorSource = SeparatorSource::option;
     layout.html = html;
     layout.columnNames = type.fields;
     layout.columnCount = static_cast<int>(type.fields.size());
-    for (PackageNote& note : type.notes) {
-        DelimitedRecord record;
-        record.fields = std::move(note.fields);
-        record.fields.resize(type.fields.size());
-        record.line = ++noteNumber;
-        layout.records.push_back(std::move(record));
-    }
+    layout.data = text;
+    layout.dataLine = firstNote;
     return layout;
 }
 
@@ -90,14 +124,15 @@ bool chooseFields(const PackageNoteType& type, const DeckOptions& options, DeckL
         names.push_back(namePartsApart(field));
     }
     const std::vector<int> noMeta;
+    const std::vector<DelimitedRecord> sample = sampleRows(type);
     const DeckColumns columns{options.columns ? type.fields : names, layout.columnCount, noMeta,
-                              layout.records};
+                              sample};
     ChosenColumns chosen;
     if (options.columns) {
         plan.leftOut = resolveChoice(*options.columns, columns, chosen);
     } else {
         chosen = chooseColumns(columns);
-        if (clozeNotes(layout.records)) {
+        if (clozeNotes(type)) {
             // The learner may still take such notes with --columns: their markup is then
             // cleaned as a text deck's is.
             plan.leftOut = std::string(kClozeReason);
@@ -167,17 +202,48 @@ std::string noSuchType(const PackageContent& content, std::string_view name) {
     return error;
 }
 
+// Adds the changes of `part` to the whole's: each one, and the groups by kind.
+void takeChanges(DeckReading& part, DeckReading& whole) {
+    whole.changes.insert(whole.changes.end(), part.changes.begin(), part.changes.end());
+    for (DeckChangeGroup& group : part.changeGroups) {
+        auto at = std::find_if(whole.changeGroups.begin(), whole.changeGroups.end(),
+                               [&](const auto& g) { return g.kind >= group.kind; });
+        if (at == whole.changeGroups.end() || at->kind != group.kind) {
+            whole.changeGroups.insert(at, std::move(group));
+            continue;
+        }
+        at->count += group.count;
+        at->lines.insert(at->lines.end(), group.lines.begin(), group.lines.end());
+        std::sort(at->lines.begin(), at->lines.end());
+        at->lines.erase(std::unique(at->lines.begin(), at->lines.end()), at->lines.end());
+    }
+}
+
 // Takes the words and changes of one note type's reading into the whole's.
 void takeWords(DeckReading& part, DeckReading& whole, bool& unshowable) {
     whole.html = part.html != HtmlSource::none ? part.html : whole.html;
     whole.words.insert(whole.words.end(), part.words.begin(), part.words.end());
-    whole.changes.insert(whole.changes.end(), part.changes.begin(), part.changes.end());
+    whole.wordCount += part.wordCount;
+    takeChanges(part, whole);
     unshowable = unshowable || part.unshowableScript;
+}
+
+// Keeps only the words `kept` says, as a text deck's reading keeps them.
+void keepWords(KeptReading kept, DeckReading& result) {
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
+    std::vector<DeckWord>& words = result.words;
+    const std::size_t last = std::min(kept.last, words.size());
+    if (result.firstKept > last) {
+        words.clear();
+        return;
+    }
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(last), words.end());
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(result.firstKept - 1));
 }
 
 // The title: the notes' one deck or their parent deck, else the document's own title.
 void readPackageTitle(const PackageContent& content, const std::vector<std::string>& decks,
-                      DeckReading& result) {
+                      KeptReading kept, DeckReading& result) {
     PackagePlan& plan = *result.package;
     std::vector<std::string> distinct = decks;
     std::sort(distinct.begin(), distinct.end());
@@ -196,10 +262,10 @@ void readPackageTitle(const PackageContent& content, const std::vector<std::stri
     }
     DeckLayout layout;
     layout.deck = title;
-    DeckReading titled = readLaidOutDeck(std::move(layout));
+    DeckReading titled = readLaidOutDeck(std::move(layout), kept);
     result.title = titled.title;
     result.titleSource = titled.titleSource == TitleSource::none ? TitleSource::none : source;
-    result.changes.insert(result.changes.end(), titled.changes.begin(), titled.changes.end());
+    takeChanges(titled, result);
 }
 
 // Why no note type is imported, when none is: each one's reason.
@@ -235,40 +301,40 @@ bool holdsCloze(std::string_view text) {
 }
 
 DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
-                            const std::optional<std::string>& noteType) {
+                            const std::optional<std::string>& noteType, KeptReading kept) {
     DeckReading result;
-    if (!content.error.empty()) {
-        result.error = content.error;
-        return result;
-    }
     const PackageNoteType* only = noteType ? namedType(content, *noteType) : nullptr;
-    if (noteType && only == nullptr) {
-        result.error = noSuchType(content, *noteType);
+    if (!content.error.empty() || (noteType && only == nullptr)) {
+        result.error = !content.error.empty() ? content.error : noSuchType(content, *noteType);
         return result;
     }
     result.package =
         PackagePlan{content.kind, content.source, content.media, content.windows1252, {}, 0, false};
     result.encoding = content.windows1252 ? TextEncoding::windows1252 : TextEncoding::utf8;
     const bool html = content.kind == "Anki package";
-    int noteNumber = 0;
+    int notesBefore = 0;
     bool unshowable = false;
     std::vector<std::string> decks;
     for (PackageNoteType& type : content.noteTypes) {
+        const int firstNote = notesBefore + 1;
+        notesBefore += static_cast<int>(type.notes.size());
         if (only != nullptr && &type != only) {
-            noteNumber += static_cast<int>(type.notes.size());
             continue;
         }
         PackageNoteTypePlan& plan = result.package->noteTypes.emplace_back();
         plan.name = type.name;
         plan.notes = type.notes.size();
-        DeckLayout layout = typeLayout(type, html, noteNumber);
+        DeckLayout layout = typeLayout(type, html, {}, firstNote);
         if (!chooseFields(type, options, layout, plan)) {
             continue;
         }
         for (const PackageNote& note : type.notes) {
             decks.push_back(note.deck);
         }
-        DeckReading part = readLaidOutDeck(std::move(layout));
+        const std::string text = typeText(type);
+        layout.data = text;
+        DeckReading part =
+            readLaidOutDeck(std::move(layout), KeptReading{1, SIZE_MAX, kept.eachChange});
         takeWords(part, result, unshowable);
         result.layout = std::move(part.layout);
     }
@@ -277,8 +343,9 @@ DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
         refused.error = std::move(why);
         return refused;
     }
-    readPackageTitle(content, decks, result);
-    result.unshowableScript = result.words.empty() && unshowable;
+    readPackageTitle(content, decks, kept, result);
+    result.unshowableScript = result.wordCount == 0 && unshowable;
+    keepWords(kept, result);
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
     return result;

@@ -14,10 +14,10 @@
 namespace lexbrio {
 
 // Reads the notes of `content` (of the note type `noteType` alone, when given) into words,
-// taking their texts rather than copying them. Note types whose fields cannot be chosen are
+// taking their texts rather than copying them, and keeps the words `kept` says. Note types whose fields cannot be chosen are
 // left out, each with its reason in the plan.
 DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
-                            const std::optional<std::string>& noteType);
+                            const std::optional<std::string>& noteType, KeptReading kept = {});
 
 // Whether a text holds a cloze deletion, as Anki writes them: {{c1::answer}}.
 bool holdsCloze(std::string_view text);

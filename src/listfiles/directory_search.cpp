@@ -43,6 +43,10 @@ bool isListFileName(std::string_view name) {
     return true;
 }
 
+bool fileNameTakes(char byte) {
+    return static_cast<unsigned char>(byte) >= ' ';
+}
+
 bool listedBySearch(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return isListFileName(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -30,6 +30,11 @@ bool isListFileName(std::string_view name);
 // file name. "." or "sub/" as typed, with ".DAT" added, would make a hidden file.
 bool listedBySearch(std::string_view path);
 
+// Whether a list file's name may hold `byte`: a control byte (Tab, Esc) would stand in it as
+// itself, and no name wants one. Create's file-name line takes no other, and import refuses a
+// name that holds one.
+bool fileNameTakes(char byte);
+
 // What a save or an import says of a name that listedBySearch refuses.
 inline constexpr const char* kHiddenListMessage =
     "A name starting with \".\" would hide the list from Load and Remove.";

@@ -295,7 +295,7 @@ std::string readKvtmlDocument(std::string_view bytes, StreamWriter& out) {
     const bool saysWindows = declared == "windows-1252" || declared == "cp1252";
     DecodedText decoded;
     if (saysUtf8 || saysWindows) {
-        decoded = decodeText(bytes);
+        decoded = decodeText(std::string(bytes));
     }
     const bool windows1252 =
         (saysUtf8 || saysWindows) && decoded.encoding == TextEncoding::windows1252;

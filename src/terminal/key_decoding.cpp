@@ -2,9 +2,11 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "base/cp437.h"
 #include "console/keys.h"
@@ -22,6 +24,8 @@ constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
 // A string sequence (OSC and the like) may also end with the bell.
 constexpr unsigned char kStringEndBell = kBell;
+// What an answer to the cursor colour question starts with, after ESC ].
+constexpr std::string_view kCursorColourAnswer = "12;";
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(50);
 
 Key extended(std::uint8_t scanCode) {
@@ -39,6 +43,15 @@ bool isFinal(unsigned char byte) {
 }
 bool isParameterOrIntermediate(unsigned char byte) {
     return byte >= 0x20 && byte <= 0x3F;
+}
+
+// A colour as terminals name it ("rgb:ffff/0000/0000", "#aaaaaa", "grey"): nothing that would
+// be more than a colour when it is sent back.
+bool isColourName(std::string_view text) {
+    return !text.empty() && text != "?" && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == ':' || c == '/' || c == '#' || c == '.';
+    });
 }
 
 }  // namespace
@@ -166,6 +179,7 @@ std::vector<Key> KeyDecoder::expire() {
 void KeyDecoder::reset() {
     state_ = State::ground;
     sequence_.clear();
+    stringBody_.clear();
     overlong_ = false;
     altEscape_ = false;
     eightBit_ = false;
@@ -346,13 +360,7 @@ void KeyDecoder::take(unsigned char byte, std::vector<Key>& out) {
             takeStringByte(byte);
             return;
         case State::stringEscape:
-            reset();
-            if (byte != '\\') {
-                // Not the string terminator: that Esc begins something new.
-                state_ = State::escape;
-                sequence_.assign(1, static_cast<char>(kEscape));
-                startEscape(byte, out);
-            }
+            takeStringEscape(byte, out);
             return;
         case State::mouse:
             takeMouseByte(byte, out);
@@ -399,13 +407,47 @@ void KeyDecoder::takeSequenceByte(unsigned char byte, std::vector<Key>& out) {
 
 // The body of OSC, DCS and the like, which ends with ST (ESC \) or BEL and is no key.
 void KeyDecoder::takeStringByte(unsigned char byte) {
-    if (byte == kStringEndBell || byte == kCancel || byte == kSubstitute) {
+    if (byte == kStringEndBell) {
+        finishString();
+    } else if (byte == kCancel || byte == kSubstitute) {
         reset();
     } else if (byte == kEscape) {
         state_ = State::stringEscape;
     } else {
         overlong_ = true;  // content: more than the introducer was seen
+        if (stringBody_.size() <= kLongestSequence) {
+            stringBody_.push_back(static_cast<char>(byte));
+        }
     }
+}
+
+// The byte after an Esc in a string: the backslash of ST ends it; anything else makes that Esc
+// the start of something new.
+void KeyDecoder::takeStringEscape(unsigned char byte, std::vector<Key>& out) {
+    if (byte == '\\') {
+        finishString();
+        return;
+    }
+    reset();
+    state_ = State::escape;
+    sequence_.assign(1, static_cast<char>(kEscape));
+    startEscape(byte, out);
+}
+
+// A whole string sequence: an OSC that answers the cursor colour question is kept; the rest
+// (other answers, the question itself echoed back) are dropped.
+void KeyDecoder::finishString() {
+    const std::string_view body = stringBody_;
+    if (sequence_ == "\x1b]" && body.size() <= kLongestSequence &&
+        body.starts_with(kCursorColourAnswer) &&
+        isColourName(body.substr(kCursorColourAnswer.size()))) {
+        cursorColour_ = std::string(body.substr(kCursorColourAnswer.size()));
+    }
+    reset();
+}
+
+std::optional<std::string> KeyDecoder::takeCursorColour() {
+    return std::exchange(cursorColour_, std::nullopt);
 }
 
 void KeyDecoder::hold(unsigned char byte) {

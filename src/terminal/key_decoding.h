@@ -43,7 +43,8 @@ std::chrono::milliseconds escapeDelayFrom(const char* value);
 // the PC's keys, whatever the terminal description says (CSI, 8-bit CSI and SS3, with or
 // without a modifier parameter, rxvt's, st's and the Linux console's forms, and any of them
 // after an Esc, as Alt sends them), besides the forms the description lists. Every other
-// complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, a mouse report) gives no key. Time
+// complete sequence (CSI, SS3, OSC, DCS, SOS, PM, APC, a mouse report) gives no key; of them
+// the terminal's answer to the cursor colour question is kept (see takeCursorColour()). Time
 // comes in from the caller, so that the decoder is a pure function of bytes and times.
 class KeyDecoder {
   public:
@@ -68,6 +69,10 @@ class KeyDecoder {
     // an unfinished character is a character outside the code page.
     std::vector<Key> expire();
 
+    // The cursor colour the terminal last answered with (OSC 12 ; colour, ended by BEL or ST),
+    // as it names it ("rgb:0000/0000/0000"), once; nothing when no answer came since.
+    std::optional<std::string> takeCursorColour();
+
     // How many bytes of an unfinished escape sequence are held for the rest of it. Only the
     // tests ask (the fuzzer holds it to kLongestSequence); it reads what no test support can.
     std::size_t heldBytes() const { return sequence_.size(); }
@@ -82,6 +87,8 @@ class KeyDecoder {
     void startEscape(unsigned char byte, std::vector<Key>& out);
     void takeSequenceByte(unsigned char byte, std::vector<Key>& out);
     void takeStringByte(unsigned char byte);
+    void takeStringEscape(unsigned char byte, std::vector<Key>& out);
+    void finishString();
     void takeMouseByte(unsigned char byte, std::vector<Key>& out);
     void hold(unsigned char byte);
     void abandon(unsigned char byte, std::vector<Key>& out);
@@ -96,6 +103,8 @@ class KeyDecoder {
     State state_ = State::ground;
     std::string sequence_;    // the held bytes of an escape sequence, from the Esc
     bool overlong_ = false;   // the sequence outgrew sequence_, which then keeps its start
+    std::string stringBody_;  // a string sequence's content, up to one byte past the longest
+    std::optional<std::string> cursorColour_;
     bool altEscape_ = false;  // an Esc came right before the sequence's own: Alt
     bool eightBit_ = false;   // begun by the one byte 0x9B, held as ESC [
     bool mouseLead_ = false;  // a mouse report's character awaits its second UTF-8 byte

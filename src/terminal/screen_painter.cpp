@@ -207,8 +207,7 @@ void ScreenPainter::showTooSmall() {
     }
     output_.forget();
     output_.setWidth(terminalSize_.columns);
-    const std::string text = "Please make this window at least " + std::to_string(width_) + "x" +
-                             std::to_string(height_) + ".";
+    const std::string text = largerWindowRequest(width_, height_);
     const int length = std::min(static_cast<int>(text.size()), terminalSize_.columns);
     output_.setLook(blankLook(0, output_.depth()));
     output_.clearScreen();

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "terminal/signal_pipe.h"
+#include "terminal/size_wait.h"
 #include "terminal/terminal_backend.h"
 #include "terminal/terminal_checks.h"
 #include "terminal/terminal_session.h"
@@ -32,11 +33,17 @@ int runOnTerminal(int (*program)()) {
         printLine(session.error());
         return 1;
     }
-    if (const TerminalSize size = session.size();
-        size.columns < kMinimumColumns || size.rows < kMinimumRows) {
-        session.close();
-        printLine(tooSmallMessage(size));
-        return 1;
+    if (!roomEnough(session.size())) {
+        // A terminal that reports no size cannot be seen to grow: its description's is final.
+        if (!terminalSize(STDOUT_FILENO)) {
+            session.close();
+            printLine(tooSmallMessage(session.size()));
+            return 1;
+        }
+        if (!waitForRoom(session, signals)) {
+            session.close();
+            return 1;
+        }
     }
 
     int status = 0;

@@ -59,6 +59,7 @@ bool TerminalBackend::readInput() {
                                         KeyDecoder::Clock::now())) {
         decoded_.push_back(key);
     }
+    session_.noteCursorColour(decoder_);
     return true;
 }
 

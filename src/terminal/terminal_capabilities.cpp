@@ -156,10 +156,15 @@ TerminalHandover readHandover(std::string_view term) {
         handover.cursorColour = expandCapability(setColour, kCursorColour);
         handover.cursorColourReset = expandCapability(resetColour);
     } else if (setsCursorColourByOsc(term)) {
-        handover.cursorColour = std::string("\x1b]12;") + kCursorColour + "\a";
+        handover.cursorColourQuery = cursorColourSetting("?");
+        handover.cursorColour = cursorColourSetting(kCursorColour);
         handover.cursorColourReset = "\x1b]112\a";
     }
     return handover;
+}
+
+std::string cursorColourSetting(std::string_view colour) {
+    return "\x1b]12;" + std::string(colour) + "\a";
 }
 
 std::string expandCapability(const std::string& capability, int parameter1, int parameter2) {

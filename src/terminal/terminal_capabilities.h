@@ -52,7 +52,13 @@ struct TerminalHandover {
     std::string cursorNormal;       // cnorm
     std::string cursorColour;       // the cursor made light grey, ready to send (see below)
     std::string cursorColourReset;  // the terminal's own cursor colour again, ready to send
+    // Where the colour is set by OSC 12: the question for the terminal's own colour (OSC 12 with
+    // "?"), whose answer gives the colour back explicitly, since rxvt ignores OSC 112.
+    std::string cursorColourQuery;
 };
+
+// An OSC 12 that sets the cursor to `colour` (as a terminal's answer names it, "rgb:0/0/0").
+std::string cursorColourSetting(std::string_view colour);
 
 // Loads terminal type `name`'s description from the terminfo database, for the terminal on
 // `fd`; false when the database has no such type (or there is no database). The description
@@ -73,7 +79,8 @@ inline constexpr const char* kCursorColour = "#aaaaaa";
 TerminalCapabilities readCapabilities();
 // ... that of terminal type `term`: the cursor colour comes from the description's Cs and Cr,
 // or for the xterm and rxvt families, whose descriptions often lack them, from their own
-// sequences (OSC 12 and OSC 112); it is set only where it can be reset.
+// sequences (OSC 12, asked first for the colour it replaces, and OSC 112); it is set only where
+// it can be reset.
 TerminalHandover readHandover(std::string_view term);
 
 // The bytes of `capability` with its parameters filled in and its padding marks ($<5>) left

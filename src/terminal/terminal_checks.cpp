@@ -13,6 +13,15 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{size.ws_col, size.ws_row};
 }
 
+bool roomEnough(TerminalSize size) {
+    return size.columns >= kMinimumColumns && size.rows >= kMinimumRows;
+}
+
+std::string largerWindowRequest(int columns, int rows) {
+    return "Please make this window at least " + std::to_string(columns) + "x" +
+           std::to_string(rows) + ".";
+}
+
 std::string tooSmallMessage(TerminalSize size) {
     return "lexbrio needs a terminal of at least " + std::to_string(kMinimumColumns) +
            " columns and " + std::to_string(kMinimumRows) + " rows; this one has " +
@@ -22,12 +31,6 @@ std::string tooSmallMessage(TerminalSize size) {
 std::optional<std::string> startProblem() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         return "lexbrio needs a terminal on its standard input and output.";
-    }
-    // A terminal that does not tell its size is judged after start-up, by the size the
-    // terminal database gives.
-    const auto size = terminalSize(STDOUT_FILENO);
-    if (size && (size->columns < kMinimumColumns || size->rows < kMinimumRows)) {
-        return tooSmallMessage(*size);
     }
     return std::nullopt;
 }

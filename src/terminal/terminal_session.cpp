@@ -1,9 +1,11 @@
 #include "terminal/terminal_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -16,6 +18,8 @@ namespace lexbrio {
 namespace {
 
 constexpr const char* kFallbackTerm = "xterm";
+// How long the end waits for an answer to the cursor colour question still due.
+constexpr auto kCursorColourWait = std::chrono::milliseconds(100);
 
 void addLine(std::string& lines, const std::string& line) {
     if (!lines.empty()) {
@@ -59,15 +63,17 @@ std::optional<std::string> systemShortage(int error) {
 std::string takeOverBytes(const TerminalHandover& handover) {
     return expandCapability(handover.enterFullScreen) + expandCapability(handover.keypadOff) +
            expandCapability(handover.insertOff) + expandCapability(handover.wrapOn) +
-           handover.cursorColour;
+           handover.cursorColourQuery + handover.cursorColour;
 }
 
-std::string giveBackBytes(const TerminalHandover& handover, int rows) {
+std::string giveBackBytes(const TerminalHandover& handover, int rows,
+                          std::string_view cursorColour) {
+    const bool answered = !handover.cursorColourQuery.empty() && !cursorColour.empty();
     return expandCapability(handover.cursorAddress, rows - 1, 0) +
            expandCapability(handover.exitFullScreen) + expandCapability(handover.carriageReturn) +
            expandCapability(handover.keypadOff) + expandCapability(handover.attributesOff) +
            expandCapability(handover.defaultColours) + expandCapability(handover.cursorNormal) +
-           handover.cursorColourReset;
+           (answered ? cursorColourSetting(cursorColour) : handover.cursorColourReset);
 }
 
 TerminalSession::~TerminalSession() {
@@ -152,12 +158,53 @@ void TerminalSession::write(std::string_view bytes) {
     writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
     pendingTakeOver_.clear();
     takenOver_ = true;
+    cursorColourDue_ = !handover_.cursorColourQuery.empty();
     prepareRestore();
+}
+
+void TerminalSession::noteCursorColour(KeyDecoder& decoder) {
+    if (auto colour = decoder.takeCursorColour()) {
+        cursorColour_ = std::move(*colour);
+        cursorColourDue_ = false;
+        if (open_) {
+            prepareRestore();
+        }
+    }
+}
+
+// An answer still due is waited for a little: its colour is then given back, and it does not
+// land at the shell's prompt. What else was typed meanwhile is dropped with it.
+void TerminalSession::awaitCursorColour() {
+    if (!cursorColourDue_) {
+        return;
+    }
+    KeyDecoder decoder(kCursorColourWait);
+    const auto until = KeyDecoder::Clock::now() + kCursorColourWait;
+    while (cursorColourDue_) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - KeyDecoder::Clock::now());
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&input, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char buffer[256];
+        const ssize_t n = ready > 0 ? read(STDIN_FILENO, buffer, sizeof buffer) : 0;
+        if (n <= 0) {
+            break;
+        }
+        decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                     KeyDecoder::Clock::now());
+        noteCursorColour(decoder);
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    cursorColourDue_ = false;
 }
 
 void TerminalSession::giveBack() {
     if (takenOver_) {
-        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows));
+        awaitCursorColour();
+        writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows, cursorColour_));
     }
     pendingTakeOver_.clear();
     takenOver_ = false;
@@ -170,8 +217,9 @@ void TerminalSession::giveBack() {
 
 // What a signal handler sends to give the terminal back, prepared while nothing is at stake.
 void TerminalSession::prepareRestore() {
-    prepareTerminalRestore(takenOver_ ? giveBackBytes(handover_, size_.rows) : std::string(),
-                           warning_.empty() ? std::string() : warning_ + "\n");
+    prepareTerminalRestore(
+        takenOver_ ? giveBackBytes(handover_, size_.rows, cursorColour_) : std::string(),
+        warning_.empty() ? std::string() : warning_ + "\n");
 }
 
 bool TerminalSession::followTerminalSize() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/key_decoding.h"
 #include "terminal/signal_pipe.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_checks.h"
@@ -13,13 +14,15 @@
 namespace lexbrio {
 
 // What takes a terminal of `handover` over: the alternate screen where it has one, the keys in
-// their normal form, wrapping on, inserting off, and the light cursor. The painter's first
-// update clears the screen.
+// their normal form, wrapping on, inserting off, and the light cursor, after asking for the
+// cursor's own colour where it is set by OSC 12. The painter's first update clears the screen.
 std::string takeOverBytes(const TerminalHandover& handover);
 // What gives it back on a screen of `rows` rows: the cursor at the bottom left, the normal
-// screen, attributes and colours as they were, the cursor shown in its own colour. Where there
+// screen, attributes and colours as they were, the cursor shown in its own colour: `cursorColour`
+// where the terminal answered the question for it, else the description's reset. Where there
 // is no alternate screen, the screen stays as it is.
-std::string giveBackBytes(const TerminalHandover& handover, int rows);
+std::string giveBackBytes(const TerminalHandover& handover, int rows,
+                          std::string_view cursorColour = {});
 
 class TerminalSession {
   public:
@@ -45,6 +48,10 @@ class TerminalSession {
     // Follows the terminal's present size, if the kernel reports one; true when it changed.
     bool followTerminalSize();
 
+    // Takes the terminal's answer to the cursor colour question from `decoder`, which reads
+    // the input, if one came: that colour is given back at the end, also from a signal.
+    void noteCursorColour(KeyDecoder& decoder);
+
     // Sends `bytes` to the terminal (whole, however often a signal interrupts), after what
     // takes it over when that has not gone out yet: the first screen comes in one write.
     void write(std::string_view bytes);
@@ -61,6 +68,7 @@ class TerminalSession {
     bool loadDescription();
     void takeOver();
     void giveBack();
+    void awaitCursorColour();
     void prepareRestore();
 
     bool open_ = false;
@@ -73,6 +81,10 @@ class TerminalSession {
     TerminalSize size_;
     TerminalCapabilities capabilities_;
     TerminalHandover handover_;
+    // The cursor's own colour as the terminal answered; empty until it did. The answer is due
+    // from when the question went out until it came.
+    std::string cursorColour_;
+    bool cursorColourDue_ = false;
     std::string error_;
     std::string warning_;
 };

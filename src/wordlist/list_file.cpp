@@ -39,7 +39,7 @@ bool holdsUnstorableByte(const WordList& list) {
 
 SaveResult addListFile(SaveBatch& batch, const WordList& list, const std::string& path) {
     if (holdsUnstorableByte(list)) {
-        return SaveResult{false, kUnstorable, SaveRefusal::content, 0, path};
+        return SaveResult{false, kUnstorable, SaveRefusal::content, 0, path, {}};
     }
     return batch.add(path, listFileBytes(list));
 }

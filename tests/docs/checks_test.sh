@@ -60,4 +60,15 @@ expect "checkout whose marked file is untracked" 0 "" "$here/check_conflict_mark
 mkdir "$work/plain"
 expect "directory outside a checkout" 77 "not in a git checkout" \
     env GIT_CEILING_DIRECTORIES="$work" "$here/check_conflict_markers.sh" "$work/plain"
+
+# A tour that names one of two sources, once in a table row and once by its path.
+mkdir -p "$work/src/base" "$work/src/app"
+touch "$work/src/base/named.h" "$work/src/base/named.cpp" "$work/src/base/forgotten.cpp" \
+    "$work/src/app/main.cpp"
+printf '| `named` | a file the tour knows |\nthe program: `src/app/main.cpp`\n' >"$work/tour.md"
+expect "tour that misses a source file" 1 "does not name forgotten\$" \
+    "$here/check_architecture.sh" "$work/src" "$work/tour.md"
+rm "$work/src/base/forgotten.cpp"
+expect "tour that names every source file" 0 "names every source file" \
+    "$here/check_architecture.sh" "$work/src" "$work/tour.md"
 exit $failed

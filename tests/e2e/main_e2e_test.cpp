@@ -180,7 +180,8 @@ TEST(ListCommandsWithoutATerminal, ExportImportAndCheck) {
 }
 
 // import as it is typed: options after the operands, a dry run, standard input, a FIFO by
-// name, a usage error, a name with an escape sequence in it.
+// name, a usage error, a file whose name holds an escape sequence (refused as the lists' name,
+// taken with NAME given).
 TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const lexbrio::testing::ScratchDirectory dir;
     const std::string work = dir.path().string();
@@ -216,16 +217,24 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const std::string odd = "\x1b]0;x\x07";
     std::ofstream(dir.path() / (odd + ".tsv")) << "dog\tchien\n";
     const Outcome oddly = runProgram({"import", odd + ".tsv"}, {}, work);
-    EXPECT_EQ(oddly.status, 0) << oddly.err;
-    const Outcome checked = runProgram({"check", odd + ".DAT"}, {}, work);
-    EXPECT_EQ(checked.out, "?]0;x?.DAT: 1 word, title \"\xE2\x86\x90]0;x\xE2\x80\xA2\"\n");
-    EXPECT_EQ((oddly.out + oddly.err + checked.out).find_first_of("\x1b\x07"), std::string::npos);
+    EXPECT_EQ(oddly.status, 1);
+    EXPECT_EQ(oddly.err,
+              "lexbrio: the name \"?]0;x?\", from ?]0;x?.tsv, holds a control character, which "
+              "a list's name cannot hold; give NAME\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / (odd + ".DAT")));
+    const Outcome named = runProgram({"import", odd + ".tsv", "ODD"}, {}, work);
+    EXPECT_EQ(named.status, 0) << named.err;
+    const Outcome checked = runProgram({"check", "ODD.DAT"}, {}, work);
+    EXPECT_EQ(checked.out, "ODD.DAT: 1 word, title \"ODD\"\n");
+    EXPECT_EQ((oddly.out + oddly.err + named.out + named.err).find_first_of("\x1b\x07"),
+              std::string::npos);
 }
 
-// An import of 200 lists into an empty directory syncs each list and the directory once, and
-// lists the directory once to count its list files and once to clear stale temporaries: not
-// once per list.
-TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
+// An import of 200 lists into an empty directory syncs each list and its commit record once,
+// and the directory twice (the record and the temporaries' names before the first list goes in
+// place, the lists after the last), and lists the directory once to count its list files and
+// once to clear stale temporaries: not once per list.
+TEST(ListCommandsWithoutATerminal, AnImportSyncsEachListOnceAndTheDirectoryTwice) {
     const lexbrio::testing::ScratchDirectory dir;
     {
         std::ofstream deck(dir.path() / "deck.tsv");
@@ -242,7 +251,7 @@ TEST(ListCommandsWithoutATerminal, AnImportSyncsTheDirectoryOnce) {
     ::unsetenv("LEXBRIO_CALL_COUNTS");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lists" / "deck-200.DAT"));
-    EXPECT_EQ(contents(counts), "files 200\ndirectories 1\nlistings 2\n");
+    EXPECT_EQ(contents(counts), "files 201\ndirectories 2\nlistings 2\n");
 }
 
 // Out of file descriptors, the program cannot make the pipe its signals wake it through, or

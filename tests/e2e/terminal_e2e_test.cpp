@@ -61,18 +61,40 @@ struct SizeCase {
 
 class TooSmallTerminal : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(TooSmallTerminal, SaysSoAndEndsWithStatusOneLeavingTheTerminalAlone) {
+// What the program needs and what the terminal has, on the middle rows (no notice yet, a key
+// typed meanwhile dropped), until the window grows to 80x25: then the notice, which waits for
+// a key of its own.
+TEST_P(TooSmallTerminal, IsWaitedForUntilItGrowsThenTheNoticeFollows) {
     const SizeCase size = GetParam();
     TmuxTerminal terminal(TmuxTerminal::lexbrio(), size.width, size.height);
-    EXPECT_EQ(terminal.waitForExit(), 1) << terminal.dump();
-    const std::string message =
-        "lexbrio needs a terminal of at least 80 columns and 25 rows; "
-        "this one has " +
-        std::to_string(size.width) + "x" + std::to_string(size.height) + ".";
+    const std::string has =
+        "This one is " + std::to_string(size.width) + "x" + std::to_string(size.height) + ".";
+    ASSERT_TRUE(terminal.waitForText(has)) << terminal.dump();
     const PaneSnapshot pane = terminal.snapshot();
-    EXPECT_NE(joined(pane).find(message), std::string::npos) << pane.dump();
-    EXPECT_EQ(joined(pane).find("Hit a key"), std::string::npos) << pane.dump();
-    expectRestored(terminal);
+    const int length = static_cast<int>(kTooSmall.size());
+    EXPECT_EQ(pane.textAt((size.width - length) / 2 + 1, size.height / 2 + 1, length), kTooSmall)
+        << pane.dump();
+    EXPECT_EQ(pane.textAt((size.width - static_cast<int>(has.size())) / 2 + 1, size.height / 2 + 2,
+                          static_cast<int>(has.size())),
+              has)
+        << pane.dump();
+    EXPECT_FALSE(pane.contains("Hit a key")) << pane.dump();
+    EXPECT_FALSE(terminal.cursorVisible());
+    EXPECT_TRUE(terminal.running());
+    terminal.type("x");
+
+    terminal.resize(80, 25);
+    ASSERT_TRUE(terminal.waitForText("Hit a key to continue.....")) << terminal.dump();
+    EXPECT_FALSE(terminal.waitForText("Make your choice--", 300ms)) << terminal.dump();
+    EXPECT_FALSE(terminal.snapshot().contains(kTooSmall)) << terminal.dump();
+    ASSERT_TRUE(reachMenu(terminal)) << terminal.dump();
+    terminal.type("6");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.dump();
+    // The modes as before, but for the size the window has now, on their first line.
+    const auto modes = [](const std::string& stty) { return stty.substr(stty.find('\n')); };
+    EXPECT_EQ(modes(terminal.ttyModesAfterExit()), modes(terminal.ttyModesBeforeStart()));
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_TRUE(terminal.cursorVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
@@ -81,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
                              return "Of" + std::to_string(testInfo.param.width) + "x" +
                                     std::to_string(testInfo.param.height);
                          });
+
+// Ctrl+C ends the wait as it ends the program anywhere, the terminal given back.
+TEST(TooSmallTerminalWait, EndsWithCtrlC) {
+    TmuxTerminal terminal(TmuxTerminal::lexbrio(), 80, 24);
+    ASSERT_TRUE(terminal.waitForText(kTooSmall)) << terminal.dump();
+    terminal.key("C-c");
+    EXPECT_EQ(terminal.waitForExit(), 130) << terminal.dump();
+    EXPECT_FALSE(terminal.snapshot().contains(kTooSmall)) << terminal.dump();
+    expectRestored(terminal);
+}
 
 struct EndCase {
     const char* name;

@@ -91,7 +91,10 @@ void checkReading(const DeckReading& read) {
         }
         total += change.count;
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    if (read.changeGroups != groupChanges(read.changes)) {
+        fail("the changes grouped as they came differ from the changes grouped at the end");
+    }
+    for (const DeckChangeGroup& group : read.changeGroups) {
         total -= group.count;
         if (group.lines.empty() || changeSummary(group).empty()) {
             fail("a group without lines or words");
@@ -166,8 +169,8 @@ WordList listFrom(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkReading(readDeck(input));
-    checkReading(readDeck(input, optionsFrom(input)));
+    checkReading(readDeck(std::string(input)));
+    checkReading(readDeck(std::string(input), optionsFrom(input)));
 
     WordList loaded;
     if (readListBytes(loaded, input).whole()) {

@@ -95,14 +95,17 @@ output=$("$program" --version </dev/null 2>&1) || status=$?
 [ "$status" -eq 0 ] || fail "--version: exit status $status"
 [ "$output" = "lexbrio $version" ] || fail "--version printed: $(shown "$output")"
 
-# A 60x20 terminal: the size check speaks before the screen is touched.
+# A 60x20 terminal: waited for, showing what the program needs and what the terminal has and no
+# start-up notice, until the time limit ends the wait (status 137): it never grows here.
 status=0
-# A program that does not check would wait for a key: the time limit ends it (status 137).
-output=$(timeout -s KILL 5 script -qec "stty cols 60 rows 20; exec '$program'" /dev/null \
+output=$(timeout -s KILL 2 script -qec "stty cols 60 rows 20; exec '$program'" /dev/null \
     </dev/null) || status=$?
-expected="lexbrio needs a terminal of at least 80 columns and 25 rows; this one has 60x20."
-[ "$status" -eq 1 ] || fail "exit status $status on a 60x20 terminal (expected 1); output: $(shown "$output")"
-grep -qF "$expected" <<<"$output" || fail "on a 60x20 terminal it printed: $(shown "$output")"
+[ "$status" -eq 137 ] ||
+    fail "exit status $status on a 60x20 terminal (expected a wait, ended at 137); output: $(shown "$output")"
+for expected in "Please make this window at least 80x25." "This one is 60x20."; do
+    grep -qF "$expected" <<<"$output" || fail "on a 60x20 terminal it printed: $(shown "$output")"
+done
+grep -qF "Hit a key" <<<"$output" && fail "on a 60x20 terminal the notice came: $(shown "$output")"
 
 # No terminal at all.
 status=0

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -370,6 +371,56 @@ TEST_P(KeySequences, GiveTheSameKeysSplitAcrossTwoReads) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, KeySequences, ::testing::ValuesIn(kSequenceCases),
                          [](const ::testing::TestParamInfo<SequenceCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
+// The terminal's answer to the cursor colour question (OSC 12 ; ?), as rxvt-unicode and xterm
+// send it: never keys, and its colour kept once, whether it came in one read or two.
+struct ColourAnswerCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Key> expected;
+    std::optional<std::string> colour;
+};
+
+void PrintTo(const ColourAnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ColourAnswerCase kColourAnswerCases[] = {
+    {"EndedByST", "\x1b]12;rgb:0000/0000/0000\x1b\\", {}, "rgb:0000/0000/0000"},
+    {"EndedByBell", "\x1b]12;rgb:ffff/ffff/ffff\a", {}, "rgb:ffff/ffff/ffff"},
+    {"BetweenKeys", "a\x1b]12;#aaaaaa\x1b\\q", {characterKey('a'), characterKey('q')}, "#aaaaaa"},
+    {"BeforeAnArrow", "\x1b]12;rgb:aaaa/aaaa/aaaa\a\x1b[A", {kUp}, "rgb:aaaa/aaaa/aaaa"},
+    // Answers of other questions, and what is no answer.
+    {"OfTheBackground", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}, std::nullopt},
+    {"TheQuestionEchoed", "\x1b]12;?\a", {}, std::nullopt},
+    {"NotAColour", "\x1b]12;rgb:0/0/0;2\a", {}, std::nullopt},
+    {"Overlong", "\x1b]12;" + std::string(40, 'a') + "\a", {}, std::nullopt},
+    {"InADcs", "\x1bP12;rgb:0/0/0\x1b\\", {}, std::nullopt},
+    {"Cancelled", "\x1b]12;rgb:0/0/0\x18z", {characterKey('z')}, std::nullopt},
+    {"CutShortByASequence", "\x1b]12;rgb:0/0/0\x1b[B", {kDown}, std::nullopt},
+};
+
+class CursorColourAnswers : public ::testing::TestWithParam<ColourAnswerCase> {};
+
+TEST_P(CursorColourAnswers, AreNoKeysAndGiveTheirColourOnce) {
+    const ColourAnswerCase& c = GetParam();
+    const auto start = KeyDecoder::Clock::time_point{} + 1h;
+    for (std::size_t split = 0; split < c.bytes.size(); ++split) {
+        KeyDecoder decoder(kEscapeDelay, xtermKeys());
+        std::vector<Key> keys = decoder.feed(c.bytes.substr(0, split), start);
+        for (const Key& key : decoder.feed(c.bytes.substr(split), start + kBetweenReads)) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(describe(keys), describe(c.expected)) << visible(c.bytes) << " at " << split;
+        EXPECT_EQ(decoder.takeCursorColour(), c.colour) << visible(c.bytes) << " at " << split;
+        EXPECT_EQ(decoder.takeCursorColour(), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CursorColourAnswers, ::testing::ValuesIn(kColourAnswerCases),
+                         [](const ::testing::TestParamInfo<ColourAnswerCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });
 
