@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "app/list_commands.h"
@@ -104,6 +106,30 @@ TEST_F(PackageImport, ReadsEachNoteTypeByItsFieldNames) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(listWords("T.DAT"),
               "title Languages\ndog|sobaka|\ncat|koshka|\ndog|inu|\ncat|neko|\n");
+    // --words counts across the note types.
+    ImportOptions some;
+    some.words = WordRange{2, 3};
+    some.force = true;
+    const CommandResult part = importing("two.apkg", "T", some);
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_NE(part.out.find("Words 2-3 of 4 make 1 list: T.DAT\n"), std::string::npos) << part.out;
+    EXPECT_EQ(listWords("T.DAT"), "title Languages\ncat|koshka|\ndog|inu|\n");
+}
+
+// Media may make a package larger than any deck: only its collection is read.
+TEST_F(PackageImport, ReadsAPackageLargerThanADeckForItsMedia) {
+    std::mt19937 random(27);
+    std::string sound(17 << 20, '\0');
+    for (char& byte : sound) {
+        byte = static_cast<char>(random());
+    }
+    dir.write("big.apkg", zipArchive({{"collection.anki2", collectionFile(twoNoteTypes())},
+                                      {"0", sound},
+                                      {"media", "{\"0\": \"koshka.mp3\"}"}}));
+    ASSERT_GT(fs::file_size("big.apkg"), 16u << 20);
+    const CommandResult run = importing("big.apkg", "B", dryRun());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("  media:      1 file, not imported"), std::string::npos) << run.out;
 }
 
 // Schema 18 beside the placeholder: the placeholder's one note is never read; decks nested in
@@ -312,8 +338,8 @@ TEST_F(PackageImport, RefusesHostilePackagesWithTheReason) {
 }
 
 // The import's memory rule holds for the uncompressed collection: at most 3 times its size and
-// 16 MiB, in the reader and in the import alike (the import's own peak is measured in a child,
-// the reader's as that child's child).
+// 16 MiB, in the reader and in the import alike. Both are measured in a child of the test, which
+// imports and then writes its own peak and the reader's (its child's) to a file.
 TEST_F(PackageImport, PeakMemoryIsBoundedByTheCollection) {
     if (kAddressSanitizer) {
         GTEST_SKIP() << "AddressSanitizer's own memory would be counted";
@@ -324,24 +350,32 @@ TEST_F(PackageImport, PeakMemoryIsBoundedByTheCollection) {
         "INSERT INTO notes SELECT i + 5000, 7, 'word ' || i || char(31) || 'Wort ' || i || "
         "char(31) || printf('%.400c', 'x') FROM n",
         "INSERT INTO cards SELECT id, id, 1 FROM notes WHERE id > 5000"};
-    const std::string file = collectionFile(collection);
-    dir.write("big.apkg", zipArchive({{"collection.anki2", file}}));
+    const std::size_t size = collectionFile(collection).size();
+    dir.write("big.apkg", zipArchive({{"collection.anki2", collectionFile(collection)}}));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ImportOptions options = dryRun();
         options.words = WordRange{1, 50};
-        ::_exit(importing("big.apkg", "B", options).status);
+        const int status = importing("big.apkg", "B", options).status;
+        rusage self{};
+        rusage reader{};
+        ::getrusage(RUSAGE_SELF, &self);
+        ::getrusage(RUSAGE_CHILDREN, &reader);
+        std::ofstream("peaks.txt") << self.ru_maxrss << " " << reader.ru_maxrss << "\n";
+        ::_exit(status);
     }
     int status = 0;
-    rusage usage{};
-    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const long bound = static_cast<long>(3 * file.size() / 1024) + 16 * 1024;
-    EXPECT_GT(file.size(), 20u << 20) << "a collection of some size";
-    EXPECT_LE(usage.ru_maxrss, bound) << "KiB, for a collection of " << file.size() / 1024;
-    rusage children{};
-    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
-    EXPECT_LE(children.ru_maxrss, bound) << "KiB: the reader's, or the import's";
+    long import = 0;
+    long reader = 0;
+    std::ifstream("peaks.txt") >> import >> reader;
+    const long bound = static_cast<long>(3 * size / 1024) + 16 * 1024;
+    EXPECT_GT(size, 20u << 20) << "a collection of some size";
+    EXPECT_GT(reader, 0);
+    EXPECT_LE(import, bound) << "KiB, the import's, for a collection of " << size / 1024;
+    EXPECT_LE(reader, bound) << "KiB, the reader's, for a collection of " << size / 1024;
 }
+
 }  // namespace

@@ -22,7 +22,10 @@ std::string inflateZstd(std::string_view compressed, std::size_t most, std::stri
     }
     // The window a frame may ask for is bounded too: no more than the data may become.
     ZSTD_DCtx_setParameter(stream.get(), ZSTD_d_windowLogMax, 27);
+    // Room for the bound at once, taken by the system only as it is written: the output never
+    // moves, and never takes twice the bound as a string that doubles would.
     out.clear();
+    out.reserve(most + kChunk);
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     std::size_t pending = 1;  // what the last call said is still to come; 0 at a frame's end
     while (in.pos < in.size || pending != 0) {
