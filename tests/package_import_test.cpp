@@ -312,7 +312,7 @@ TEST_F(PackageImport, RefusesHostilePackagesWithTheReason) {
         {"no database", zipArchive({{"collection.anki2", "dog\tHund\n"}}),
          "the collection is not an SQLite database"},
         {"a damaged database", zipArchive({{"collection.anki2", damagedCollection()}}),
-         "the collection is damaged: "},
+         "the collection is damaged: Page 2: "},
         {"a view", ankiPackage(withSql("CREATE VIEW shown AS SELECT * FROM notes")),
          "the collection holds a view \"shown\", which no collection Anki writes has"},
         {"a trigger",

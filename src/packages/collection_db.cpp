@@ -99,7 +99,10 @@ std::string CollectionDb::open(std::string& bytes) {
         return why;
     }
     if (verdict != "ok") {
-        return "the collection is damaged: " + verdict;
+        // SQLite heads its findings with the database's name on a line of its own.
+        const std::size_t heading = verdict.starts_with("***") ? verdict.find('\n') : 0;
+        return "the collection is damaged: " +
+               verdict.substr(heading == std::string::npos ? 0 : heading + (heading > 0));
     }
     std::string found;
     why = query("SELECT type, name FROM sqlite_schema WHERE type IN ('view', 'trigger')",
