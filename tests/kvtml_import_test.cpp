@@ -96,7 +96,7 @@ TEST_F(KvtmlImport, ReadsLanguagesLessonsAndPlurals) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.starts_with(
         "Import of deutsch.kvtml (KDE vocabulary document, version 2):\n"
-        "  note type \"Deutsch f\xC3\xBCr alle\", 2 notes:\n"
+        "  document \"Deutsch f\xC3\xBCr alle\", 2 entries:\n"
         "    English:  field 2, \"English\"\n"
         "    foreign:  field 1, \"Deutsch\"\n"
         "    plural:   field 3, \"Deutsch plural\"\n"
@@ -120,7 +120,7 @@ TEST_F(KvtmlImport, ReadsUtf8ThatIsNotAsWindows1252AndSaysSo) {
     EXPECT_TRUE(
         run.out.starts_with("Import of latin1.kvtml (KDE vocabulary document, version 2):\n"
                             "  encoding:   it says UTF-8 but is not: read as Windows-1252\n"
-                            "  note type \"Deutsch f\xC3\xBCr alle\", 2 notes:\n"))
+                            "  document \"Deutsch f\xC3\xBCr alle\", 2 entries:\n"))
         << run.out;
     EXPECT_EQ(listWords("L.DAT"), "title Lektion 1\nman|der Mann|die M\x84nner\nto go|gehen|\n");
 }
@@ -136,7 +136,7 @@ TEST_F(KvtmlImport, ReadsTheOlderVersionAndTheDocumentsTitleWithoutLessons) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(
         run.out.starts_with("Import of old.kvtml (KDE vocabulary document, version 1):\n"
-                            "  note type \"Tiere\", 2 notes:\n"
+                            "  document \"Tiere\", 2 entries:\n"
                             "    English:  field 1, \"English\"\n"
                             "    foreign:  field 2, \"de\"\n"))
         << run.out;

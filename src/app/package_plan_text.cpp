@@ -14,9 +14,11 @@ std::string fieldText(const DeckColumn& column) {
     return "field " + std::to_string(column.number) + ", " + inQuotes(shownText(column.name));
 }
 
-std::string noteTypeText(const PackageNoteTypePlan& type) {
-    std::string out = "  note type " + inQuotes(shownText(type.name)) + ", " +
-                      counted(type.notes, "note", "notes");
+// A note type, or for a KDE document its words as a whole.
+std::string noteTypeText(const PackageNoteTypePlan& type, bool document) {
+    std::string out =
+        (document ? "  document " : "  note type ") + inQuotes(shownText(type.name)) + ", " +
+        (document ? counted(type.notes, "entry", "entries") : counted(type.notes, "note", "notes"));
     if (!type.leftOut.empty()) {
         return out + ": left out, " + shownText(type.leftOut) + "\n";
     }
@@ -42,7 +44,7 @@ std::string packagePlanText(const std::string& shownFile, const PackagePlan& pla
         out += "  encoding:   it says UTF-8 but is not: read as Windows-1252\n";
     }
     for (const PackageNoteTypePlan& type : plan.noteTypes) {
-        out += noteTypeText(type);
+        out += noteTypeText(type, plan.kind == "KDE vocabulary document");
     }
     if (plan.media > 0) {
         out += "  media:      " + counted(static_cast<std::size_t>(plan.media), "file", "files") +
