@@ -86,7 +86,7 @@ find_program(LEXBRIO_FILE_PROGRAM file)
 if(LEXBRIO_DPKG_SHLIBDEPS AND LEXBRIO_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libc6, libgcc-s1, libstdc++6, libtinfo6, libexpat1, libminizip1, libsqlite3-0, libzstd1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6, libutf8proc2, \
+libexpat1, libminizip1, libsqlite3-0, libzstd1")
 endif()
 include(CPack)

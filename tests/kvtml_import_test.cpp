@@ -103,7 +103,7 @@ TEST_F(KvtmlImport, ReadsLanguagesLessonsAndPlurals) {
         "  title:      \"Lektion 1\", from the parent deck of the notes' 2 decks\n"))
         << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(listWords("D.DAT"), "title Lektion 1\nman|der Mann|die M\x84nner\nto go|gehen|\n");
+    EXPECT_EQ(listWords("D.DAT"), "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
 }
 
 TEST_F(KvtmlImport, ReadsUtf8ThatIsNotAsWindows1252AndSaysSo) {
@@ -122,7 +122,7 @@ TEST_F(KvtmlImport, ReadsUtf8ThatIsNotAsWindows1252AndSaysSo) {
                             "  encoding:   it says UTF-8 but is not: read as Windows-1252\n"
                             "  document \"Deutsch f\xC3\xBCr alle\", 2 entries:\n"))
         << run.out;
-    EXPECT_EQ(listWords("L.DAT"), "title Lektion 1\nman|der Mann|die M\x84nner\nto go|gehen|\n");
+    EXPECT_EQ(listWords("L.DAT"), "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
 }
 
 TEST_F(KvtmlImport, ReadsTheOlderVersionAndTheDocumentsTitleWithoutLessons) {

@@ -155,7 +155,7 @@ TEST_F(PackageImport, ReadsTheNewestCollectionNeverThePlaceholder) {
         "3 words make 1 list: N.DAT\n"))
         << run.out;
     EXPECT_EQ(listWords("N.DAT"),
-              "title Deutsch::Tiere\ndog|Hund|Hunde\ncat|Katze|Katzen\nmouse|Maus|M\x84use\n");
+              "title Deutsch::Tiere\ndog|Hund|Hunde\ncat|Katze|Katzen\nmouse|Maus|M\xC3\xA4use\n");
 }
 
 TEST_F(PackageImport, TitlesComeFromTheNotesDeckOrTheirParent) {

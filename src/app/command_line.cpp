@@ -23,6 +23,7 @@ enum class OptionId {
     force,
     dryRun,
     verbose,
+    pcLetters,
     columns,
     header,
     noHeader,
@@ -48,6 +49,7 @@ constexpr KnownOption kOptions[] = {
     {"force", 'f', OptionId::force, false, true},
     {"dry-run", 'n', OptionId::dryRun, false, true},
     {"verbose", 0, OptionId::verbose, false, true},
+    {"pc-letters", 0, OptionId::pcLetters, false, true},
     {"columns", 0, OptionId::columns, true, true},
     {"header", 0, OptionId::header, false, true},
     {"no-header", 0, OptionId::noHeader, false, true},
@@ -118,6 +120,9 @@ std::optional<std::string> takeOption(const KnownOption& option, std::string_vie
             break;
         case OptionId::verbose:
             import.verbose = true;
+            break;
+        case OptionId::pcLetters:
+            import.deck.pcLetters = true;
             break;
         case OptionId::columns: {
             std::string error;
@@ -315,6 +320,8 @@ std::string usageText() {
            "      --separator SEP    tab, comma, semicolon, pipe, colon or space\n"
            "  -n, --dry-run          print the plan and the first words; write nothing\n"
            "      --verbose          a line for every change to a text\n"
+           "      --pc-letters       only the PC's letters, the nearest form for the\n"
+           "                         others: lists the classic program reads\n"
            "  -f, --force            replace list files that exist\n"
            "      --into DIR         make the lists in DIR, made if missing\n"
            "      --words FROM-TO    only these words (201-250 make NAME-5.DAT)\n"

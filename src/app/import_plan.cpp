@@ -6,6 +6,7 @@
 #include "app/package_plan_text.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 
 namespace lexbrio {
 namespace {
@@ -81,12 +82,12 @@ std::string namesText(const std::vector<std::string>& names) {
     return text;
 }
 
-// `text` (code page 437) padded to a text column of the dry run's table.
+// `text` padded to a text column of the dry run's table, counted in cells.
 std::string padded(std::string_view text) {
     std::string shown = shownTitle(text);
-    shown.append(static_cast<std::size_t>(kMaxTextLength + 1) -
-                     std::min(text.size(), std::size_t(kMaxTextLength)),
-                 ' ');
+    shown.append(
+        static_cast<std::size_t>(kMaxTextLength + 1 - std::min(cellsOf(text), kMaxTextLength)),
+        ' ');
     return shown;
 }
 

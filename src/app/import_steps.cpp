@@ -18,6 +18,7 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 #include "decks/file_kind.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
@@ -80,15 +81,20 @@ std::vector<std::string> leftBeside(const std::vector<std::string>& listFiles,
     return names;
 }
 
-// The title a list takes from its name: what a list file can hold of it.
-std::string titleFromName(std::string_view leaf) {
-    std::string title = utf8ToCp437(leaf, '?');
-    for (char& byte : title) {
-        if (!listFileCanHold(byte)) {
-            byte = '?';
-        }
+// The title a list takes from its name: its characters a text may hold (in code page 437 alone
+// with `pcLetters`), "?" for the others.
+std::string titleFromName(std::string_view leaf, bool pcLetters) {
+    const std::string name = toNfc(wellFormedUtf8(leaf));
+    std::string title;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t ch = 0;
+        decodeUtf8(name, pos, ch);
+        ch = storedCharacter(ch);
+        const bool held = refusalOf(ch) == Refusal::none &&
+                          (!pcLetters || ch < 0x80 || unicodeToCp437(ch) >= 0x80);
+        appendUtf8(title, held ? ch : U'?');
     }
-    return title.substr(0, kStoredTitleLength);
+    return std::string(cutToCells(title, kStoredTitleLength));
 }
 
 // What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the
@@ -224,6 +230,10 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (read.unshowableScript) {
         return shownFile + ": " + std::string(kUnshowableScriptMessage);
     }
+    if (read.refusedScript != Refusal::none) {
+        return shownFile + ": its texts are written in " +
+               std::string(refusalReason(read.refusedScript));
+    }
     if (read.wordCount == 0) {
         return shownFile + " holds no words";
     }
@@ -274,8 +284,10 @@ std::string nameLists(const DeckReading& read, const ImportTarget& target,
     return {};
 }
 
-void makeLists(const DeckReading& read, const ImportTarget& target, ImportLists& made) {
-    made.lists = importedLists(read, titleFromName(target.leaf), WordRange{made.first, made.last});
+void makeLists(const DeckReading& read, const ImportTarget& target, bool pcLetters,
+               ImportLists& made) {
+    made.lists = importedLists(read, titleFromName(target.leaf, pcLetters),
+                               WordRange{made.first, made.last});
 }
 
 std::string checkRoom(const ImportTarget& target, const ImportLists& made,

@@ -54,8 +54,10 @@ std::string nameLists(const DeckReading& read, const ImportTarget& target,
                       const ImportOptions& options, const std::string& shownFile,
                       ImportLists& made);
 
-// The lists themselves, titled from the deck or from NAME.
-void makeLists(const DeckReading& read, const ImportTarget& target, ImportLists& made);
+// The lists themselves, titled from the deck or from NAME (in code page 437 alone with
+// `pcLetters`).
+void makeLists(const DeckReading& read, const ImportTarget& target, bool pcLetters,
+               ImportLists& made);
 
 // What the directory holds, as the room check found it.
 struct ImportRoom {

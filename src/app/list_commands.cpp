@@ -73,7 +73,7 @@ CommandResult importList(const ImportRequest& request) {
     if (std::string why = checkRoom(target, made, options, room); !why.empty()) {
         return fail(why);
     }
-    makeLists(read, target, made);
+    makeLists(read, target, options.deck.pcLetters, made);
     PreparedLists prepared(options.force);
     std::string plan;
     if (std::string why = prepareLists(request, read, target, made, room, prepared, plan);

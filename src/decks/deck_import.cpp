@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/ascii.h"
+#include "base/unicode_text.h"
 
 namespace lexbrio {
 namespace {
@@ -72,7 +73,7 @@ std::string listTitle(std::string_view title, int number, int lists) {
         return std::string(title);
     }
     const std::string suffix = partSuffix(number, lists);
-    return std::string(title.substr(0, kStoredTitleLength - suffix.size())) + suffix;
+    return std::string(cutToCells(title, kStoredTitleLength - cellsOf(suffix))) + suffix;
 }
 
 std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
@@ -86,7 +87,7 @@ std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_vie
         if (lists.empty() || lists.back().number != number) {
             ImportedList& made = lists.emplace_back();
             made.number = number;
-            setText(made.list.title, listTitle(title, number, all).c_str(), kMaxTitleLength);
+            setText(made.list.title, listTitle(title, number, all), kMaxTitleLength);
         }
         WordList& list = lists.back().list;
         list.entries[list.wordCount++] = deck.word(word).entry;

@@ -21,6 +21,9 @@ struct DeckOptions {
     std::optional<ColumnsChoice> columns;  // else chosen from the file
     std::optional<char> separator;         // else the file's #separator:, else detected
     HeaderRow headerRow = HeaderRow::automatic;
+    // Texts in code page 437 alone, for the classic program: what it lacks becomes its nearest
+    // form, and a text with a character that has none is left out.
+    bool pcLetters = false;
 };
 
 // Where the names of the columns come from.

@@ -17,7 +17,8 @@ struct KindWords {
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
-    static const std::array<KindWords, 17> kWords = {{
+    // A refused kind's words end in "written in " and the refusal's reason follows.
+    static const std::array<KindWords, 20> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
         {"word left out: written in letters the PC cannot show",
@@ -25,6 +26,9 @@ const KindWords& wordsFor(DeckChangeKind kind) {
         {"plural left empty: written in letters the PC cannot show",
          "plurals left empty: written in letters the PC cannot show", true},
         {"title left out: written in letters the PC cannot show", "", true},
+        {"word left out: written in ", "words left out: written in ", true},
+        {"plural left empty: written in ", "plurals left empty: written in ", true},
+        {"title left out: written in ", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
         {"title cut to 80 characters", "", true},
         {"a quoted text has no closing quote: it runs to the end of the file", "", true},
@@ -52,12 +56,23 @@ bool counted(DeckChangeKind kind) {
     return !wordsFor(kind).many.empty();
 }
 
-std::string countedWords(DeckChangeKind kind, long long count) {
+bool refusedKind(DeckChangeKind kind) {
+    return kind == DeckChangeKind::refusedWord || kind == DeckChangeKind::refusedPlural ||
+           kind == DeckChangeKind::refusedTitle;
+}
+
+// The kind's words for one change or for several, with the reason of a refused kind.
+std::string kindWords(DeckChangeKind kind, bool one, Refusal refusal) {
     const KindWords& words = wordsFor(kind);
-    return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
+    return std::string(one ? words.one : words.many) + std::string(refusalReason(refusal));
+}
+
+std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal = Refusal::none) {
+    return withThousands(count) + " " + kindWords(kind, count == 1, refusal);
 }
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(DeckChangeKind::formatting) + 1;
+constexpr std::size_t kRefusals = static_cast<std::size_t>(Refusal::notUtf8) + 1;
 
 // What the reading changed: every change when they are kept one by one, and always their
 // groups, gathered as they come, so that a deck of many changes is not held twice for them.
@@ -69,7 +84,7 @@ class ChangeLog {
         if (change.count <= 0) {
             return;
         }
-        group(change.kind, change.count, change.line);
+        group(change.kind, change.refusal, change.count, change.line);
         if (each_) {
             result_.changes.push_back(change);
         }
@@ -79,7 +94,7 @@ class ChangeLog {
     void addLines(DeckChangeKind kind, const std::vector<int>& lines) {
         std::vector<DeckChange>& changes = result_.changes;
         for (const int line : lines) {
-            group(kind, 1, line);
+            group(kind, Refusal::none, 1, line);
             if (!each_) {
                 continue;
             }
@@ -91,7 +106,8 @@ class ChangeLog {
         }
     }
 
-    // The changes in line order, and their groups in the order of the kinds.
+    // The changes in line order, and their groups in the order of the kinds (a refused kind's
+    // in the order of the reasons).
     void finish() {
         std::stable_sort(result_.changes.begin(), result_.changes.end(),
                          [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
@@ -106,9 +122,11 @@ class ChangeLog {
     }
 
   private:
-    void group(DeckChangeKind kind, int count, int line) {
-        DeckChangeGroup& group = groups_[static_cast<std::size_t>(kind)];
+    void group(DeckChangeKind kind, Refusal refusal, int count, int line) {
+        DeckChangeGroup& group =
+            groups_[static_cast<std::size_t>(kind) * kRefusals + static_cast<std::size_t>(refusal)];
         group.kind = kind;
+        group.refusal = refusal;
         group.count += count;
         if (group.lines.empty() || group.lines.back() != line) {
             group.lines.push_back(line);
@@ -117,7 +135,7 @@ class ChangeLog {
 
     DeckReading& result_;
     bool each_;
-    std::array<DeckChangeGroup, kKinds> groups_;
+    std::array<DeckChangeGroup, kKinds * kRefusals> groups_;
 };
 
 // What cleaning one text did, as changes on `line`.
@@ -192,18 +210,41 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
 }
 
 // Why the word of these texts is left out, if it is.
-std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
-                                             bool ownExport) {
-    if (!ownExport && english.text.empty()) {
-        return DeckChangeKind::noEnglish;
+std::optional<DeckChange> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
+                                         bool ownExport, int line) {
+    const auto change = [line](DeckChangeKind kind, Refusal refusal = Refusal::none) {
+        return DeckChange{kind, line, 1, std::nullopt, false, refusal};
+    };
+    // A text that cannot be stored may have kept nothing: it is not one that was empty.
+    const auto empty = [ownExport](const CleanedText& text) {
+        return !ownExport && text.text.empty() && !text.unshowable && text.refused == Refusal::none;
+    };
+    if (empty(english)) {
+        return change(DeckChangeKind::noEnglish);
     }
-    if (!ownExport && foreign.text.empty()) {
-        return DeckChangeKind::noForeign;
+    if (empty(foreign)) {
+        return change(DeckChangeKind::noForeign);
+    }
+    if (english.refused != Refusal::none || foreign.refused != Refusal::none) {
+        const Refusal refusal =
+            english.refused != Refusal::none ? english.refused : foreign.refused;
+        return change(DeckChangeKind::refusedWord, refusal);
     }
     if (english.unshowable || foreign.unshowable) {
-        return DeckChangeKind::unshowableWord;
+        return change(DeckChangeKind::unshowableWord);
     }
     return std::nullopt;
+}
+
+// A plural that cannot be stored is left empty, and says why.
+void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) {
+    if (plural.refused != Refusal::none) {
+        changes.add({DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
+        plural = CleanedText{};
+    } else if (plural.unshowable) {
+        plural = CleanedText{};
+        changes.add({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
+    }
 }
 
 // The first row that is not blank, for Anki's deck column: its line and that column's text.
@@ -218,6 +259,7 @@ FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading 
                    LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     const FormColumns columns(layout);
     bool unshowableLeftOut = false;
+    Refusal refusedLeftOut = Refusal::none;
     FirstRow first;
     DeckRows rows(layout);
     DelimitedRecord record;
@@ -236,18 +278,19 @@ FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading 
             texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
                                                    static_cast<std::size_t>(storedLength(form)));
         }
-        const std::optional<DeckChangeKind> leftOut = leftOutBecause(
-            texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
+        const std::optional<DeckChange> leftOut =
+            leftOutBecause(texts[formIndex(Form::english)], texts[formIndex(Form::foreign)],
+                           layout.ownExport, record.line);
         if (leftOut) {
-            unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            changes.add({*leftOut, record.line, 1, std::nullopt, false});
+            unshowableLeftOut =
+                unshowableLeftOut || leftOut->kind == DeckChangeKind::unshowableWord;
+            if (refusedLeftOut == Refusal::none) {
+                refusedLeftOut = leftOut->refusal;
+            }
+            changes.add(*leftOut);
             continue;
         }
-        CleanedText& plural = texts[formIndex(Form::plural)];
-        if (plural.unshowable) {
-            plural = CleanedText{};
-            changes.add({DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
-        }
+        emptyPluralIfUnstorable(texts[formIndex(Form::plural)], record.line, changes);
         for (const Form form : kForms) {
             addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
         }
@@ -258,18 +301,19 @@ FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading 
             char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
                                                word.entry.plural};
             for (const Form form : kForms) {
-                setText(targets[formIndex(form)], texts[formIndex(form)].text.c_str(),
+                setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text,
                         kMaxTextLength);
             }
         }
     }
     result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    result.refusedScript = result.wordCount == 0 ? refusedLeftOut : Refusal::none;
     return first;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& learner,
-               ChangeLog& changes, DeckReading& result) {
+void readTitle(const DeckLayout& layout, const FirstRow& firstRow, bool pcLetters,
+               LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
@@ -283,11 +327,13 @@ void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& 
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
                                            static_cast<std::size_t>(kStoredTitleLength));
-    if (text.unshowable) {
+    if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
-        changes.add({DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
+                                                   : DeckChangeKind::unshowableTitle,
+                     result.titleLine, 1, std::nullopt, true, text.refused});
         result.titleLine = 0;
     } else {
         result.title = text.text;
@@ -296,12 +342,14 @@ void readTitle(const DeckLayout& layout, const FirstRow& firstRow, LearnerText& 
 }
 
 // The words and the title of a deck laid out, into `result`, after what its decoding changed.
-void readLaidOut(DeckLayout layout, KeptReading kept, ChangeLog& changes, DeckReading& result) {
-    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+void readLaidOut(DeckLayout layout, KeptReading kept, bool pcLetters, ChangeLog& changes,
+                 DeckReading& result) {
+    TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    cleaning.pcLetters = pcLetters;
     LearnerText learner;
     result.firstKept = std::max<std::size_t>(kept.first, 1);
     const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
-    readTitle(layout, firstRow, learner, changes, result);
+    readTitle(layout, firstRow, cleaning.pcLetters, learner, changes, result);
     changes.finish();
     layout.data = {};  // the text is the caller's
     result.layout = std::move(layout);
@@ -322,36 +370,43 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
     ChangeLog changes(result, kept.eachChange);
     changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
     changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
-    readLaidOut(std::move(layout), kept, changes, result);
+    readLaidOut(std::move(layout), kept, options.pcLetters, changes, result);
     return result;
 }
 
-DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept) {
+DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept, bool pcLetters) {
     DeckReading result;
     ChangeLog changes(result, kept.eachChange);
-    readLaidOut(std::move(layout), kept, changes, result);
+    readLaidOut(std::move(layout), kept, pcLetters, changes, result);
     return result;
 }
 
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes) {
     std::vector<DeckChangeGroup> groups;
     for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
-        DeckChangeGroup group;
-        group.kind = static_cast<DeckChangeKind>(kind);
-        for (const DeckChange& change : changes) {
-            if (change.kind != group.kind) {
-                continue;
+        const auto groupKind = static_cast<DeckChangeKind>(kind);
+        // A refused kind has a group for each reason, in the order of the reasons.
+        const int first = refusedKind(groupKind) ? 1 : 0;
+        const int last = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
+        for (int reason = first; reason <= last; ++reason) {
+            DeckChangeGroup group;
+            group.kind = groupKind;
+            group.refusal = static_cast<Refusal>(reason);
+            for (const DeckChange& change : changes) {
+                if (change.kind != group.kind || change.refusal != group.refusal) {
+                    continue;
+                }
+                group.count += change.count;
+                if (group.lines.empty() || group.lines.back() != change.line) {
+                    group.lines.push_back(change.line);
+                }
             }
-            group.count += change.count;
-            if (group.lines.empty() || group.lines.back() != change.line) {
-                group.lines.push_back(change.line);
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                groups.push_back(std::move(group));
             }
-        }
-        if (group.count > 0) {
-            std::sort(group.lines.begin(), group.lines.end());
-            group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
-                              group.lines.end());
-            groups.push_back(std::move(group));
         }
     }
     return groups;
@@ -359,8 +414,8 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
 
 std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) {
     const KindWords& words = wordsFor(group.kind);
-    std::string text =
-        counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    std::string text = counted(group.kind) ? countedWords(group.kind, group.count, group.refusal)
+                                           : kindWords(group.kind, true, group.refusal);
     if (!words.listsLines || group.lines.empty()) {
         return text;
     }
@@ -383,7 +438,10 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::unshowableTitle:
         case DeckChangeKind::titleCut:
         case DeckChangeKind::unclosedQuote:
-            return std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::refusedWord:
+        case DeckChangeKind::refusedPlural:
+        case DeckChangeKind::refusedTitle:
+            return kindWords(change.kind, true, change.refusal);
         case DeckChangeKind::textCut:
             return std::string(formName(change.form.value_or(Form::english))) + " " +
                    std::string(wordsFor(change.kind).one);

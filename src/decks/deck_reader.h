@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
 #include "decks/package_plan.h"
@@ -39,6 +40,10 @@ enum class DeckChangeKind {
     unshowableWord,    // a word left out: its English or foreign text has no letter the PC shows
     unshowablePlural,  // a plural left empty for the same reason
     unshowableTitle,   // the title left out for the same reason
+    refusedWord,       // a word left out: its English or foreign text holds a character no
+                       // text may hold, with no nearest form (`refusal` says why)
+    refusedPlural,     // a plural left empty for the same reason
+    refusedTitle,      // the title left out for the same reason
     textCut,           // a text cut to what a list file holds
     titleCut,          // the title cut to what a list file holds
     unclosedQuote,     // a quoted text never closed: it runs to the end of the file
@@ -56,9 +61,10 @@ enum class DeckChangeKind {
 struct DeckChange {
     DeckChangeKind kind = DeckChangeKind::textCut;
     int line = 0;
-    int count = 1;             // the characters, references or tags it is about
-    std::optional<Form> form;  // the text it is in, when it is in a word's text
-    bool inTitle = false;      // it is in the title
+    int count = 1;                    // the characters, references or tags it is about
+    std::optional<Form> form;         // the text it is in, when it is in a word's text
+    bool inTitle = false;             // it is in the title
+    Refusal refusal = Refusal::none;  // for the refused kinds
     bool operator==(const DeckChange&) const = default;
 };
 
@@ -67,11 +73,12 @@ struct DeckChangeGroup {
     DeckChangeKind kind = DeckChangeKind::textCut;
     long long count = 0;     // the changes, or the characters, references or tags they are about
     std::vector<int> lines;  // every line it happened on, once each, in order
+    Refusal refusal = Refusal::none;  // for the refused kinds: one group for each reason
     bool operator==(const DeckChangeGroup&) const = default;
 };
 
 struct DeckWord {
-    WordEntry entry;  // code page 437, each text within what a list file holds
+    WordEntry entry;  // word texts, each within what a list file holds
     int line = 0;     // the line its row starts on
 };
 
@@ -84,7 +91,7 @@ struct DeckReading {
     // become the words: its `data` is empty.
     DeckLayout layout;
     HtmlSource html = HtmlSource::none;
-    std::string title;  // code page 437, within what a list file holds
+    std::string title;  // a word text, within what a list file holds
     TitleSource titleSource = TitleSource::none;
     int titleLine = 0;
 
@@ -95,6 +102,8 @@ struct DeckReading {
     std::vector<DeckChangeGroup> changeGroups;  // every change by kind, as groupChanges has them
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
+    // No word is left, and words were left out for this reason (the first word's).
+    Refusal refusedScript = Refusal::none;
     // For a package or a vocabulary document: its note types and how each was read. Its
     // changes' lines are then the notes' numbers in it.
     std::optional<PackagePlan> package;
@@ -125,7 +134,7 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptRea
 // Reads the words of a deck whose layout is known already (a package's note type: its data,
 // which must outlive the reading, its separator and its columns set), as readDeck reads a text
 // deck's; the title from `layout.deck`.
-DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept = {});
+DeckReading readLaidOutDeck(DeckLayout layout, KeptReading kept = {}, bool pcLetters = false);
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);

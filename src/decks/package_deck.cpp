@@ -206,9 +206,11 @@ std::string noSuchType(const PackageContent& content, std::string_view name) {
 void takeChanges(DeckReading& part, DeckReading& whole) {
     whole.changes.insert(whole.changes.end(), part.changes.begin(), part.changes.end());
     for (DeckChangeGroup& group : part.changeGroups) {
+        // In the order of the kinds, and a refused kind's in the order of its reasons.
+        const auto order = [](const DeckChangeGroup& g) { return std::pair(g.kind, g.refusal); };
         auto at = std::find_if(whole.changeGroups.begin(), whole.changeGroups.end(),
-                               [&](const auto& g) { return g.kind >= group.kind; });
-        if (at == whole.changeGroups.end() || at->kind != group.kind) {
+                               [&](const auto& g) { return order(g) >= order(group); });
+        if (at == whole.changeGroups.end() || order(*at) != order(group)) {
             whole.changeGroups.insert(at, std::move(group));
             continue;
         }
@@ -226,24 +228,26 @@ void takeWords(DeckReading& part, DeckReading& whole, bool& unshowable) {
     whole.wordCount += part.wordCount;
     takeChanges(part, whole);
     unshowable = unshowable || part.unshowableScript;
+    if (whole.refusedScript == Refusal::none) {
+        whole.refusedScript = part.refusedScript;
+    }
 }
 
-// Keeps only the words `kept` says, as a text deck's reading keeps them.
-void keepWords(KeptReading kept, DeckReading& result) {
-    result.firstKept = std::max<std::size_t>(kept.first, 1);
-    std::vector<DeckWord>& words = result.words;
-    const std::size_t last = std::min(kept.last, words.size());
-    if (result.firstKept > last) {
-        words.clear();
-        return;
+// What of a note type's words to keep, when `before` words came before them: the words
+// `kept` says of the whole, counted in the note type's own.
+KeptReading keptOfPart(KeptReading kept, std::size_t before) {
+    const std::size_t first = std::max<std::size_t>(kept.first, 1);
+    KeptReading part{1, 0, kept.eachChange};
+    if (kept.last > before) {
+        part.first = first > before ? first - before : 1;
+        part.last = kept.last - before;
     }
-    words.erase(words.begin() + static_cast<std::ptrdiff_t>(last), words.end());
-    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(result.firstKept - 1));
+    return part;
 }
 
 // The title: the notes' one deck or their parent deck, else the document's own title.
 void readPackageTitle(const PackageContent& content, const std::vector<std::string>& decks,
-                      KeptReading kept, DeckReading& result) {
+                      KeptReading kept, bool pcLetters, DeckReading& result) {
     PackagePlan& plan = *result.package;
     std::vector<std::string> distinct = decks;
     std::sort(distinct.begin(), distinct.end());
@@ -262,7 +266,7 @@ void readPackageTitle(const PackageContent& content, const std::vector<std::stri
     }
     DeckLayout layout;
     layout.deck = title;
-    DeckReading titled = readLaidOutDeck(std::move(layout), kept);
+    DeckReading titled = readLaidOutDeck(std::move(layout), kept, pcLetters);
     result.title = titled.title;
     result.titleSource = titled.titleSource == TitleSource::none ? TitleSource::none : source;
     takeChanges(titled, result);
@@ -333,8 +337,8 @@ DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
         }
         const std::string text = typeText(type);
         layout.data = text;
-        DeckReading part =
-            readLaidOutDeck(std::move(layout), KeptReading{1, SIZE_MAX, kept.eachChange});
+        DeckReading part = readLaidOutDeck(
+            std::move(layout), keptOfPart(kept, result.wordCount), options.pcLetters);
         takeWords(part, result, unshowable);
         result.layout = std::move(part.layout);
     }
@@ -343,9 +347,12 @@ DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
         refused.error = std::move(why);
         return refused;
     }
-    readPackageTitle(content, decks, kept, result);
+    readPackageTitle(content, decks, kept, options.pcLetters, result);
     result.unshowableScript = result.wordCount == 0 && unshowable;
-    keepWords(kept, result);
+    if (result.wordCount > 0) {
+        result.refusedScript = Refusal::none;
+    }
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
     std::stable_sort(result.changes.begin(), result.changes.end(),
                      [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
     return result;
