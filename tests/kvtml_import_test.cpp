@@ -100,7 +100,7 @@ TEST_F(KvtmlImport, ReadsLanguagesLessonsAndPlurals) {
         "    English:  field 2, \"English\"\n"
         "    foreign:  field 1, \"Deutsch\"\n"
         "    plural:   field 3, \"Deutsch plural\"\n"
-        "  title:      \"Lektion 1\", from the parent deck of the notes' 2 decks\n"))
+        "  title:      \"Lektion 1\", from the parent lesson of the entries' 2 lessons\n"))
         << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(listWords("D.DAT"), "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");

@@ -54,18 +54,24 @@ std::string packagePlanText(const std::string& shownFile, const PackagePlan& pla
 }
 
 std::string packageTitleText(TitleSource source, const PackagePlan& plan) {
+    // A KDE document's lessons stand where a package's decks do.
+    const bool document = plan.kind == "KDE vocabulary document";
+    const std::string decks = document ? "lessons" : "decks";
+    const std::string notes = document ? "entries'" : "notes'";
     switch (source) {
         case TitleSource::packageDeck:
-            return plan.decks > 1 ? "from the parent deck of the notes' " +
-                                        std::to_string(plan.decks) + " decks"
-                                  : std::string("from the notes' deck");
+            return plan.decks > 1
+                       ? "from the parent " + decks.substr(0, decks.size() - 1) + " of the " +
+                             notes + " " + std::to_string(plan.decks) + " " + decks
+                       : "from the " + notes + " " + decks.substr(0, decks.size() - 1);
         case TitleSource::documentTitle:
             return "from the document's title";
         default:
             break;
     }
-    return plan.decksApart ? "from the lists' name: the notes' decks have no common parent"
-                           : "from the lists' name";
+    return plan.decksApart
+               ? "from the lists' name: the " + notes + " " + decks + " have no common parent"
+               : std::string("from the lists' name");
 }
 
 }  // namespace lexbrio

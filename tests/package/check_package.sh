@@ -62,7 +62,9 @@ grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no
 completion=$work/root/usr/share/bash-completion/completions/lexbrio
 bash -c 'source "$1" && complete -p lexbrio' _ "$completion" >/dev/null ||
     fail "bash does not take the installed completion"
-gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep -q "^\.TH .*\"Lexbrio $version\"" ||
+# grep reads the whole page: with -q it would stop at the match, and gzip, cut off, would fail the
+# pipeline.
+gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep "^\.TH .*\"Lexbrio $version\"" >/dev/null ||
     fail "the man page is not that of version $version"
 
 # Stripped, and linked with the system's libstdc++, not a copy of its own.
