@@ -116,6 +116,21 @@ TEST_F(PackageImport, ReadsEachNoteTypeByItsFieldNames) {
     EXPECT_EQ(listWords("T.DAT"), "title Languages\ncat|koshka|\ndog|inu|\n");
 }
 
+// A package's changes are told by the notes they are in, not by lines.
+TEST_F(PackageImport, TellsTheChangesByTheNotesTheyAreIn) {
+    FixtureCollection collection;
+    collection.types = {{1, "Basic", {"English", "German"}}};
+    collection.notes = {{1, {"dog", "Hund"}}, {1, {"long", std::string(30, 'l')}}};
+    dir.write("n.apkg", ankiPackage(collection));
+    ImportOptions options = dryRun();
+    options.verbose = true;
+    const CommandResult run = importing("n.apkg", "N", options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "n.apkg: note 2: foreign text cut to 26 characters\n"
+              "n.apkg: 1 text cut to 26 characters (note 2)\n");
+}
+
 // Media may make a package larger than any deck: only its collection is read.
 TEST_F(PackageImport, ReadsAPackageLargerThanADeckForItsMedia) {
     std::mt19937 random(27);

@@ -129,6 +129,17 @@ std::string textDeckPlan(const ImportPlan& plan) {
     return out;
 }
 
+// A package's changes are told by the notes they are in, counted from 1, where a text deck's
+// are told by their lines.
+std::string byNotes(std::string summary) {
+    for (const auto& [lines, notes] : {std::pair{" (lines ", " (notes "}, {" (line ", " (note "}}) {
+        if (const std::size_t at = summary.rfind(lines); at != std::string::npos) {
+            return summary.replace(at, std::string_view(lines).size(), notes);
+        }
+    }
+    return summary;
+}
+
 }  // namespace
 
 std::string planText(const ImportPlan& plan) {
@@ -182,12 +193,13 @@ std::string changesText(const DeckReading& read, const std::string& shownFile, b
     std::string text;
     if (verbose) {
         for (const DeckChange& change : read.changes) {
-            text +=
-                shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
+            text += shownFile + (read.package ? ": note " : ":") + std::to_string(change.line) +
+                    ": " + changeText(change) + "\n";
         }
     }
     for (const DeckChangeGroup& group : read.changeGroups) {
-        text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
+        const std::string summary = changeSummary(group, kSummaryLines);
+        text += shownFile + ": " + (read.package ? byNotes(summary) : summary) + "\n";
     }
     return text;
 }

@@ -105,7 +105,7 @@ struct DeckReading {
     // No word is left, and words were left out for this reason (the first word's).
     Refusal refusedScript = Refusal::none;
     // For a package or a vocabulary document: its note types and how each was read. Its
-    // changes' lines are then the notes' numbers in it.
+    // changes' lines are then the notes' numbers in it, and told as such.
     std::optional<PackagePlan> package;
 
     // Word `number` of the deck, from 1: one of the words kept.
