@@ -131,6 +131,34 @@ TEST_F(PackageImport, TellsTheChangesByTheNotesTheyAreIn) {
               "n.apkg: 1 text cut to 26 characters (note 2)\n");
 }
 
+// A field written as dictionaries write nouns gives the word and its plural; cloze notes taken
+// with --columns have their gaps filled: the rules of text decks hold for every note type.
+TEST_F(PackageImport, ReadsNounsAndClozeNotesAsTextDecksAre) {
+    FixtureCollection collection;
+    collection.types = {{1, "Deutsch", {"English", "German"}}, {2, "Cloze", {"Text", "English"}}};
+    collection.notes = {{1, {"man", "der Mann, \xC2\xA8-er"}},
+                        {1, {"father", "der Vater, \xC2\xA8-"}},
+                        {1, {"time", "das Mal, -e"}},
+                        {1, {"life", "das Leben, -"}},
+                        {2, {"Die {{c1::Krankenpflegerin}} hilft.", "The nurse helps."}}};
+    dir.write("n.apkg", ankiPackage(collection));
+    const CommandResult run = importing("n.apkg", "N");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(listWords("N.DAT"),
+              "title N\nman|der Mann|die M\xC3\xA4nner\nfather|der Vater|die V\xC3\xA4ter\n"
+              "time|das Mal|die Male\nlife|das Leben|die Leben\n")
+        << run.out;
+
+    ImportOptions columns;
+    std::string error;
+    columns.deck.columns = parseColumnsChoice("English,Text", error);
+    columns.noteType = "Cloze";
+    columns.force = true;
+    const CommandResult cloze = importing("n.apkg", "N", columns);
+    EXPECT_EQ(cloze.status, 0) << cloze.err;
+    EXPECT_EQ(listWords("N.DAT"), "title N\nThe nurse helps.|Die Krankenpflegerin hilft|\n");
+}
+
 // Media may make a package larger than any deck: only its collection is read.
 TEST_F(PackageImport, ReadsAPackageLargerThanADeckForItsMedia) {
     std::mt19937 random(27);
@@ -232,7 +260,7 @@ TEST_F(PackageImport, ChoosesNoteTypesAndTheirFields) {
     } cases[] = {
         {"each type its reason", dryRun(), 0,
          "  note type \"Cloze\", 2 notes: left out, cloze notes are sentences with gaps, not word "
-         "pairs\n"
+         "pairs; --columns E,F takes them, each gap filled with its answer\n"
          "  note type \"Polish\", 1 note:\n"
          "    English:  field 1, \"English\"\n"
          "    foreign:  field 2, \"Polish\"\n"
@@ -245,7 +273,7 @@ TEST_F(PackageImport, ChoosesNoteTypesAndTheirFields) {
          "Pictures\n"},
         {"a type left out, alone", withNoteType("Cloze"), 1,
          "lexbrio: c.apkg: its note type \"Cloze\" cannot be imported: cloze notes are sentences "
-         "with gaps, not word pairs\n"},
+         "with gaps, not word pairs; --columns E,F takes them, each gap filled with its answer\n"},
         {"fields by number", withColumns("2,1"), 0,
          "  note type \"Polish\", 1 note:\n"
          "    English:  field 2, \"Polish\"\n"

@@ -58,7 +58,7 @@ bool readByPackageReader(FileKind kind, std::string_view file) {
 }
 
 std::string readPackageFile(const ImportRequest& request, FileKind kind, std::string_view bytes,
-                            KeptReading kept, DeckReading& read) {
+                            const DeckOptions& options, KeptReading kept, DeckReading& read) {
     std::string why;
     const int fd = inputFor(request, bytes, why);
     if (fd < 0) {
@@ -72,8 +72,7 @@ std::string readPackageFile(const ImportRequest& request, FileKind kind, std::st
     }
     PackageContent content = readPackageStream(stream);
     std::string().swap(stream);
-    read =
-        readPackageDeck(std::move(content), request.options.deck, request.options.noteType, kept);
+    read = readPackageDeck(std::move(content), options, request.options.noteType, kept);
     return read.error;
 }
 

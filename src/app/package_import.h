@@ -19,8 +19,9 @@ bool readByPackageReader(FileKind kind, std::string_view file);
 std::string fileHead(const std::string& path);
 
 // Reads the package or document `request.file` (for standard input, `bytes`, which holds it
-// whole) into `read`, keeping the words `kept` says; the reason it cannot be, or empty.
+// whole) into `read` as `options` say, keeping the words `kept` says; the reason it cannot be,
+// or empty.
 std::string readPackageFile(const ImportRequest& request, FileKind kind, std::string_view bytes,
-                            KeptReading kept, DeckReading& read);
+                            const DeckOptions& options, KeptReading kept, DeckReading& read);
 
 }  // namespace lexbrio

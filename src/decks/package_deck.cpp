@@ -9,9 +9,6 @@
 namespace lexbrio {
 namespace {
 
-// What a cloze note type is left out for, as a text deck of cloze notes is refused.
-constexpr std::string_view kClozeReason = "cloze notes are sentences with gaps, not word pairs";
-
 constexpr bool upper(char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -43,42 +40,23 @@ DeckColumn fieldColumn(const PackageNoteType& type, int number) {
     return column;
 }
 
-// The fields the user chose, or the reason they are not this note type's.
-std::string resolveChoice(const ColumnsChoice& choice, const DeckColumns& columns,
-                          ChosenColumns& chosen) {
-    std::string error;
-    chosen.english = resolveColumn(choice.english, columns, error);
-    chosen.foreign = error.empty() ? resolveColumn(choice.foreign, columns, error) : 0;
-    if (error.empty() && choice.plural) {
-        chosen.plural = resolveColumn(*choice.plural, columns, error);
-    }
-    return error;
+// A text as a line of tab-separated text holds it: tabs and line breaks, which HTML takes for
+// spaces, become spaces.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
 }
 
-// Whether most of the notes hold cloze deletions.
-bool clozeNotes(const PackageNoteType& type) {
-    const auto cloze = std::count_if(type.notes.begin(), type.notes.end(), [](const auto& note) {
-        return std::any_of(note.fields.begin(), note.fields.end(),
-                           [](const std::string& field) { return holdsCloze(field); });
-    });
-    return static_cast<std::size_t>(cloze) * 2 > type.notes.size();
-}
+// The header lines of a note type's text: the lines before its notes.
+constexpr int kHeaderLines = 3;
 
-// The first notes as rows, for the column rules' look at what the fields hold.
-std::vector<DelimitedRecord> sampleRows(const PackageNoteType& type) {
-    std::vector<DelimitedRecord> rows;
-    for (std::size_t i = 0; i < type.notes.size() && i < kSampleRows; ++i) {
-        rows.push_back({type.notes[i].fields, static_cast<int>(i) + 1, false});
-        rows.back().fields.resize(type.fields.size());
-    }
-    return rows;
-}
-
-// The note type's notes as delimited text, taken from them: one note a line, its fields apart
-// by 0x1F, which no field holds, so that a note's line is its number in the package. A line
-// break within a field, which HTML takes for a space, becomes one.
-std::string typeText(PackageNoteType& type) {
-    std::size_t size = 0;
+// The note type as a text deck, its notes taken from it: Anki's header lines (its fields the
+// columns, by name, HTML as Anki's fields are), then a line a note, so that a note's line is
+// its number in the note type and the header lines. Without --columns the names are read with
+// their parts apart (namePartsApart); --columns names the fields as they stand.
+std::string typeText(PackageNoteType& type, bool html, bool partsApart) {
+    std::size_t size = 64;
     for (const PackageNote& note : type.notes) {
         for (const std::string& field : note.fields) {
             size += field.size() + 3;  // a separator, and quotes should it need them
@@ -87,13 +65,16 @@ std::string typeText(PackageNoteType& type) {
     }
     std::string text;
     text.reserve(size);
+    text += "#separator:tab\n#html:" + std::string(html ? "true" : "false") + "\n#columns:";
+    for (std::size_t i = 0; i < type.fields.size(); ++i) {
+        const std::string name = oneLine(type.fields[i]);
+        text += (i == 0 ? "" : "\t") + (partsApart ? namePartsApart(name) : name);
+    }
+    text += '\n';
     for (PackageNote& note : type.notes) {
         note.fields.resize(type.fields.size());
         for (std::size_t i = 0; i < note.fields.size(); ++i) {
-            std::string& field = note.fields[i];
-            std::replace_if(
-                field.begin(), field.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-            text += (i == 0 ? "" : "\x1F") + delimitedField(field, '\x1F');
+            text += (i == 0 ? "" : "\t") + delimitedField(oneLine(std::move(note.fields[i])), '\t');
         }
         text += '\n';
         std::vector<std::string>().swap(note.fields);
@@ -101,54 +82,20 @@ std::string typeText(PackageNoteType& type) {
     return text;
 }
 
-// The note type laid out as a deck whose columns are its fields, its rows `text`.
-DeckLayout typeLayout(const PackageNoteType& type, bool html, std::string_view text,
-                      int firstNote) {
-    DeckLayout layout;
-    layout.separator = "\x1F";
-    layout.separatorSource = SeparatorSource::option;
-    layout.html = html;
-    layout.columnNames = type.fields;
-    layout.columnCount = static_cast<int>(type.fields.size());
-    layout.data = text;
-    layout.dataLine = firstNote;
-    return layout;
-}
-
-// Chooses the note type's fields into `plan` and `layout`; false, with the reason in
-// `plan.leftOut`, when they cannot be chosen.
-bool chooseFields(const PackageNoteType& type, const DeckOptions& options, DeckLayout& layout,
-                  PackageNoteTypePlan& plan) {
-    std::vector<std::string> names;
-    for (const std::string& field : type.fields) {
-        names.push_back(namePartsApart(field));
+// The lines of a reading of a note type's text made the notes' numbers in the package.
+void renumber(DeckReading& part, int firstNote) {
+    const int shift = firstNote - 1 - kHeaderLines;
+    for (DeckWord& word : part.words) {
+        word.line += shift;
     }
-    const std::vector<int> noMeta;
-    const std::vector<DelimitedRecord> sample = sampleRows(type);
-    const DeckColumns columns{options.columns ? type.fields : names, layout.columnCount, noMeta,
-                              sample};
-    ChosenColumns chosen;
-    if (options.columns) {
-        plan.leftOut = resolveChoice(*options.columns, columns, chosen);
-    } else {
-        chosen = chooseColumns(columns);
-        if (clozeNotes(type)) {
-            // The learner may still take such notes with --columns: their markup is then
-            // cleaned as a text deck's is.
-            plan.leftOut = std::string(kClozeReason);
-        } else if (chosen.english == 0 || chosen.foreign == 0) {
-            plan.leftOut = "its fields hold no two texts of words";
+    for (DeckChange& change : part.changes) {
+        change.line += change.inTitle ? 0 : shift;
+    }
+    for (DeckChangeGroup& group : part.changeGroups) {
+        for (int& line : group.lines) {
+            line += line > kHeaderLines ? shift : 0;
         }
     }
-    plan.english = fieldColumn(type, chosen.english);
-    plan.foreign = fieldColumn(type, chosen.foreign);
-    plan.plural = fieldColumn(type, chosen.plural);
-    plan.guessed = chosen.guessed;
-    layout.english = plan.english;
-    layout.foreign = plan.foreign;
-    layout.plural = plan.plural;
-    layout.columnsGuessed = chosen.guessed;
-    return plan.leftOut.empty();
 }
 
 std::vector<std::string> levels(std::string_view deck) {
@@ -264,9 +211,9 @@ void readPackageTitle(const PackageContent& content, const std::vector<std::stri
     if (title.empty()) {
         return;
     }
-    DeckLayout layout;
-    layout.deck = title;
-    DeckReading titled = readLaidOutDeck(std::move(layout), kept, pcLetters);
+    DeckOptions options;
+    options.pcLetters = pcLetters;
+    DeckReading titled = readDeck("#deck:" + oneLine(title) + "\n", options, kept);
     result.title = titled.title;
     result.titleSource = titled.titleSource == TitleSource::none ? TitleSource::none : source;
     takeChanges(titled, result);
@@ -289,20 +236,6 @@ std::string noneImported(const std::vector<PackageNoteTypePlan>& types) {
 }
 
 }  // namespace
-
-bool holdsCloze(std::string_view text) {
-    for (std::size_t at = text.find("{{c"); at != std::string_view::npos;
-         at = text.find("{{c", at + 3)) {
-        std::size_t end = at + 3;
-        while (end < text.size() && isAsciiDigit(text[end])) {
-            ++end;
-        }
-        if (end > at + 3 && text.substr(end, 2) == "::") {
-            return true;
-        }
-    }
-    return false;
-}
 
 DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
                             const std::optional<std::string>& noteType, KeptReading kept) {
@@ -328,17 +261,24 @@ DeckReading readPackageDeck(PackageContent content, const DeckOptions& options,
         PackageNoteTypePlan& plan = result.package->noteTypes.emplace_back();
         plan.name = type.name;
         plan.notes = type.notes.size();
-        DeckLayout layout = typeLayout(type, html, {}, firstNote);
-        if (!chooseFields(type, options, layout, plan)) {
+        std::vector<std::string> typeDecks;
+        for (const PackageNote& note : type.notes) {
+            typeDecks.push_back(note.deck);
+        }
+        DeckReading part = readDeck(typeText(type, html, !options.columns), options,
+                                    keptOfPart(kept, result.wordCount));
+        if (!part.error.empty() || part.layout.english.number == 0 ||
+            part.layout.foreign.number == 0) {
+            plan.leftOut =
+                !part.error.empty() ? part.error : "its fields hold no two texts of words";
             continue;
         }
-        for (const PackageNote& note : type.notes) {
-            decks.push_back(note.deck);
-        }
-        const std::string text = typeText(type);
-        layout.data = text;
-        DeckReading part = readLaidOutDeck(
-            std::move(layout), keptOfPart(kept, result.wordCount), options.pcLetters);
+        plan.english = fieldColumn(type, part.layout.english.number);
+        plan.foreign = fieldColumn(type, part.layout.foreign.number);
+        plan.plural = fieldColumn(type, part.layout.plural.number);
+        plan.guessed = part.layout.columnsGuessed;
+        decks.insert(decks.end(), typeDecks.begin(), typeDecks.end());
+        renumber(part, firstNote);
         takeWords(part, result, unshowable);
         result.layout = std::move(part.layout);
     }

@@ -76,8 +76,26 @@ std::optional<std::string> notesSeparator(std::string_view data) {
     return std::nullopt;
 }
 
-// The separator that splits the most of the first rows into more than one text.
-char likeliestSeparator(const std::vector<std::vector<DelimitedRecord>>& samples) {
+// Whether each of the first non-blank lines holds `sign` exactly once.
+bool onceOnEveryLine(std::string_view data, std::string_view sign) {
+    std::size_t seen = 0;
+    TextLines all(data);
+    TextLine line;
+    while (seen < kSampleRows && all.next(line)) {
+        if (trimmedSpaces(line.text).empty()) {
+            continue;
+        }
+        if (occurrences(line.text, sign) != 1) {
+            return false;
+        }
+        ++seen;
+    }
+    return seen > 0;
+}
+
+// The separator that splits the most of the first rows into more than one text; none when
+// none splits any.
+std::optional<char> likeliestSeparator(const std::vector<std::vector<DelimitedRecord>>& samples) {
     std::size_t best = 0;
     std::size_t bestSplit = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -88,6 +106,9 @@ char likeliestSeparator(const std::vector<std::vector<DelimitedRecord>>& samples
             best = i;
             bestSplit = split;
         }
+    }
+    if (bestSplit == 0) {
+        return std::nullopt;
     }
     return kDetectedSeparators[best];
 }
@@ -101,7 +122,7 @@ std::optional<char> separatorNamed(std::string_view name) {
     } known[] = {{"tab", '\t'},      {"\\t", '\t'}, {"comma", ','}, {",", ','},
                  {"semicolon", ';'}, {";", ';'},    {"pipe", '|'},  {"|", '|'},
                  {"colon", ':'},     {":", ':'},    {"space", ' '}};
-    if (name == "\t" || name == " ") {
+    if (name.size() == 1 && name[0] != '"' && name[0] != '\n' && name[0] != '\r') {
         return name[0];
     }
     const std::string lower = lowerAscii(trimmedSpaces(name));
@@ -143,7 +164,15 @@ FoundSeparator findSeparator(std::string_view data, int firstLine) {
             return {std::string(1, kDetectedSeparators[i]), SeparatorSource::detected};
         }
     }
-    return {std::string(1, likeliestSeparator(samples)), SeparatorSource::likeliest};
+    // Hand-typed pairs: "adres (m)/address", one slash a line.
+    if (onceOnEveryLine(data, "/")) {
+        return {"/", SeparatorSource::notesProgram};
+    }
+    const std::optional<char> likeliest = likeliestSeparator(samples);
+    if (!likeliest && !samples.front().empty()) {
+        return {std::string(1, kDetectedSeparators[0]), SeparatorSource::none};
+    }
+    return {std::string(1, likeliest.value_or(kDetectedSeparators[0])), SeparatorSource::likeliest};
 }
 
 DelimitedRecord notesRecord(std::string_view line, int number, std::string_view separator) {
