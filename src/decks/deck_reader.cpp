@@ -285,13 +285,13 @@ struct RowCleaning {
     ChangeLog& changes;
 };
 
-void cleanRow(const DelimitedRecord& record, RowCleaning& how, CleanedText (&texts)[kFormCount],
+void cleanRow(DelimitedRecord& record, RowCleaning& how, CleanedText (&texts)[kFormCount],
               std::vector<DeckChange>& firstLines) {
     RowTexts raw = rowTexts(record, how.layout);
     for (const Form form : kForms) {
         bool firstLine = false;
         texts[formIndex(form)] =
-            cleanedNote(how.learner, raw[form], how.cleaning,
+            cleanedNote(how.learner, std::move(raw[form]), how.cleaning,
                         static_cast<std::size_t>(storedLength(form)), firstLine);
         if (firstLine) {
             firstLines.push_back({DeckChangeKind::firstLine, record.line, 1, form, false});
@@ -413,8 +413,9 @@ void readTitle(const DeckLayout& layout, const DeckNames& decks, bool pcLetters,
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
-                                           static_cast<std::size_t>(kStoredTitleLength));
+    const CleanedText text =
+        learner.clean(std::string(*title), {layout.ownExport, false, pcLetters},
+                      static_cast<std::size_t>(kStoredTitleLength));
     if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
         changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle

@@ -1,6 +1,7 @@
 #include "decks/row_texts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/ascii.h"
 #include "decks/cloze_notes.h"
@@ -21,23 +22,65 @@ std::string_view field(const DelimitedRecord& record, const DeckColumn& column) 
     return record.fields[static_cast<std::size_t>(column.number - 1)];
 }
 
+// Where `part` (lower case) first stands in `text` at or after `from`, in either case; npos
+// when nowhere. No copy of the text: a note may be as long as its deck.
+std::size_t findIgnoringCase(std::string_view text, std::string_view part, std::size_t from) {
+    const auto same = [](char a, char b) { return lowerAscii(a) == b; };
+    const auto at =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
+                    text.end(), part.begin(), part.end(), same);
+    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+}
+
 // Where the first line break or block tag at or after `from` starts; npos when none does.
 std::size_t nextBreak(std::string_view text, std::size_t from, bool html) {
     std::size_t best = text.find('\n', from);
     if (html) {
-        const std::string lower = lowerAscii(text);
         for (const std::string_view tag : kBlockTags) {
-            best = std::min(best, std::string_view(lower).find(tag, from));
+            best = std::min(best, findIgnoringCase(text, tag, from));
         }
     }
     return best;
 }
 
+bool isMarked(const DeckLayout& layout, const DeckColumn& column) {
+    return std::find(layout.markedColumns.begin(), layout.markedColumns.end(), column.number) !=
+           layout.markedColumns.end();
+}
+
+// Whether any other form than `form` takes its text from the same column.
+bool columnShared(const DeckColumn* const (&columns)[kFormCount], Form form) {
+    for (const Form other : kForms) {
+        if (other != form &&
+            columns[formIndex(other)]->number == columns[formIndex(form)]->number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// From this size on a note is cleaned without a copy kept for its first line.
+constexpr std::size_t kLongNote = 1 << 20;
+
+// The first line of `text` (up to a line break or block tag) that holds a text once cleaned.
+std::optional<CleanedText> firstLineOf(LearnerText& learner, std::string_view text,
+                                       TextCleaning how, std::size_t limit) {
+    for (std::size_t end = nextBreak(text, 0, how.html); end != std::string_view::npos;
+         end = nextBreak(text, end + 1, how.html)) {
+        CleanedText line = learner.clean(std::string(text.substr(0, end)), how, limit);
+        if (!line.text.empty()) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-RowTexts rowTexts(const DelimitedRecord& record, const DeckLayout& layout) {
+RowTexts rowTexts(DelimitedRecord& record, const DeckLayout& layout) {
     RowTexts texts;
-    const DeckColumn* columns[kFormCount] = {&layout.english, &layout.foreign, &layout.plural};
+    const DeckColumn* const columns[kFormCount] = {&layout.english, &layout.foreign,
+                                                   &layout.plural};
     for (const Form form : kForms) {
         const DeckColumn& column = *columns[formIndex(form)];
         std::string_view text = field(record, column);
@@ -45,9 +88,13 @@ RowTexts rowTexts(const DelimitedRecord& record, const DeckLayout& layout) {
             texts[form] = text;
             continue;
         }
-        const bool marked = std::find(layout.markedColumns.begin(), layout.markedColumns.end(),
-                                      column.number) != layout.markedColumns.end();
-        if (layout.stripMarks && marked) {
+        const bool whole = !text.empty() && !columnShared(columns, form);
+        if (whole && !holdsCloze(text) && !(layout.stripMarks && isMarked(layout, column))) {
+            // Moved, not copied: the record is done with, and a text may be as long as its deck.
+            texts[form] = std::move(record.fields[static_cast<std::size_t>(column.number - 1)]);
+            continue;
+        }
+        if (layout.stripMarks && isMarked(layout, column)) {
             text = withoutMark(text);
         }
         texts[form] = holdsCloze(text) ? clozeAnswers(text) : std::string(text);
@@ -73,22 +120,29 @@ RowTexts rowTexts(const DelimitedRecord& record, const DeckLayout& layout) {
     return texts;
 }
 
-CleanedText cleanedNote(LearnerText& learner, std::string_view text, TextCleaning how,
-                        std::size_t limit, bool& firstLine) {
+CleanedText cleanedNote(LearnerText& learner, std::string text, TextCleaning how, std::size_t limit,
+                        bool& firstLine) {
     firstLine = false;
-    CleanedText whole = learner.clean(text, how, limit);
-    if (!whole.cut || how.asItStands) {
+    if (how.asItStands || nextBreak(text, 0, how.html) == std::string_view::npos) {
+        return learner.clean(std::move(text), how, limit);  // no first line to fall back on
+    }
+    if (text.size() < kLongNote) {
+        CleanedText whole = learner.clean(text, how, limit);
+        if (!whole.cut) {
+            return whole;
+        }
+        std::optional<CleanedText> line = firstLineOf(learner, text, how, limit);
+        firstLine = line.has_value();
+        return line ? std::move(*line) : whole;
+    }
+    // A note as long as a deck: its first line first, so that the whole is cleaned once moved.
+    std::optional<CleanedText> line = firstLineOf(learner, text, how, limit);
+    CleanedText whole = learner.clean(std::move(text), how, limit);
+    if (!whole.cut || !line) {
         return whole;
     }
-    for (std::size_t end = nextBreak(text, 0, how.html); end != std::string_view::npos;
-         end = nextBreak(text, end + 1, how.html)) {
-        CleanedText line = learner.clean(text.substr(0, end), how, limit);
-        if (!line.text.empty()) {
-            firstLine = true;
-            return line;
-        }
-    }
-    return whole;
+    firstLine = true;
+    return std::move(*line);
 }
 
 }  // namespace lexbrio

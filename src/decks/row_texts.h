@@ -19,11 +19,12 @@ struct RowTexts {
     std::string& operator[](Form form) { return forms[formIndex(form)]; }
 };
 
-RowTexts rowTexts(const DelimitedRecord& record, const DeckLayout& layout);
+// Takes the record's texts where it can, rather than copying them: the record is spent.
+RowTexts rowTexts(DelimitedRecord& record, const DeckLayout& layout);
 
 // `text` cleaned as `how` says within `limit`; when the whole is longer than that and holds a
 // line break, <br> or a block tag, its first line that holds a text, with `firstLine` set.
-CleanedText cleanedNote(LearnerText& learner, std::string_view text, TextCleaning how,
-                        std::size_t limit, bool& firstLine);
+CleanedText cleanedNote(LearnerText& learner, std::string text, TextCleaning how, std::size_t limit,
+                        bool& firstLine);
 
 }  // namespace lexbrio
