@@ -7,6 +7,8 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 endif()
 install(TARGETS lexbrio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The package reader, where the program looks for it: lib/lexbrio beside the bin directory.
+install(TARGETS lexbrio-read-package RUNTIME DESTINATION ${LEXBRIO_HELPER_DIRECTORY})
 
 # The man page and the changelog are installed compressed as Debian wants them: gzip -9 without
 # a name or time stamp, so the same sources give the same bytes.
@@ -84,6 +86,7 @@ find_program(LEXBRIO_FILE_PROGRAM file)
 if(LEXBRIO_DPKG_SHLIBDEPS AND LEXBRIO_FILE_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6, libutf8proc2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6, libutf8proc2, \
+libexpat1, libminizip1, libsqlite3-0, libzstd1")
 endif()
 include(CPack)

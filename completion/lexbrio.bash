@@ -18,7 +18,7 @@ _lexbrio() {
     local common='-h --help -V --version'
     local importOptions='--columns --header --no-header --separator --record-separator
         --strip-marks --plurals-as-they-stand -n --dry-run --verbose --pc-letters -f --force
-        --into --words'
+        --into --words --notetype'
 
     # The value of an option that takes one.
     case $prev in
@@ -31,7 +31,7 @@ _lexbrio() {
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         return
         ;;
-    --columns | --words)
+    --columns | --words | --notetype)
         COMPREPLY=()
         return
         ;;
@@ -45,7 +45,7 @@ _lexbrio() {
             optionsEnded=1
         elif [[ -z $optionsEnded && $word == -?* ]]; then
             case $word in
-            --columns | --separator | --record-separator | --into | --words)
+            --columns | --separator | --record-separator | --into | --words | --notetype)
                 # The value follows, as its own word or after a "=".
                 ((i++))
                 [[ ${COMP_WORDS[i]} == = ]] && ((i++))

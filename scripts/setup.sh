@@ -29,4 +29,6 @@ lexbrio_clang_runtime_package() {
 }
 
 # What building the program needs.
-LEXBRIO_BUILD_PACKAGES=(cmake make clang libncurses-dev libutf8proc-dev iso-codes python3)
+# The package reader's libraries: minizip, zstd, SQLite, nlohmann-json and expat.
+LEXBRIO_BUILD_PACKAGES=(cmake make clang libncurses-dev libutf8proc-dev iso-codes python3 pkg-config
+    libminizip-dev libzstd-dev libsqlite3-dev nlohmann-json3-dev libexpat1-dev)

@@ -593,6 +593,31 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     EXPECT_EQ(namesIn(dir.path()).size(), 6u) << "no list file written";
 }
 
+TEST(ImportList, RefusesWhatIsPlainlyNotText) {
+    ScratchDirectory dir;
+    dir.write("deck.tsv.gz", std::string("\x1F\x8B\x08\0\0\0\0\0", 8) + "garbage\n");
+    dir.write("picture.tsv", "\x89PNG\r\n\x1A\n" + std::string(100, '\0'));
+    dir.write("noise.tsv", "dog\tHund\n" + std::string(50, '\x01') + "\ncat\tKatze\n");
+    const struct {
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {"deck.tsv.gz", "lexbrio: deck.tsv.gz: it is gzip-compressed data, not a text deck\n"},
+        {"picture.tsv", "lexbrio: picture.tsv: it is a PNG picture, not a text deck\n"},
+        {"noise.tsv",
+         "lexbrio: noise.tsv: it is not text: 50 of its first 70 bytes are zero bytes or control "
+         "characters\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome run = importing(c.file, "W");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(namesIn(dir.path()).size(), 3u) << "no list file written";
+}
+
 // Without --force each list takes only a free name, still free when it is put in place: a file
 // that appears meanwhile is kept, and the lists this import had made are removed again.
 TEST(ImportList, AFileThatAppearsMeanwhileIsKeptAndNothingIsLeft) {

@@ -33,6 +33,7 @@ enum class OptionId {
     pluralsAsTheyStand,
     into,
     words,
+    noteType,
 };
 
 // An option the command line knows: its names, what it is, and whether it takes a value and
@@ -61,6 +62,7 @@ constexpr KnownOption kOptions[] = {
     {"plurals-as-they-stand", 0, OptionId::pluralsAsTheyStand, false, true},
     {"into", 0, OptionId::into, true, true},
     {"words", 0, OptionId::words, true, true},
+    {"notetype", 0, OptionId::noteType, true, true},
 };
 
 const KnownOption* longOption(std::string_view name) {
@@ -174,6 +176,12 @@ std::optional<std::string> takeOption(const KnownOption& option, std::string_vie
                 return "--words takes FROM-TO, word numbers from 1 such as 201-250, not '" +
                        std::string(value) + "'";
             }
+            break;
+        case OptionId::noteType:
+            if (value.empty()) {
+                return std::string("--notetype takes the name of a package's note type");
+            }
+            import.noteType = std::string(value);
             break;
     }
     return std::nullopt;
@@ -318,8 +326,9 @@ std::string usageText() {
            "  export  write lists to standard output as one deck for flashcard programs\n"
            "          (UTF-8, tab-separated, with Anki's header lines)\n"
            "  import  make NAME.DAT (and NAME-2.DAT... past 50 words) from a deck of a\n"
-           "          flashcard program, a spreadsheet or a notes program; NAME defaults\n"
-           "          to FILE's name; FILE - is standard input\n"
+           "          flashcard program, a spreadsheet or a notes program, an Anki\n"
+           "          package or a KDE vocabulary document; NAME defaults to FILE's\n"
+           "          name; FILE - is standard input\n"
            "  check   load each list file as Load would and say what it holds\n"
            "\n"
            "Import options:\n"
@@ -339,6 +348,7 @@ std::string usageText() {
            "  -f, --force            replace list files that exist\n"
            "      --into DIR         make the lists in DIR, made if missing\n"
            "      --words FROM-TO    only these words (201-250 make NAME-5.DAT)\n"
+           "      --notetype NAME    only the notes of this note type of a package\n"
            "\n"
            "  -h, --help     print this help and exit\n"
            "  -V, --version  print the version and exit\n"

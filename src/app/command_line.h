@@ -14,12 +14,13 @@ namespace lexbrio {
 
 // What import is asked to do besides reading FILE into NAME.
 struct ImportOptions {
-    DeckOptions deck;                // --columns, --header or --no-header, --separator
-    bool force = false;              // -f, --force: replace list files that exist
-    bool dryRun = false;             // -n, --dry-run: tell what it would do, write nothing
-    bool verbose = false;            // --verbose: a line for every change to a text
-    std::string into;                // --into DIR: the lists' directory; empty: NAME's own
-    std::optional<WordRange> words;  // --words FROM-TO: only these words of the deck
+    DeckOptions deck;                     // --columns, --header or --no-header, --separator
+    bool force = false;                   // -f, --force: replace list files that exist
+    bool dryRun = false;                  // -n, --dry-run: tell what it would do, write nothing
+    bool verbose = false;                 // --verbose: a line for every change to a text
+    std::string into;                     // --into DIR: the lists' directory; empty: NAME's own
+    std::optional<WordRange> words;       // --words FROM-TO: only these words of the deck
+    std::optional<std::string> noteType;  // --notetype NAME: a package's one note type
 };
 
 struct CommandLine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/list_text.h"
+#include "app/package_plan_text.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
 #include "base/unicode_text.h"
@@ -64,6 +65,8 @@ std::string titleSourceText(const DeckReading& read) {
         case TitleSource::deckColumn:
             return read.severalDecks ? "from Anki's deck column: the parent of the words' decks"
                                      : "from Anki's deck column";
+        case TitleSource::packageDeck:
+        case TitleSource::documentTitle:
         case TitleSource::none:
             break;
     }
@@ -168,6 +171,17 @@ std::string padded(std::string_view text) {
     return shown;
 }
 
+// A package's changes are told by the notes they are in, counted from 1, where a text deck's
+// are told by their lines.
+std::string byNotes(std::string summary) {
+    for (const auto& [lines, notes] : {std::pair{" (lines ", " (notes "}, {" (line ", " (note "}}) {
+        if (const std::size_t at = summary.rfind(lines); at != std::string::npos) {
+            return summary.replace(at, std::string_view(lines).size(), notes);
+        }
+    }
+    return summary;
+}
+
 }  // namespace
 
 std::string layoutText(const DeckReading& read, const std::string& shownFile) {
@@ -207,12 +221,16 @@ std::string layoutText(const DeckReading& read, const std::string& shownFile) {
 
 std::string planText(const ImportPlan& plan) {
     const DeckReading& read = plan.read;
-    std::string out = layoutText(read, plan.shownFile);
+    std::string out = read.package ? packagePlanText(plan.shownFile, *read.package)
+                                   : layoutText(read, plan.shownFile);
     out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
     if (plan.lists.size() > 1) {
         out += " to " + inQuotes(shownTitle(plan.lists.back().list.title));
     }
-    out += ", " + titleSourceText(read) + "\n";
+    out +=
+        ", " +
+        (read.package ? packageTitleText(read.titleSource, *read.package) : titleSourceText(read)) +
+        "\n";
     const std::size_t imported = plan.last - plan.first + 1;
     if (plan.someWords) {
         out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +
@@ -252,12 +270,13 @@ std::string changesText(const DeckReading& read, const std::string& shownFile, b
     std::string text;
     if (verbose) {
         for (const DeckChange& change : read.changes) {
-            text +=
-                shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
+            text += shownFile + (read.package ? ": note " : ":") + std::to_string(change.line) +
+                    ": " + changeText(change) + "\n";
         }
     }
     for (const DeckChangeGroup& group : read.changeGroups) {
-        text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
+        const std::string summary = changeSummary(group, kSummaryLines);
+        text += shownFile + ": " + (read.package ? byNotes(summary) : summary) + "\n";
     }
     return text;
 }

@@ -13,12 +13,14 @@
 
 #include "app/import_plan.h"
 #include "app/list_text.h"
+#include "app/package_import.h"
 #include "base/ascii.h"
 #include "base/bounded_read.h"
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
 #include "base/unicode_text.h"
+#include "decks/file_kind.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_format.h"
@@ -216,6 +218,14 @@ std::string shownDeckName(const ImportRequest& request) {
 std::string readDeckFile(const ImportRequest& request, const std::string& shownFile,
                          DeckReading& read) {
     BoundedRead bytes = deckBytes(request);
+    // Media can make a package far larger than any deck; only its collection is read.
+    const bool largePackage = bytes.outcome == BoundedReadOutcome::tooLarge &&
+                              request.file != "-" &&
+                              fileKind(fileHead(request.file)).kind == FileKind::zipArchive;
+    if (largePackage) {
+        bytes.outcome = BoundedReadOutcome::read;
+        bytes.bytes = "PK\3\4";
+    }
     if (bytes.outcome == BoundedReadOutcome::tooLarge) {
         return shownFile +
                ": it is too large to be a word list: " + (request.file == "-" ? "more than " : "") +
@@ -228,12 +238,27 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     }
     DeckOptions deck = request.options.deck;
     deck.learnerLanguage = localeLanguage();
-    read = readDeck(std::move(bytes.bytes), deck, keptReading(request.options));
-    if (!read.error.empty()) {
-        return shownFile + ": " + shownText(read.error);
-    }
-    if (read.layout.separatorSource == SeparatorSource::none) {
-        return shownFile + ": " + std::string(kNoSeparatorMessage);
+    // Read as text, an archive or a picture would make lists of noise.
+    const FileKindFound kind = fileKind(bytes.bytes);
+    if (readByPackageReader(kind.kind, request.file)) {
+        std::string why = readPackageFile(request, kind.kind, bytes.bytes, deck,
+                                          keptReading(request.options), read);
+        if (!why.empty()) {
+            return why.starts_with("not enough memory") ? "not enough memory to import " + shownFile
+                                                        : shownFile + ": " + shownText(why);
+        }
+    } else if (kind.kind != FileKind::text) {
+        return shownFile + ": " + notTextReason(kind);
+    } else if (request.options.noteType) {
+        return "--notetype: " + shownFile + " is a text deck, which has no note types";
+    } else {
+        read = readDeck(std::move(bytes.bytes), deck, keptReading(request.options));
+        if (!read.error.empty()) {
+            return shownFile + ": " + shownText(read.error);
+        }
+        if (read.layout.separatorSource == SeparatorSource::none) {
+            return shownFile + ": " + std::string(kNoSeparatorMessage);
+        }
     }
     // A deck without a word to import says why its words were left out.
     if (read.unshowableScript) {

@@ -13,15 +13,18 @@
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
 #include "decks/deck_names.h"
+#include "decks/package_plan.h"
 #include "decks/text_encoding.h"
 #include "wordlist/word_list.h"
 
 namespace lexbrio {
 
 enum class TitleSource {
-    none,        // the deck has no title: the list takes its name from elsewhere
-    deckHeader,  // a #deck: line
-    deckColumn,  // Anki's deck column: the one deck of every row, or their common parent
+    none,           // the deck has no title: the list takes its name from elsewhere
+    deckHeader,     // a #deck: line
+    deckColumn,     // Anki's deck column: the one deck of every row, or their common parent
+    packageDeck,    // the deck of a package's notes, or their parent deck
+    documentTitle,  // a vocabulary document's own title
 };
 
 enum class HtmlSource {
@@ -112,6 +115,9 @@ struct DeckReading {
     bool unshowableScript = false;
     // No word is left, and words were left out for this reason (the first word's).
     Refusal refusedScript = Refusal::none;
+    // For a package or a vocabulary document: its note types and how each was read. Its
+    // changes' lines are then the notes' numbers in it, and told as such.
+    std::optional<PackagePlan> package;
 
     // Word `number` of the deck, from 1: one of the words kept.
     const DeckWord& word(std::size_t number) const { return words[number - firstKept]; }

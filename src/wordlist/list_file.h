@@ -21,7 +21,7 @@ SaveResult writeListFile(const WordList& list, const std::string& path);
 SaveResult addListFile(SaveBatch& batch, const WordList& list, const std::string& path);
 
 // The largest file read as a list: far above any real list (50 words of three lines, each cut
-// to 26 characters when read), and a bound on the memory a load takes.
+// to 26 cells when read), and a bound on the memory a load takes.
 inline constexpr long long kMaxListFileBytes = 1024 * 1024;
 
 // Reads `path` into `list` (title, wordCount, entries) only when it holds a whole list;

@@ -42,8 +42,8 @@ expect() {
 expect 'lexbrio ' $'export\nimport\ncheck'
 expect 'lexbrio im' 'import'
 expect 'lexbrio --' $'--help\n--version'
-expect 'lexbrio import --' $'--columns\n--header\n--no-header\n--separator\n--record-separator\n--strip-marks\n--plurals-as-they-stand\n--dry-run\n--verbose\n--pc-letters\n--force\n--into\n--words\n--help\n--version'
-expect 'lexbrio import --no' '--no-header'
+expect 'lexbrio import --' $'--columns\n--header\n--no-header\n--separator\n--record-separator\n--strip-marks\n--plurals-as-they-stand\n--dry-run\n--verbose\n--pc-letters\n--force\n--into\n--words\n--notetype\n--help\n--version'
+expect 'lexbrio import --no' $'--no-header\n--notetype'
 expect 'lexbrio export --' $'--help\n--version'
 expect 'lexbrio check -' $'-h\n--help\n-V\n--version'
 # list files, and directories to look in, for export and check
@@ -57,6 +57,7 @@ expect 'lexbrio import n' 'notes.txt'
 expect 'lexbrio import words.csv ' ''
 expect 'lexbrio import --columns 2,1 n' 'notes.txt'
 expect 'lexbrio import --columns = 2,1 n' 'notes.txt'
+expect 'lexbrio import --notetype Basic n' 'notes.txt'
 expect 'lexbrio import --dry-run -- w' 'words.csv'
 # the values of the options that take one
 expect 'lexbrio import --separator ' $'tab\ncomma\nsemicolon\npipe\ncolon\nspace'

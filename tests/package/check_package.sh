@@ -37,6 +37,11 @@ grep -Eq '(^|, )libutf8proc2( |,|$)' <<<"$depends" || fail "no dependency on lib
 grep -Eq '(^|, )libncursesw6( |,|$)' <<<"$depends" && fail "depends on libncursesw6"
 grep -Eq '(^|, )libc6( |,|$)' <<<"$depends" || fail "no dependency on libc6"
 
+# The package reader's libraries are the helper's dependencies, from Debian's packages.
+for library in libexpat1 libminizip1 libsqlite3-0 libzstd1; do
+    grep -Eq "(^|, )$library( |,|\$)" <<<"$depends" || fail "no dependency on $library"
+done
+
 version=$(dpkg-deb -f "$deb" Version)
 
 dpkg-deb -x "$deb" "$work/root"
@@ -57,13 +62,35 @@ grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no
 completion=$work/root/usr/share/bash-completion/completions/lexbrio
 bash -c 'source "$1" && complete -p lexbrio' _ "$completion" >/dev/null ||
     fail "bash does not take the installed completion"
-gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep -q "^\.TH .*\"Lexbrio $version\"" ||
+# grep reads the whole page: with -q it would stop at the match, and gzip, cut off, would fail the
+# pipeline.
+gzip -dc "$work/root/usr/share/man/man1/lexbrio.1.gz" | grep "^\.TH .*\"Lexbrio $version\"" >/dev/null ||
     fail "the man page is not that of version $version"
 
 # Stripped, and linked with the system's libstdc++, not a copy of its own.
 readelf -S "$program" | grep -q '\.symtab' && fail "usr/bin/lexbrio is not stripped"
 needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
 grep -q 'libstdc++\.so' <<<"$needed" || fail "libstdc++ is not linked dynamically; NEEDED: $needed"
+
+# The package reader is where the program looks for it, and only it links the libraries that
+# read packages: the interactive program loads none of them.
+helper=$work/root/usr/lib/lexbrio/lexbrio-read-package
+[ -x "$helper" ] || fail "usr/lib/lexbrio/lexbrio-read-package missing from the package"
+helper_needed=$(readelf -d "$helper" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+for library in libminizip libzstd libsqlite3 libexpat; do
+    grep -q "$library\.so" <<<"$needed" && fail "usr/bin/lexbrio links $library; NEEDED: $needed"
+    grep -q "$library\.so" <<<"$helper_needed" ||
+        fail "the package reader does not link $library; NEEDED: $helper_needed"
+done
+readelf -S "$helper" | grep -q '\.symtab' && fail "the package reader is not stripped"
+# The installed program finds its installed reader: a document of one language is refused by it.
+printf '<?xml version="1.0"?>\n<kvtml version="2.0"><identifiers><identifier id="0">%s\n' \
+    '<name>English</name><locale>en</locale></identifier></identifiers></kvtml>' >"$work/one.kvtml"
+status=0
+output=$(cd "$work" && LEXBRIO_EXEC_PATH= "$program" import -n one.kvtml E 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "import of a document of one language: exit status $status"
+[ "$output" = "lexbrio: one.kvtml: it holds words of one language only (English): a drill needs two" ] ||
+    fail "import of a document of one language printed: $(shown "$output")"
 
 # The version it tells is the package's, without a terminal.
 status=0
