@@ -17,7 +17,7 @@ _lexbrio() {
 
     local common='-h --help -V --version'
     local importOptions='--columns --header --no-header --separator -n --dry-run --verbose
-        -f --force --into --words'
+        --pc-letters -f --force --into --words'
 
     # The value of an option that takes one.
     case $prev in

@@ -250,6 +250,7 @@ TEST(ParseCommandLine, ImportOptionProblemsAreUsageErrors) {
         {{"import", "w.csv", "-nx"}, Action::misuse, "unknown option '-x'"},
         {{"import", "w.csv", "--dry"}, Action::misuse, "unknown option '--dry'"},
         {{"export", "A.DAT", "-n"}, Action::misuse, "--dry-run goes with import only"},
+        {{"check", "A.DAT", "--pc-letters"}, Action::misuse, "--pc-letters goes with import only"},
         {{"check", "A.DAT", "--into", "d"}, Action::misuse, "--into goes with import only"},
         {{"--words", "1-2"}, Action::misuse, "--words goes with import only"},
         {{"import", "w.csv", "--words", "9-1", "--help"},
@@ -344,14 +345,22 @@ TEST(Deliver, AnOutputThatCannotBeWrittenGivesStatusOne) {
     EXPECT_EQ(drained(err), "lexbrio: cannot write to standard output\n");
 }
 
+TEST(CommandLine, PcLettersAsksImportForListsTheClassicProgramReads) {
+    EXPECT_FALSE(parseCommandLine({"import", "w.csv"}).import.deck.pcLetters);
+    const CommandLine command = parseCommandLine({"import", "--pc-letters", "w.csv"});
+    ASSERT_EQ(command.action, Action::importList) << command.problem;
+    EXPECT_TRUE(command.import.deck.pcLetters);
+    EXPECT_EQ(command.operands, std::vector<std::string>{"w.csv"});
+}
+
 TEST(UsageText, NamesTheFilesEveryOptionTheStatusesAndTheManualInLinesThatFitTheTerminal) {
     const std::string usage = usageText();
     EXPECT_EQ(usage.rfind("Usage: lexbrio [OPTION]\n", 0), 0u) << usage;
     for (const char* part :
          {".DAT list files of the current", "-h, --help", "-V, --version", "\nSee lexbrio(1).\n",
           "import [OPTION]... FILE [NAME]", "--columns E,F[,P]", "--header", "--no-header",
-          "--separator SEP", "-n, --dry-run", "--verbose", "-f, --force", "--into DIR",
-          "--words FROM-TO", "Exit status: 0", "1 when", "2 for a usage error"}) {
+          "--separator SEP", "-n, --dry-run", "--verbose", "--pc-letters", "-f, --force",
+          "--into DIR", "--words FROM-TO", "Exit status: 0", "1 when", "2 for a usage error"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     std::istringstream lines(usage);

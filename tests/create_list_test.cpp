@@ -247,6 +247,19 @@ TEST(CreateList, FiftyWordsEndTheEntryByThemselves) {
     }()));
 }
 
+// Keys come as code page 437 codes; the list holds their characters, and its file is code page
+// 437 again, byte for byte.
+TEST(CreateList, StoresTypedLettersAsTheirCharacters) {
+    ScratchDirectory dir;
+    WordList list = makeList("None");
+    KeyScript keys = typeWords({{"coffee", "caf\x82", "\x94l"}});
+    keys.enter().line("Caf\x82").line("LIST");
+    ASSERT_TRUE(runCreate(list, keys));
+    EXPECT_STREQ(list.title, "Caf\u00E9");
+    EXPECT_EQ(wordsOf(list), (std::vector<Word>{{"coffee", "caf\u00E9", "\u00F6l"}}));
+    EXPECT_EQ(dir.read("LIST.DAT"), "Caf\x82\r\n1coffee\r\ncaf\x82\r\n\x94l\r\n");
+}
+
 TEST(CreateList, TakesTheTitleAsTyped) {
     struct Case {
         const char* name;
@@ -422,4 +435,37 @@ TEST(CreateList, AFailedReplacementLeavesTheOldFileAndTheListStaysInMemory) {
     // The key wait took the last key, both of its codes.
     EXPECT_TRUE(headless().script.keys.empty());
     EXPECT_THROW(readKey(), InputEnded);
+}
+
+// Words, a title and a file name in other scripts: typed as their characters, shown at their
+// columns, saved as a UTF-8 list under a UTF-8 name.
+TEST(CreateList, TypesWordsTitleAndNameInOtherScripts) {
+    ScratchDirectory dir;
+    WordList list = makeList("None");
+    KeyScript keys;
+    keys.line("turtle").characters("\u017C\u00F3\u0142w").enter();
+    keys.characters("\u017C\u00F3\u0142wie").enter();
+    keys.line("house").characters("\u0434\u043E\u043C").enter();  // дом
+    keys.characters("\u5BB6").enter();                            // 家
+    keys.enter().characters("S\u0142owa").enter().characters("\u017C\u00F3\u0142w").enter();
+    attachWatched(keys);
+    ASSERT_NO_THROW(createList(list));
+
+    EXPECT_STREQ(list.entries[0].foreign, "\u017C\u00F3\u0142w");
+    EXPECT_STREQ(list.entries[1].plural, "\u5BB6");
+    EXPECT_STREQ(list.title, "S\u0142owa");
+    const std::string saved = dir.read("\u017C\u00F3\u0142w.DAT");
+    EXPECT_EQ(saved.substr(0, 9), "S\u0142owa\r\n2") << "a UTF-8 list under its UTF-8 name";
+    EXPECT_NE(saved.find("\u017C\u00F3\u0142wie\r\n"), std::string::npos);
+}
+
+TEST(CreateList, AWordInOtherScriptsStandsAtItsColumnsAsTyped) {
+    WordList list = makeList("None");
+    KeyScript keys;
+    keys.line("house").characters("\u0434\u043E\u043C").enter().characters("\u5BB6\u5BB6").enter();
+    ASSERT_FALSE(runCreate(list, keys));
+    EXPECT_EQ(screen().utf8Text(1, 4, 27), "house" + std::string(22, ' ')) << dump();
+    EXPECT_EQ(screen().utf8Text(28, 4, 4), "\u0434\u043E\u043C ");
+    EXPECT_EQ(screen().utf8Text(55, 4, 5), "\u5BB6\u5BB6 ");
+    EXPECT_TRUE(colourAt(55, 4, 4, kMagenta));
 }

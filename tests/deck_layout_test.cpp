@@ -54,8 +54,9 @@ TEST(DeckLayout, TheSeparatorOptionWinsAndTheHeadersOwnIsKept) {
     EXPECT_EQ(layout.separator, ",");
     EXPECT_EQ(layout.separatorSource, SeparatorSource::option);
     EXPECT_EQ(layout.headerSeparator, '\t');
-    ASSERT_EQ(layout.records.size(), 1u);
-    EXPECT_EQ(layout.records[0].fields, (std::vector<std::string>{"a", "b\tc"}));
+    const std::vector<DelimitedRecord> rows = deckRows(layout);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b\tc"}));
 }
 
 TEST(DeckLayout, TakesAFirstRowOfNamesForAHeaderRow) {
@@ -84,10 +85,10 @@ TEST(DeckLayout, TakesAFirstRowOfNamesForAHeaderRow) {
         const DeckLayout layout = readDeckLayout(c.text, options);
         EXPECT_EQ(layout.headerRowLine, c.headerRowLine);
         if (c.headerRowLine > 0) {
-            EXPECT_TRUE(
-                std::none_of(layout.records.begin(), layout.records.end(),
-                             [&](const DelimitedRecord& r) { return r.line == c.headerRowLine; }))
-                << "the header row is no data row";
+            const std::vector<DelimitedRecord> rows = deckRows(layout);
+            EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [&](const DelimitedRecord& r) {
+                return r.line == c.headerRowLine;
+            })) << "the header row is no data row";
         }
     }
 }

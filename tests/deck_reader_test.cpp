@@ -70,12 +70,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          .headerRowLine = 1,
          .title = "",
          .titleSource = TitleSource::none,
-         .words = {{"dog", "Hund", ""},
-                   {"cat", "Katze", ""},
-                   {"street",
-                    "Stra\xE1"
-                    "e",
-                    ""}},
+         .words = {{"dog", "Hund", ""}, {"cat", "Katze", ""}, {"street", "Stra\u00DFe", ""}},
          .lines = {2, 3, 4},
          .summaries = {}},
         {.file = "frequency.psv",
@@ -106,7 +101,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          .title = "",
          .titleSource = TitleSource::none,
          .words = {{"A che ora?", "At what time?", "general"},
-                   {"Dov'\x8A il bagno?", "Where is the bathroom?", "general"}},
+                   {"Dov'\u00E8 il bagno?", "Where is the bathroom?", "general"}},
          .lines = {1, 2},
          .summaries = {}},
         {.file = "unicode_text.txt",
@@ -120,7 +115,7 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          .headerRowLine = 1,
          .title = "",
          .titleSource = TitleSource::none,
-         .words = {{"dog", "perro", ""}, {"year", "a\xA4o", ""}, {"heart", "coraz\xA2n", ""}},
+         .words = {{"dog", "perro", ""}, {"year", "a\u00F1o", ""}, {"heart", "coraz\u00F3n", ""}},
          .lines = {2, 3, 4},
          .summaries = {}},
         {.file = "cyrillic.tsv",
@@ -134,9 +129,11 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          .headerRowLine = 0,
          .title = "",
          .titleSource = TitleSource::none,
-         .words = {},
-         .lines = {},
-         .summaries = {"3 words left out: written in letters the PC cannot show (lines 1, 2, 3)"}},
+         .words = {{"dog", "\u0441\u043E\u0431\u0430\u043A\u0430", ""},
+                   {"cat", "\u043A\u043E\u0448\u043A\u0430", ""},
+                   {"house", "\u0434\u043E\u043C", ""}},
+         .lines = {1, 2, 3},
+         .summaries = {}},
         {.file = "windows1252.csv",
          .encoding = TextEncoding::windows1252,
          .separator = ";",
@@ -148,12 +145,12 @@ TEST(ReadDeck, FindsTheColumnsSeparatorAndTextsOfEachShape) {
          .headerRowLine = 0,
          .title = "",
          .titleSource = TitleSource::none,
-         .words = {{"coffee", "caf\x82", ""},
-                   {"it is", "c'est", ""},
-                   {"it is true", "E vero", ""},
-                   {"Easter", "P\x83ques", ""}},
+         .words = {{"coffee", "caf\u00E9", ""},
+                   {"it is", "c\u2019est", ""},
+                   {"it is true", "\u00C8 vero", ""},
+                   {"Easter", "P\u00E2ques", ""}},
          .lines = {1, 2, 3, 4},
-         .summaries = {"2 characters the PC cannot show replaced by their nearest form"}},
+         .summaries = {}},
         {.file = "notes.txt",
          .encoding = TextEncoding::utf8,
          .separator = " - ",
@@ -247,7 +244,7 @@ TEST(ReadDeck, TakesTheColumnsTheUserGives) {
     const DeckReading read = readDeck(deckFixture("foreign_first.tsv"), options);
     EXPECT_EQ(wordsOf(read),
               (std::vector<Word>{{"At what time?", "A che ora?", ""},
-                                 {"Where is the bathroom?", "Dov'\x8A il bagno?", ""}}));
+                                 {"Where is the bathroom?", "Dov'\u00E8 il bagno?", ""}}));
     EXPECT_FALSE(read.layout.columnsGuessed);
 
     options.columns = ColumnsChoice{{0, "WORD_EN"}, {0, "word_de"}, ColumnRef{0, "word_pl_de"}};
@@ -257,7 +254,7 @@ TEST(ReadDeck, TakesTheColumnsTheUserGives) {
 }
 
 TEST(ReadDeck, LeavesOutWordsWithoutTheirTextsAndTellsWhy) {
-    const DeckReading read = readDeck(
+    const std::string deck =
         "dog\tchien\n"
         "\tno English\n"                                   // 2
         "alone\t\n"                                        // 3
@@ -265,37 +262,145 @@ TEST(ReadDeck, LeavesOutWordsWithoutTheirTextsAndTellsWhy) {
         "[sound:a.mp3]\tson\n"                             // 5: nothing left of the English
         "cat\t\xD0\xBA\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0\n"  // 6: no letter the PC shows
         "dogs\tchiens\t\xD0\xBF\xD1\x81\xD1\x8B\n"         // 7: nor in the plural
-        "Tokyo\tTokyo \xE6\x9D\xB1\xE4\xBA\xAC\n");        // 8: letters left: kept
-    EXPECT_EQ(wordsOf(read),
-              (std::vector<Word>{
-                  {"dog", "chien", ""}, {"dogs", "chiens", ""}, {"Tokyo", "Tokyo ??", ""}}));
-    EXPECT_EQ(changesOf(read),
+        "Tokyo\tTokyo \xE6\x9D\xB1\xE4\xBA\xAC\n";         // 8: two letters the PC lacks
+    const std::vector<std::string> leftOutForTheirTexts = {
+        "2: word left out: no English text",
+        "3: word left out: no foreign text",
+        "5: word left out: no English text",
+    };
+    const DeckReading read = readDeck(deck);
+    EXPECT_EQ(wordsOf(read), (std::vector<Word>{{"dog", "chien", ""},
+                                                {"cat", "\u043A\u043E\u0448\u043A\u0430", ""},
+                                                {"dogs", "chiens", "\u043F\u0441\u044B"},
+                                                {"Tokyo", "Tokyo \u6771\u4EAC", ""}}));
+    EXPECT_EQ(changesOf(read), leftOutForTheirTexts);
+    EXPECT_FALSE(read.unshowableScript);
+
+    // For the classic program a text with a letter it cannot show is left out, never kept
+    // with "?".
+    DeckOptions pcLetters;
+    pcLetters.pcLetters = true;
+    const DeckReading classic = readDeck(deck, pcLetters);
+    EXPECT_EQ(wordsOf(classic), (std::vector<Word>{{"dog", "chien", ""}, {"dogs", "chiens", ""}}));
+    std::vector<std::string> changes = leftOutForTheirTexts;
+    changes.insert(changes.end(), {
+                                      "6: word left out: written in letters the PC cannot show",
+                                      "7: plural left empty: written in letters the PC cannot show",
+                                      "8: word left out: written in letters the PC cannot show",
+                                  });
+    EXPECT_EQ(changesOf(classic), changes);
+    EXPECT_FALSE(classic.unshowableScript) << "some words are left";
+}
+
+// Characters no text may hold leave their text out, told by the kind of script.
+TEST(ReadDeck, LeavesOutTextsWithCharactersNoTextHoldsByTheirKind) {
+    const DeckReading read = readDeck(
+        "#deck:\u05E2\u05D1\u05E8\u05D9\u05EA\n"
+        "house\t\u05D1\u05D9\u05EA\n"               // 2: Hebrew
+        "turtle\t\u017C\u00F3\u0142w \U0001F422\n"  // 3: an emoji
+        "water\tpani\t\u092A\u093E\u0928\u0940\n"   // 4: Devanagari vowel signs
+        "sun\t\u0634\u0645\u0633\n"                 // 5: Arabic
+        "dog\tpies\n");
+    EXPECT_EQ(wordsOf(read), (std::vector<Word>{{"water", "pani", ""}, {"dog", "pies", ""}}));
+    EXPECT_EQ(read.titleSource, TitleSource::none);
+    const std::string rightToLeft = "a right-to-left script, which Lexbrio cannot show yet";
+    EXPECT_EQ(
+        changesOf(read),
+        (std::vector<std::string>{
+            "1: title left out: written in " + rightToLeft,
+            "2: word left out: written in " + rightToLeft,
+            "3: word left out: written in " + std::string(refusalReason(Refusal::emoji)),
+            "4: plural left empty: written in " + std::string(refusalReason(Refusal::unjoinedMark)),
+            "5: word left out: written in " + rightToLeft,
+        }));
+    EXPECT_EQ(summariesOf(read),
               (std::vector<std::string>{
-                  "2: word left out: no English text",
-                  "3: word left out: no foreign text",
-                  "5: word left out: no English text",
-                  "6: word left out: written in letters the PC cannot show",
-                  "7: plural left empty: written in letters the PC cannot show",
-                  "8: foreign text: 2 characters the PC cannot show replaced by \"?\"",
+                  "2 words left out: written in " + rightToLeft + " (lines 2, 5)",
+                  "1 word left out: written in " + std::string(refusalReason(Refusal::emoji)) +
+                      " (line 3)",
+                  "1 plural left empty: written in " +
+                      std::string(refusalReason(Refusal::unjoinedMark)) + " (line 4)",
+                  "title left out: written in " + rightToLeft + " (line 1)",
               }));
-    EXPECT_FALSE(read.unshowableScript) << "some words are left";
+    EXPECT_EQ(read.refusedScript, Refusal::none) << "some words are left";
+
+    const DeckReading none = readDeck("house\t\u05D1\u05D9\u05EA\nwater\t\u05DE\u05D9\u05DD\n");
+    EXPECT_TRUE(none.words.empty());
+    EXPECT_EQ(none.refusedScript, Refusal::rightToLeft);
+}
+
+// An import keeps only the words it can write, and each change only when it tells each; every
+// word is still counted, and what the reading changed is grouped for all of them.
+TEST(ReadDeck, KeepsOnlyTheWordsAskedForAndTellsOfThemAll) {
+    const std::string deck =
+        "one\tun\n"
+        "\tno English\n"
+        "two\tdeux " +
+        std::string(30, 'x') +
+        "\n"
+        "three\ttrois\n"
+        "four\tquatre\n"
+        "five\tcinq " +
+        std::string(30, 'y') + "\n";
+    const DeckReading all = readDeck(deck);
+    ASSERT_EQ(all.words.size(), 5u);
+    const struct {
+        const char* what;
+        KeptReading kept;
+        std::size_t firstKept;
+        std::size_t held;
+    } cases[] = {
+        {"a window in the middle", {2, 3, true}, 2, 2},
+        {"from the first", {1, 1, true}, 1, 1},
+        {"past the end", {4, 99, true}, 4, 2},
+        {"beyond every word", {6, 9, true}, 6, 0},
+        {"the changes by kind alone", {1, 5, false}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckReading read = readDeck(deck, {}, c.kept);
+        EXPECT_EQ(read.wordCount, 5u);
+        EXPECT_EQ(read.firstKept, c.firstKept);
+        ASSERT_EQ(read.words.size(), c.held);
+        for (std::size_t number = c.firstKept; number < c.firstKept + c.held; ++number) {
+            EXPECT_EQ(std::string(read.word(number).entry.english),
+                      std::string(all.words[number - 1].entry.english));
+            EXPECT_EQ(read.word(number).line, all.words[number - 1].line);
+        }
+        EXPECT_EQ(changesOf(read), c.kept.eachChange ? changesOf(all) : std::vector<std::string>{});
+        EXPECT_EQ(read.changeGroups, groupChanges(all.changes));
+    }
 }
 
 TEST(ReadDeck, CutsTextsAndTitleToWhatAListFileHolds) {
     const std::string longText(30, 'x');
-    const DeckReading read =
-        readDeck("#deck:" + std::string(90, 'T') + "\n" + longText + "\t" + longText + "\t" +
-                 longText + "\n" + "\xE2\x80\x94" + std::string(25, 'y') + "\tb\n");
+    const std::string deck = "#deck:" + std::string(90, 'T') + "\n" + longText + "\t" + longText +
+                             "\t" + longText + "\n" + "\xE2\x80\x94" + std::string(25, 'y') +
+                             "\tb\n";
+    const DeckReading read = readDeck(deck);
     EXPECT_EQ(read.title, std::string(80, 'T'));
     EXPECT_EQ(read.titleLine, 1);
     EXPECT_EQ(wordsOf(read),
               (std::vector<Word>{{std::string(26, 'x'), std::string(26, 'x'), std::string(26, 'x')},
-                                 {"--" + std::string(24, 'y'), "b", ""}}));
+                                 {"\u2014" + std::string(25, 'y'), "b", ""}}));
     EXPECT_EQ(summariesOf(read), (std::vector<std::string>{
-                                     "4 texts cut to 26 characters (lines 2, 3)",
+                                     "3 texts cut to 26 characters (line 2)",
                                      "title cut to 80 characters (line 1)",
-                                     "1 character the PC cannot show replaced by its nearest form",
                                  }));
+
+    // The nearest form of the dash takes two cells, and the text is cut after it.
+    DeckOptions pcLetters;
+    pcLetters.pcLetters = true;
+    const DeckReading classic = readDeck(deck, pcLetters);
+    EXPECT_EQ(wordsOf(classic),
+              (std::vector<Word>{{std::string(26, 'x'), std::string(26, 'x'), std::string(26, 'x')},
+                                 {"--" + std::string(24, 'y'), "b", ""}}));
+    EXPECT_EQ(summariesOf(classic),
+              (std::vector<std::string>{
+                  "4 texts cut to 26 characters (lines 2, 3)",
+                  "title cut to 80 characters (line 1)",
+                  "1 character the PC cannot show replaced by its nearest form",
+              }));
 }
 
 TEST(ReadDeck, RemovesHtmlWhenTheHeaderSaysOrTheTextsPlainlyHoldIt) {

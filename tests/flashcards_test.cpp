@@ -87,7 +87,7 @@ TEST(FlashcardText, ReadsBackAsTheListLoadRead) {
                                 "T\xff",
                                 {{"\xff"
                                   "a\xff",
-                                  "\xdb\xb0", "\xe0\xe1"}}))},
+                                  "\u2588\u2591", "\xe0\xe1"}}))},
         {"words that look like a header row and markup",
          listFileBytes(makeList(
              "T", {{"English", "Foreign", "Plural"}, {"[sound:a.mp3]", "<br>b", "&amp;"}}))},

@@ -49,6 +49,12 @@ ImportOptions withColumns(const ColumnsChoice& columns) {
     return options;
 }
 
+// --pc-letters: lists the classic program reads.
+ImportOptions withPcLetters(ImportOptions options = {}) {
+    options.deck.pcLetters = true;
+    return options;
+}
+
 ImportOptions withWords(WordRange range) {
     ImportOptions options;
     options.words = range;
@@ -91,6 +97,31 @@ TEST(ExportList, WritesTheListAsFlashcardText) {
               "#separator:tab\n#html:false\n#columns:English\tForeign\tPlural\n#deck:Animals\n"
               "dog\tchien\tchiens\nsheep\tmouton\t\n");
     EXPECT_EQ(run.err, "");
+}
+
+// A list in UTF-8: export writes its characters, check shows them (a control byte as its glyph),
+// and importing the export gives back the very list file.
+TEST(ExportList, CheckAndImportKeepTheLettersOfAUtf8List) {
+    ScratchDirectory dir;
+    dir.write(
+        "POLISH.DAT",
+        "\u017B\u00F3\u0142w\x1b\r\n2turtle\r\n\u017C\u00F3\u0142w\r\n\u017C\u00F3\u0142wie\r\n"
+        "Japan\r\n\u65E5\u672C\r\n\r\n");
+    const Outcome exported = exportLists({"POLISH.DAT"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out,
+              "#separator:tab\n#html:false\n#columns:English\tForeign\tPlural\n"
+              "#deck:\u017B\u00F3\u0142w\u2190\n"
+              "turtle\t\u017C\u00F3\u0142w\t\u017C\u00F3\u0142wie\nJapan\t\u65E5\u672C\t\n");
+
+    const Outcome checked = checkLists({"POLISH.DAT"});
+    EXPECT_EQ(checked.out, "POLISH.DAT: 2 words, title \"\u017B\u00F3\u0142w\u2190\"\n");
+
+    dir.write("polish.txt", exported.out);
+    const Outcome imported = importing("polish.txt", "AGAIN");
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(dir.read("AGAIN.DAT"), dir.read("POLISH.DAT"));
 }
 
 // The lists of one import, given together, are one deck again under the import's title; other
@@ -262,7 +293,7 @@ TEST(ImportList, TellsThePlanAndTheChangesOfEachShapeOfDeck) {
         {"notes.txt", {"  separator:  \" - \", as a notes program writes it on every line"}, ""},
         {"windows1252.csv",
          {"Import of deck.txt (Windows-1252):", "4 words make 1 list: deck.DAT"},
-         "deck.txt: 2 characters the PC cannot show replaced by their nearest form\n"},
+         ""},
         {"zero_byte.tsv", {}, "deck.txt: 1 zero byte removed (line 1)\n"},
     };
     for (const auto& c : cases) {
@@ -294,6 +325,7 @@ TEST(ImportList, SaysTheColumnsAreAGuessWhenTheirNamesDoNotDecide) {
         << run.out;
 }
 
+// With --pc-letters, where the euro sign takes its nearest form.
 TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     ScratchDirectory dir;
     std::string deck;
@@ -302,7 +334,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     }
     dir.write("words.tsv", deck);
 
-    const Outcome run = importing("words.tsv");
+    const Outcome run = importing("words.tsv", "", withPcLetters());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "words.tsv: 5 texts cut to 26 characters (lines 1, 2, 3, ...)\n"
@@ -312,7 +344,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     EXPECT_EQ(read.entries[4].foreign, std::string(26, 'f'));
     EXPECT_EQ(read.entries[4].plural, std::string("euro EUR"));
 
-    ImportOptions verbose = forced();
+    ImportOptions verbose = withPcLetters(forced());
     verbose.verbose = true;
     const Outcome told = importing("words.tsv", "", verbose);
     EXPECT_EQ(told.status, 0);
@@ -512,6 +544,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
     dir.write("blank.tsv", "#deck:Nothing\n\n\n");
     dir.write("odd.tsv", "#separator:Tilde\na~b\n");
     dir.write("russian.tsv", deckFixture("cyrillic.tsv"));
+    dir.write("hebrew.tsv", "house\t\u05D1\u05D9\u05EA\nwater\t\u05DE\u05D9\u05DD\n");
     dir.write("english.csv", "dog,\ncat,\n");
     dir.write("w.tsv", numberedDeck(1, 120));
     const struct {
@@ -526,12 +559,17 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
          {},
          "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, "
          "pipe, colon or space)\n"},
-        {"every word in a script the PC cannot show",
-         "russian.tsv",
-         {},
+        {"every word in a script the PC cannot show, with --pc-letters", "russian.tsv",
+         withPcLetters(),
          "russian.tsv: 3 words left out: written in letters the PC cannot show (lines 1, 2, "
          "3)\nlexbrio: russian.tsv: its texts are in a script the PC's character set cannot "
          "show\n"},
+        {"every word in a script no text may hold",
+         "hebrew.tsv",
+         {},
+         "hebrew.tsv: 2 words left out: written in a right-to-left script, which Lexbrio cannot "
+         "show yet (lines 1, 2)\nlexbrio: hebrew.tsv: its texts are written in a right-to-left "
+         "script, which Lexbrio cannot show yet\n"},
         {"every word without its foreign text",
          "english.csv",
          {},
@@ -549,7 +587,7 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 5u) << "no list file written";
+    EXPECT_EQ(namesIn(dir.path()).size(), 6u) << "no list file written";
 }
 
 // Without --force each list takes only a free name, still free when it is put in place: a file
@@ -662,14 +700,12 @@ TEST(ImportList, ADryRunShowsTheFirstWordsAndWritesNothing) {
               "  English                    foreign                    plural\n"
               "  the dog                    le chien                   les chiens\n"
               "  a very long English text h x\n"
-              "  it's                       c'est\n"
+              "  it\u2019s                       c\u2019est\n"
               "  tab\\there                  a\xE2\x86\x90"
               "b\n"
               "  five                       cinq\n"
               "Nothing was written: a dry run.\n");
-    EXPECT_EQ(run.err,
-              "w.csv: 1 text cut to 26 characters (line 3)\n"
-              "w.csv: 2 characters the PC cannot show replaced by their nearest form\n");
+    EXPECT_EQ(run.err, "w.csv: 1 text cut to 26 characters (line 3)\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"w.csv"});
 }
 
@@ -794,12 +830,17 @@ TEST(ImportList, IntoAPlaceThatIsNoDirectoryIsRefused) {
     ScratchDirectory dir;
     dir.write("w.tsv", numberedDeck(1, 3));
     dir.write("taken", "a file");
+    fs::create_symlink("gone", "dangling");
     const struct {
         std::string into;
         std::string err;
     } cases[] = {
         {"taken", "lexbrio: cannot make the lists in taken: Not a directory\n"},
         {"none/lists", "lexbrio: cannot make none/lists: No such file or directory\n"},
+        {"taken/lists", "lexbrio: cannot make the lists in taken/lists: Not a directory\n"},
+        {"dangling",
+         "lexbrio: cannot make the lists in dangling: it is a symbolic link to gone, which does "
+         "not exist\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.into);
@@ -809,27 +850,59 @@ TEST(ImportList, IntoAPlaceThatIsNoDirectoryIsRefused) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
     }
-    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 3u);
 }
 
-// A name's control bytes never reach the terminal: the file, the lists and the title from the
-// name are shown with "?" and glyphs.
+// A name's control bytes never reach the terminal: the file and the column names are shown
+// with "?".
 TEST(ImportList, ShowsNamesWithControlBytesSafely) {
     ScratchDirectory dir;
     const std::string file = "w\x1b[31m.tsv";
     dir.write(file,
               "#columns:English\tF\x1b"
               "x\ndog\tchien\n");
-    const Outcome run = importing(file,
-                                  "W\x07"
-                                  "x");
+    const Outcome run = importing(file, "W");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string all = run.out + run.err;
     EXPECT_EQ(all.find_first_of("\x1b\x07"), std::string::npos) << all;
     EXPECT_TRUE(run.out.starts_with("Import of w?[31m.tsv (UTF-8):\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "  foreign:    column 2, \"F?x\"\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "\nW?x.DAT: 1 word, title \"W\xE2\x80\xA2x\"\n")) << run.out;
-    EXPECT_TRUE(fs::exists("W\x07x.DAT"));
+    EXPECT_TRUE(contains(run.out, "\nW.DAT: 1 word, title \"W\"\n")) << run.out;
+}
+
+// A control byte in the lists' name, given, taken from FILE's name or in --into, is refused as
+// Create's file-name line refuses it, before anything is written; shown as "?".
+TEST(ImportList, RefusesANameWithAControlByte) {
+    ScratchDirectory dir;
+    dir.write("w.tsv", "dog\tchien\n");
+    dir.write("w\x1b[31m.tsv", "dog\tchien\n");
+    const std::string refused = "holds a control character, which a list's name cannot hold";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string name;
+        std::string into;
+        std::string err;
+    } cases[] = {
+        {"an escape sequence", "w.tsv", "a\x1b[31mb", "", "the name \"a?[31mb\" " + refused},
+        {"a line break", "w.tsv", "two\nlines", "", "the name \"two?lines\" " + refused},
+        {"a bell", "w.tsv", "ring\x07", "", "the name \"ring?\" " + refused},
+        {"a tab in a directory of NAME", "w.tsv", "sub\tdir/W", "",
+         "the name \"sub?dir/W\" " + refused},
+        {"from FILE's name", "w\x1b[31m.tsv", "", "",
+         "the name \"w?[31m\", from w?[31m.tsv, " + refused + "; give NAME"},
+        {"in --into", "w.tsv", "W", "li\x1bsts", "the directory \"li?sts\" of --into " + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportOptions options;
+        options.into = c.into;
+        const Outcome run = importing(c.file, c.name, options);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "lexbrio: " + c.err + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u) << "nothing was written";
 }
 
 // export then import: the very same bytes as a list file loaded and saved again, for the

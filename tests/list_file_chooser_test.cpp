@@ -323,7 +323,7 @@ TEST(Chooser, NameTooLongForItsRowIsCutOnItsOwnRow) {
     }
 }
 
-TEST(Chooser, ShowsANameInCodePage437AndReturnsItsRealBytes) {
+TEST(Chooser, ShowsANameWithItsCharactersAndReturnsItsRealBytes) {
     ScratchDirectory dir;
     dir.write("Espa\xC3\xB1ol.DAT", "x");
     attachHeadless(KeyScript().enter());
@@ -332,8 +332,35 @@ TEST(Chooser, ShowsANameInCodePage437AndReturnsItsRealBytes) {
 
     ASSERT_EQ(choice.outcome, ChoiceOutcome::chosen);
     EXPECT_EQ(choice.fileName, "Espa\xC3\xB1ol.DAT");
-    EXPECT_EQ(choice.shownName, "Espa\xA4ol.DAT");
+    EXPECT_EQ(choice.shownName, "Espa\xC3\xB1ol.DAT");
     EXPECT_TRUE(rowShowsCentred(2, "Espa\xA4ol.DAT")) << dump();
+}
+
+// Names in other scripts, wide characters too, are centred and cut by their cells.
+TEST(Chooser, CentresAndCutsANameByItsCells) {
+    ScratchDirectory dir;
+    // 日本語 and 40 more ideographs: 86 cells with ".DAT", past the 79 a row takes.
+    std::string longName = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+    for (int i = 0; i < 40; ++i) {
+        longName += "\xE5\xAD\x97";  // 字
+    }
+    const std::string cyrillic = "\xD0\xB4\xD0\xBE\xD0\xBC.DAT";  // дом.DAT
+    dir.write(longName + ".DAT", "x");
+    dir.write(cyrillic, "x");
+    attachHeadless(KeyScript().escape());
+    chooseListFile();
+
+    int longRow = 2;
+    int cyrillicRow = 3;
+    if (screen().utf8Text(1, 2, 80).find("\xD0\xB4") != std::string::npos) {
+        std::swap(longRow, cyrillicRow);
+    }
+    // Seven cells, from column 40 - 3.
+    EXPECT_EQ(screen().utf8Text(37, cyrillicRow, 7), cyrillic) << dump();
+    EXPECT_EQ(screen().at(36, cyrillicRow).ch, U' ');
+    // 38 ideographs (76 cells) and "...": 79 cells from column 1.
+    std::string cut = longName.substr(0, 38 * 3) + "...";
+    EXPECT_EQ(screen().utf8Text(1, longRow, 79), cut) << dump();
 }
 
 struct ShownCase {
@@ -344,20 +371,24 @@ struct ShownCase {
 
 class ShownNames : public ::testing::TestWithParam<ShownCase> {};
 
-TEST_P(ShownNames, ConvertToCodePage437) {
+TEST_P(ShownNames, KeepTheirCharactersAndShowWhatCannotBeDrawnAsQuestionMarks) {
     EXPECT_EQ(shownListFileName(GetParam().real), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ShownNames,
-    ::testing::Values(ShownCase{"plain ASCII as it is", "PLAIN.DAT", "PLAIN.DAT"},
-                      ShownCase{"e acute as its byte", "caf\xC3\xA9.DAT", "caf\x82.DAT"},
-                      ShownCase{"a euro sign the code page lacks", "\xE2\x82\xAC.DAT", "?.DAT"},
-                      ShownCase{"bytes that are not UTF-8", "bad\xFF\xFE.DAT", "bad??.DAT"},
-                      ShownCase{"control codes", "two\nlines\a.DAT", "two?lines?.DAT"},
-                      ShownCase{"a bullet whose byte would ring", "dot\xE2\x80\xA2.DAT",
-                                "dot?.DAT"},
-                      ShownCase{"a smiley as its glyph", "smile\xE2\x98\xBA.DAT", "smile\x01.DAT"}),
+    ::testing::Values(
+        ShownCase{"plain ASCII as it is", "PLAIN.DAT", "PLAIN.DAT"},
+        ShownCase{"e acute", "caf\xC3\xA9.DAT", "caf\xC3\xA9.DAT"},
+        ShownCase{"a euro sign the code page lacks", "\xE2\x82\xAC.DAT", "\xE2\x82\xAC.DAT"},
+        ShownCase{"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC.DAT", "\xE6\x97\xA5\xE6\x9C\xAC.DAT"},
+        ShownCase{"Hebrew, which no text may hold", "\xD7\x90.DAT", "?.DAT"},
+        ShownCase{"bytes that are not UTF-8", "bad\xFF\xFE.DAT", "bad??.DAT"},
+        ShownCase{"control codes", "two\nlines\a.DAT", "two?lines?.DAT"},
+        ShownCase{"a bullet, whose code page byte would ring", "dot\xE2\x80\xA2.DAT",
+                  "dot\xE2\x80\xA2.DAT"},
+        ShownCase{"a smiley", "smile\xE2\x98\xBA.DAT", "smile\xE2\x98\xBA.DAT"},
+        ShownCase{"delete, shown as its glyph", "del\x7F.DAT", "del\x7F.DAT"}),
     NamedCase());
 
 TEST(DirectorySearch, StopsAtTheFirstFilePastTheLimit) {

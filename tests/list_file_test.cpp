@@ -83,6 +83,29 @@ TEST(WriteListFile, WritesTheAnimalsExampleByteForByte) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ANIMALS.DAT"});
 }
 
+// A list whose every character is in code page 437 is written in it, as the classic program
+// reads it; one character beyond it and the whole list is written in UTF-8, title and all.
+TEST(WriteListFile, WritesCodePage437ListsInItAndAnyOtherWholeInUtf8) {
+    const struct {
+        const char* what;
+        WordList list;
+        std::string bytes;
+    } cases[] = {
+        {"code page 437 characters and a control code",
+         makeList("Caf\u00E9", {{"caf\u00E9", "\u03B1\u00DF", "a\x01\x7F"}}),
+         "Caf\x82\r\n1caf\x82\r\n\xE0\xE1\r\na\x01\x7F\r\n"},
+        {"a letter beyond it in a plural",
+         makeList("Caf\u00E9", {{"turtle", "\u00C7a", "\u017C\u00F3\u0142w\x01"}}),
+         "Caf\u00E9\r\n1turtle\r\n\u00C7a\r\n\u017C\u00F3\u0142w\x01\r\n"},
+        {"a title beyond it", makeList("\u65E5\u672C", {{"Japan", "Nippon", ""}}),
+         "\u65E5\u672C\r\n1Japan\r\nNippon\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(listFileBytes(c.list), c.bytes);
+    }
+}
+
 TEST(WriteListFile, ReplacesAnExistingFile) {
     ScratchDirectory dir;
     dir.write("ANIMALS.DAT", "Old list\r\n1cat\r\nchat\r\nchats\r\n" + std::string(200, 'x'));
@@ -483,6 +506,25 @@ TEST(ListFile, ReadsBackWhatWasWritten) {
          "\x82t\x82",
          {{"caf\x82", "\x94l", "\x81\xe1\xfe\xff"}, {"\x80\xa5", "\xb0\xdb", ""}}},
         {"50 words", "Fifty", numberedWords(kMaxWords)},
+        {"Polish, Greek and Cyrillic, in UTF-8",
+         "\u017C\u00F3\u0142w",
+         {{"turtle", "\u017C\u00F3\u0142w", "\u017C\u00F3\u0142wie"},
+          {"house", "\u03C3\u03C0\u03AF\u03C4\u03B9", ""},
+          {"home", "\u0434\u043E\u043C", "\u0434\u043E\u043C\u0430"}}},
+        {"wide characters filling 26 cells and an 80-cell title",
+         [] {
+             std::string title;
+             for (int i = 0; i < 40; ++i) {
+                 title += "\u65E5";
+             }
+             return title;
+         }(),
+         {{"Japan",
+           "\u65E5\u672C\u65E5\u672C\u65E5\u672C\u65E5\u672C\u65E5\u672C\u65E5\u672C\u65E5",
+           "a\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042\u3042z"}}},
+        {"a character beyond code page 437 among its glyphs and control codes",
+         "\x01\u20AC",
+         {{"\x7F\u2302", "\u00A0a\u00A0", "\u0142\x1B"}}},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -841,10 +883,18 @@ TEST(ReadListFile, TitleTakesAtMost80Characters) {
               ReadOutcome::noCount);
 }
 
-// Files from today's editors are UTF-8: read as their characters, in code page 437 as if
-// typed. Every file the program writes, and every DOS file, reads byte for byte as before.
+// Files from today's editors are UTF-8: read as their characters, cut by cells. Every file
+// the program writes in code page 437, and every DOS file, reads as its characters as before.
 TEST(ReadListFile, ReadsUtf8FilesAsTheirCharacters) {
-    const std::string e = "\xC3\xA9";  // é in UTF-8
+    const std::string e = "\xC3\xA9";        // é in UTF-8
+    const std::string sun = "\xE6\x97\xA5";  // 日, two cells
+    const auto times = [](const std::string& text, int n) {
+        std::string many;
+        for (int i = 0; i < n; ++i) {
+            many += text;
+        }
+        return many;
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -852,28 +902,30 @@ TEST(ReadListFile, ReadsUtf8FilesAsTheirCharacters) {
         std::string english;
     } cases[] = {
         {"UTF-8 with an accented letter", "Caf" + e + " list\n1caf" + e + "\nc\np\n",
-         "Caf\x82 list", "caf\x82"},
+         "Caf" + e + " list", "caf" + e},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFPlain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
-        {"code page 437 with an accented letter", "Caf\x82\r\n1caf\x82\r\nc\r\np\r\n", "Caf\x82",
-         "caf\x82"},
+        {"code page 437 with an accented letter", "Caf\x82\r\n1caf\x82\r\nc\r\np\r\n", "Caf" + e,
+         "caf" + e},
         {"code page 437, pure ASCII", "Plain\r\n1dog\r\nc\r\np\r\n", "Plain", "dog"},
         {"code page 437 whose bytes form UTF-8: box-drawing before an accented letter",
-         "\xC3\xA9t\xC3\xA9\r\n1\xC3\xA9\r\nc\r\np\r\n", "\x82t\x82", "\x82"},
-        {"a character the code page lacks", "Euro \xE2\x82\xAC\n1caf" + e + "\nc\np\n", "Euro ?",
-         "caf\x82"},
+         "\xC3\xA9t\xC3\xA9\r\n1\xC3\xA9\r\nc\r\np\r\n", e + "t" + e, e},
+        {"a character the code page lacks", "Euro \xE2\x82\xAC\n1caf" + e + "\nc\np\n",
+         "Euro \xE2\x82\xAC", "caf" + e},
         {"the arrow glyph, which as byte 26 would end the data",
-         "Go \xE2\x86\x92 on\n1caf" + e + "\nc\np\n", "Go   on", "caf\x82"},
-        {"26 characters counted, not bytes",
-         "T\n1" +
-             [&] {
-                 std::string many;
-                 for (int i = 0; i < 30; ++i) {
-                     many += e;
-                 }
-                 return many;
-             }() +
-             "\nc\np\n",
-         "T", std::string(26, '\x82')},
+         "Go \xE2\x86\x92 on\n1caf" + e + "\nc\np\n", "Go   on", "caf" + e},
+        {"the glyphs of control codes, stored as the codes",
+         "\xE2\x98\xBA\xE2\x8C\x82\n1caf" + e + "\nc\np\n", "\x01\x7F", "caf" + e},
+        {"a letter and a combining mark, stored composed", "T\n1cafe\xCC\x81\nc\np\n", "T",
+         "caf" + e},
+        {"a character no text may hold", "T\n1\xD7\xA9" + e + "\nc\np\n", "T", "?" + e},
+        {"26 characters counted, not bytes", "T\n1" + times(e, 30) + "\nc\np\n", "T", times(e, 26)},
+        {"a wide character that would cross 26 cells is left out whole",
+         "T\n1a" + times(sun, 13) + "\nc\np\n", "T", "a" + times(sun, 12)},
+        {"a mark in the title's last cell, joined to its letter",
+         std::string(79, 'a') + "e\xCC\x81\n1caf" + e + "\nc\np\n", std::string(79, 'a') + e,
+         "caf" + e},
+        {"a title of 80 cells in more than 80 bytes", times(sun, 40) + "\n1caf" + e + "\nc\np\n",
+         times(sun, 40), "caf" + e},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,6 +100,63 @@ TEST(ReadField, ReadsKeysIntoTheBufferAndEchoesThem) {
     }
 }
 
+// Any character a text may hold, as UTF-8, counted in cells.
+TEST(ReadField, TakesEveryCharacterATextMayHoldCountingCells) {
+    const struct {
+        const char* what;
+        KeyScript keys;
+        int limit;
+        std::string stored;
+        std::string cells;  // the English column's first row from column 1, as UTF-8
+        int cursorColumn;
+        long bells;
+        int nextKey;
+    } cases[] = {
+        {"Polish letters the code page lacks",
+         KeyScript().characters("\xC5\xBC\xC3\xB3\xC5\x82w").enter(), 25,
+         "\xC5\xBC\xC3\xB3\xC5\x82w", "\xC5\xBC\xC3\xB3\xC5\x82w ", 5, 0, -1},
+        {"a wide character takes two of the cells",
+         KeyScript().characters("\xE6\x97\xA5\xE6\x9C\xAC"
+                                "aX"),
+         5,
+         "\xE6\x97\xA5\xE6\x9C\xAC"
+         "a",
+         "\xE6\x97\xA5\xE6\x9C\xAC"
+         "a ",
+         6, 0, 'X'},
+        {"a wide character without room rings, and the field waits for Enter",
+         KeyScript().characters("abcd\xE6\x97\xA5").enter(), 5, "abcd", "abcd ", 5, 1, -1},
+        {"a combining mark joins the letter before it, in its cell",
+         KeyScript().characters("e\xCC\x81t\xCC\x81").enter(), 25, "\xC3\xA9t", "\xC3\xA9t ", 3, 1,
+         -1},
+        {"Backspace takes back a wide character and moves back two cells, erasing nothing",
+         KeyScript().characters("a\xE6\x97\xA5").backspace().characters("b").enter(), 25, "ab",
+         "ab ", 3, 0, -1},
+        {"right to left and emoji ring",
+         KeyScript()
+             .characters("a\xD7\x90\xF0\x9F\x98\x80"
+                         "b")
+             .enter(),
+         25, "ab", "ab ", 3, 2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attachHeadless(c.keys);
+        char buffer[kTextBytes + 1];
+        englishColumn << moveTo(1, 1);
+        readField(Form::english, buffer, c.limit);
+        EXPECT_EQ(std::string(buffer), c.stored);
+        EXPECT_EQ(screen().utf8Text(1, 4, 27).substr(0, c.cells.size()), c.cells);
+        EXPECT_EQ(englishColumn.cursorColumn(), c.cursorColumn);
+        EXPECT_EQ(screen().bellCount, c.bells);
+        if (c.nextKey >= 0) {
+            EXPECT_EQ(readKey(), c.nextKey);
+        } else {
+            EXPECT_TRUE(headless().script.keys.empty());
+        }
+    }
+}
+
 TEST(ReadField, FillsA25CharacterFieldAndEchoesInTheChosenColumn) {
     attachHeadless(KeyScript().text(std::string(25, 'p') + "q"));
     char buffer[kMaxTextLength + 1];
@@ -177,6 +234,17 @@ TEST(DrawListHeader, ClearsTheScreenAndDrawsTitleAndHeadings) {
         EXPECT_EQ(textAt(lefts[column], 4, 1), "x");
         EXPECT_TRUE(colourAt(lefts[column], 4, 1, colours[column]));
     }
+}
+
+// A title in another script is centred by its cells.
+TEST(DrawListHeader, CentresATitleByItsCells) {
+    attachHeadless();
+    WordList list;
+    setText(list.title, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", kMaxTitleLength);  // 日本語
+    drawListHeader(list);
+    // Six cells from column 40 - 3, as "Animals" stands from column 37.
+    EXPECT_EQ(screen().utf8Text(37, 1, 7), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ") << dump();
+    EXPECT_EQ(screen().at(36, 1).ch, U' ');
 }
 
 TEST(DrawListHeader, LongAndEmptyTitles) {

@@ -145,3 +145,24 @@ TEST(RemoveListRefused, SaysWhyUntilAWholeKey) {
 }
 
 }  // namespace
+
+// A name in another script is told with its characters, and the message breaks by cells.
+TEST(RemoveListRefused, TellsANameWithItsCharactersBrokenByCells) {
+    std::string name;
+    for (int i = 0; i < 20; ++i) {
+        name += "\xE5\xAD\x97";  // 字, two cells
+    }
+    name += ".DAT";
+    ScratchDirectory dir;
+    dir.write(name, "x");
+    attachHeadlessWithHook(KeyScript().enter().text("z"), 1,
+                           [&] { std::filesystem::remove(dir.path() / name); });
+    WordList list;
+
+    removeList(list);
+
+    // 62 cells to "DAT:", though 82 bytes: the words fit the first row as their cells do.
+    const std::string first = "Could not remove " + name + ": No such file or";
+    EXPECT_EQ(screen().utf8Text(1, 1, 78), first) << dump();
+    EXPECT_EQ(screen().utf8Text(1, 2, 9), "directory") << dump();
+}

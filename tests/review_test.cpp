@@ -196,3 +196,41 @@ TEST(Review, FinalWaitHasTheCursorBelowTheLastPlural) {
     EXPECT_EQ(screen().cursorColumn, 55);
     EXPECT_EQ(screen().cursorRow, kFirstColumnRow + 3);
 }
+
+// Greek, Cyrillic and Japanese words, wide characters filling a column too: every form starts
+// at its column (1, 28 and 55), each word on its own row, nothing shifted by the wide ones.
+TEST(Review, WordsInOtherScriptsStandAtTheirColumns) {
+    std::string ideographs26;  // 13 ideographs: the 26 cells a list file holds of a form
+    for (int i = 0; i < 13; ++i) {
+        ideographs26 += "\u5B57";
+    }
+    const Word words[] = {
+        {"house", "\u03C3\u03C0\u03AF\u03C4\u03B9", "\u03C3\u03C0\u03AF\u03C4\u03B9\u03B1"},
+        {"house", "\u0434\u043E\u043C", "\u0434\u043E\u043C\u0430"},
+        {"mountain", "\u5C71", "\u5C71\u3005"},
+        {ideographs26, ideographs26, ideographs26},
+        {"last", "\u305F\u3079\u3082\u306E", "x"},
+    };
+    WordList list;
+    for (const Word& word : words) {
+        addWord(list, word);
+    }
+    attachHeadless(KeyScript().enter());
+
+    EXPECT_EQ(reviewWords(list), 0);
+
+    const int lefts[] = {1, 28, 55};
+    const int widths[] = {27, 27, 26};
+    for (int i = 0; i < 5; ++i) {
+        const int row = kFirstColumnRow + i;
+        const std::string texts[] = {words[i].english, words[i].foreign, words[i].plural};
+        for (int column = 0; column < 3; ++column) {
+            const std::string shown = screen().utf8Text(lefts[column], row, widths[column]);
+            EXPECT_EQ(shown.substr(0, texts[column].size()), texts[column])
+                << "row " << row << dump();
+            EXPECT_EQ(shown.find_first_not_of(' ', texts[column].size()), std::string::npos)
+                << "row " << row;
+        }
+    }
+    EXPECT_EQ(rowAt(kFirstColumnRow + 5), "");
+}

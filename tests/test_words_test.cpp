@@ -159,6 +159,28 @@ enum class Prompt { foreign, plural };
 enum class Outcome { right, wrong, quit };
 
 // One word; the answer under test goes to one prompt, the other prompt is answered right.
+TEST(TestComparison, ComparesCharactersInNfcWithOnlyAToZFolded) {
+    const struct {
+        const char* what;
+        std::string stored;
+        std::string answer;
+        bool same;
+    } cases[] = {
+        {"a letter and a combining mark against the letter composed", "caf\u00E9", "cafe\u0301",
+         true},
+        {"the case of a-z", "Zolw", "zOLW", true},
+        {"the case of other letters", "\u017C\u00F3\u0142w", "\u017B\u00D3\u0141W", false},
+        {"an accent left off", "\u017C\u00F3\u0142w", "zolw", false},
+        {"Greek case", "\u03C3\u03C0\u03AF\u03C4\u03B9", "\u03A3\u03A0\u038A\u03A4\u0399", false},
+        {"no letter spelt out", "Stra\u00DFe", "Strasse", false},
+        {"wide characters", "\u65E5\u672C", "\u65E5\u672C", true},
+        {"a fullwidth letter", "A", "\uFF21", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameIgnoringCase(c.answer, c.stored), c.same) << c.what;
+    }
+}
+
 TEST(TestComparison, AnswersMatchOnEqualLengthWithOnlyAToZFolded) {
     const std::string word26 = "abcdefghijklmnopqrstuvwxyz";
     const struct {
@@ -253,6 +275,44 @@ TEST(TestMarks, EachAnswerIsMarkedOnItsWordsRowAndInTheCorner) {
     EXPECT_EQ(screen().bellCount, 4);
     EXPECT_EQ(foreignColumn.foreground(), kBlue);
     EXPECT_EQ(mainWindow.foreground(), kGreen);
+}
+
+// Answers typed in other scripts, wide characters and a combining mark too, are taken and
+// marked right, each form at its column.
+TEST(TestMarks, AnswersInOtherScriptsAreTypedAndMarkedAtTheirColumns) {
+    WordList list;
+    addWord(list, {"turtle", "\u017C\u00F3\u0142w", "\u017C\u00F3\u0142wie"});
+    addWord(list, {"Japan", "\u65E5\u672C", "\u65E5\u672C\u56FD"});
+    addWord(list, {"coffee", "caf\u00E9", "caf\u00E9s"});
+    attachHeadless(KeyScript()
+                       .characters("\u017C\u00F3\u0142w")
+                       .enter()
+                       .characters("\u017C\u00F3\u0142wie")
+                       .enter()
+                       .characters("\u65E5\u672C")
+                       .enter()
+                       .characters("\u65E5\u672C\u56FD")
+                       .enter()
+                       .characters("cafe\u0301")
+                       .enter()
+                       .line("quit"));
+
+    EXPECT_EQ(testWords(list), 0);
+
+    const std::string rows[][3] = {{"turtle", "\u017C\u00F3\u0142w", "\u017C\u00F3\u0142wie"},
+                                   {"Japan", "\u65E5\u672C", "\u65E5\u672C\u56FD"}};
+    for (int i = 0; i < 2; ++i) {
+        const int row = 4 + i;
+        EXPECT_EQ(screen().utf8Text(1, row, 27), padded(rows[i][0], 27)) << dump();
+        EXPECT_EQ(screen().utf8Text(kForeignLeft, row, 27).find(rows[i][1]), 0U) << dump();
+        EXPECT_EQ(screen().utf8Text(kPluralLeft, row, 26).find(rows[i][2]), 0U) << dump();
+        EXPECT_TRUE(colourAt(kForeignLeft, row, 4, kLightBlue));
+        EXPECT_TRUE(colourAt(kPluralLeft, row, 6, kMagenta));
+    }
+    EXPECT_EQ(screen().utf8Text(kForeignLeft, 6, 4), "caf\u00E9")
+        << "the typed e and mark, composed";
+    EXPECT_TRUE(colourAt(kForeignLeft, 6, 4, kLightBlue));
+    EXPECT_EQ(screen().bellCount, 0);
 }
 
 TEST(TestMarks, WrongAnswerRingsTwiceAndARightOneNever) {

@@ -13,7 +13,7 @@ void endRowAfter(Window& window, std::string_view text) {
 }
 
 void writeColumnText(Window& column, std::string_view text) {
-    column.writeWithoutScrolling(text);
+    column.writeTextWithoutScrolling(text);
     const bool onLastRow = column.cursorRow() >= column.region().height();
     if (!filledItsRow(column, text) && !onLastRow) {
         column << newLine;

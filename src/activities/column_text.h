@@ -7,8 +7,8 @@
 
 namespace lexbrio {
 
-// Writes `text` at the column's cursor and moves on to column 1 of the next row. The new line
-// is left out when the text filled its row (the cursor has already moved on by itself) and on
+// Writes word text `text` at the column's cursor and moves on to column 1 of the next row. The new
+// line is left out when the text filled its row (the cursor has already moved on by itself) and on
 // the column's last row, where it would scroll the column and push the page's first row out;
 // a text filling the last row does not scroll the column either.
 void writeColumnText(Window& column, std::string_view text);

@@ -5,7 +5,6 @@
 
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
-#include "base/cp437.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/layout.h"
@@ -20,9 +19,18 @@ constexpr const char* kDefaultTitle = "Vocab List";
 constexpr const char* kFileNamePrompt = "Filename to save (no extension): ";
 constexpr const char* kListFileExtension = ".DAT";
 
-// A control byte in a file name (Tab, Esc) would stand in it as itself: no name wants one.
-bool fileNameTakes(char byte) {
-    return static_cast<unsigned char>(byte) >= ' ';
+// The file name of typed `name`, which holds no control code but 127: that stands as its glyph
+// ⌂, as a name has always had it, not as the delete control.
+std::string fileNameOf(std::string_view name) {
+    std::string fileName;
+    for (const char byte : name) {
+        if (byte == '\x7F') {
+            fileName += "\u2302";
+        } else {
+            fileName += byte;
+        }
+    }
+    return fileName + kListFileExtension;
 }
 
 int columnHeight() {
@@ -43,7 +51,7 @@ void redrawColumn(const WordList& list, Form form, int k, int colour, const char
     const int lastRow = k + 1 < height ? k + 1 : height - 1;
     window << clearWindow << setColour(colour);
     for (int row = lastRow, j = k; row >= 1 && j >= 0; --row, --j) {
-        window << moveTo(1, row) << (j == k ? text : textOf(list.entries[j], form));
+        window << moveTo(1, row) << asText(j == k ? text : textOf(list.entries[j], form));
     }
     window << moveTo(1, lastRow + 1);
 }
@@ -60,13 +68,13 @@ void readAndRewrite(const WordList& list, Form form, int k, int colour, char* fi
         redrawColumn(list, form, k, colour, field);
         return;
     }
-    window << moveTo(1, row) << clearToEol << setColour(colour) << field;
+    window << moveTo(1, row) << clearToEol << setColour(colour) << asText(field);
     endRowAfter(window, field);
 }
 
 // Writes a failure below the line just typed and asks for the file name again.
 void askAgain(const std::string& message) {
-    mainWindow << setColour(kRed) << wrapped(message);
+    mainWindow << setColour(kRed) << wrapped(asText(message));
     endRowAfter(mainWindow, message);
     mainWindow << setColour(kLightCyan) << newLine << kFileNamePrompt;
 }
@@ -89,8 +97,8 @@ void saveList(const WordList& list) {
             askAgain("A file name is needed.");
             continue;
         }
-        // Typed names are code page 437 like every text; the file system's names are UTF-8.
-        const std::string fileName = cp437ToUtf8(name) + kListFileExtension;
+        // Typed names are UTF-8, as the file system's are.
+        const std::string fileName = fileNameOf(name);
         // With ".DAT" added, only a leading "." of the last part ("." or "sub/" as typed) keeps
         // the directory search from listing the file.
         if (!listedBySearch(fileName)) {
@@ -101,7 +109,7 @@ void saveList(const WordList& list) {
         if (result.saved) {
             return;
         }
-        askAgain("Could not save " + name + kListFileExtension + ": " + utf8ToCp437(result.reason));
+        askAgain("Could not save " + fileName + ": " + result.reason);
     }
 }
 

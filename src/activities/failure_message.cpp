@@ -7,7 +7,7 @@
 namespace lexbrio {
 
 void showFailure(std::string_view message) {
-    mainWindow << clearWindow << setColour(kRed) << wrapped(message);
+    mainWindow << clearWindow << setColour(kRed) << wrapped(asText(message));
     readWholeKey();
     mainWindow << setColour(kCyan);
 }

@@ -7,10 +7,10 @@
 
 namespace lexbrio {
 
-// Reads keys into `buffer` (room for `maxLength` + 1), echoing each into the column of `form`,
-// until Enter or until `maxLength` are stored. Tells whether the echo ran on below the field's
-// row or scrolled the column.
-EchoSpill readField(Form form, char* buffer, int maxLength);
+// Reads keys into `buffer` as a word text (UTF-8, NFC; room for `maxCells` cells, kTextBytes
+// + 1 bytes at most), echoing each into the column of `form`, until Enter or until `maxCells`
+// cells are filled. Tells whether the echo ran on below the field's row or scrolled the column.
+EchoSpill readField(Form form, char* buffer, int maxCells);
 
 // Clears the screen and draws the list's title on row 1 and the column headings on row 3;
 // each column is left blank with its cursor at (1, 1) and its colour set.

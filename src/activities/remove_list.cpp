@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "activities/failure_message.h"
-#include "base/cp437.h"
 #include "listfiles/list_file_chooser.h"
 
 namespace lexbrio {
@@ -19,8 +18,7 @@ int removeList(WordList&) {
     // The bare real name, so the file chosen is the one deleted; unlink never takes a
     // directory that has come to stand under the name. A removal that works stays silent.
     if (::unlink(choice.fileName.c_str()) != 0) {
-        showFailure("Could not remove " + choice.shownName + ": " +
-                    utf8ToCp437(std::strerror(errno)));
+        showFailure("Could not remove " + choice.shownName + ": " + std::strerror(errno));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "activities/column_text.h"
 #include "activities/list_screen.h"
 #include "activities/load_list.h"
+#include "base/unicode_text.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -50,11 +51,12 @@ class TestPage {
         for (int i = first_; i <= current; ++i) {
             const WordEntry& word = list_.entries[i];
             const int row = rowOf(i);
-            englishColumn << moveTo(1, row) << word.english;
+            englishColumn << moveTo(1, row) << asText(word.english);
             for (const Form form : {Form::foreign, Form::plural}) {
                 const int colour = marks_[i][formIndex(form)];
                 if (colour != 0) {
-                    columnOf(form) << moveTo(1, row) << setColour(colour) << textOf(word, form);
+                    columnOf(form)
+                        << moveTo(1, row) << setColour(colour) << asText(textOf(word, form));
                 }
             }
             for (Window& column : columnWindows) {
@@ -76,13 +78,10 @@ Verdict askFor(TestPage& page, Form form, int index, const char* expected) {
     columnOf(form) << index + 1 << "." << setColour(kBlue);
     const int answerRow = console().screen().cursorRow;
     EchoSpill spill;
-    // What a field could store can be typed as the answer: the same bytes are refused.
-    std::string answer = readLine(spill, listFileCanHold);
+    // What a field could store can be typed as the answer: the same characters are refused.
+    const std::string typed = readLine(spill, listFileCanHold);
     page.tidyAfterAnswer(index, answerRow, spill);
-    const auto stored = static_cast<std::size_t>(storedLength(form));
-    if (answer.size() > stored) {
-        answer.resize(stored);
-    }
+    const std::string_view answer = cutToCells(typed, storedLength(form));
     if (sameIgnoringCase(answer, expected)) {
         return Verdict::right;
     }

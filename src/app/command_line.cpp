@@ -23,6 +23,7 @@ enum class OptionId {
     force,
     dryRun,
     verbose,
+    pcLetters,
     columns,
     header,
     noHeader,
@@ -47,6 +48,7 @@ constexpr KnownOption kOptions[] = {
     {"force", 'f', OptionId::force, false, true},
     {"dry-run", 'n', OptionId::dryRun, false, true},
     {"verbose", 0, OptionId::verbose, false, true},
+    {"pc-letters", 0, OptionId::pcLetters, false, true},
     {"columns", 0, OptionId::columns, true, true},
     {"header", 0, OptionId::header, false, true},
     {"no-header", 0, OptionId::noHeader, false, true},
@@ -116,6 +118,9 @@ std::optional<std::string> takeOption(const KnownOption& option, std::string_vie
             break;
         case OptionId::verbose:
             import.verbose = true;
+            break;
+        case OptionId::pcLetters:
+            import.deck.pcLetters = true;
             break;
         case OptionId::columns: {
             std::string error;
@@ -306,6 +311,8 @@ std::string usageText() {
            "      --separator SEP    tab, comma, semicolon, pipe, colon or space\n"
            "  -n, --dry-run          print the plan and the first words; write nothing\n"
            "      --verbose          a line for every change to a text\n"
+           "      --pc-letters       only the PC's letters, the nearest form for the\n"
+           "                         others: lists the classic program reads\n"
            "  -f, --force            replace list files that exist\n"
            "      --into DIR         make the lists in DIR, made if missing\n"
            "      --words FROM-TO    only these words (201-250 make NAME-5.DAT)\n"
@@ -315,7 +322,8 @@ std::string usageText() {
            "\n"
            "Exit status: 0 when all went well (import: lists were written, words left\n"
            "out or not, or a dry run found nothing in the way), 1 when a command failed\n"
-           "(import: no list was written), 2 for a usage error.\n"
+           "(import: no list was written, or the message names what was left for the\n"
+           "next run to finish), 2 for a usage error.\n"
            "\n"
            "See lexbrio(1).\n";
 }

@@ -5,6 +5,7 @@
 #include "app/list_text.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 
 namespace lexbrio {
 namespace {
@@ -78,12 +79,12 @@ std::string namesText(const std::vector<std::string>& names) {
     return text;
 }
 
-// `text` (code page 437) padded to a text column of the dry run's table.
+// `text` padded to a text column of the dry run's table, counted in cells.
 std::string padded(std::string_view text) {
     std::string shown = shownTitle(text);
-    shown.append(static_cast<std::size_t>(kMaxTextLength + 1) -
-                     std::min(text.size(), std::size_t(kMaxTextLength)),
-                 ' ');
+    shown.append(
+        static_cast<std::size_t>(kMaxTextLength + 1 - std::min(cellsOf(text), kMaxTextLength)),
+        ' ');
     return shown;
 }
 
@@ -130,7 +131,7 @@ std::string planText(const ImportPlan& plan) {
     const std::size_t imported = plan.last - plan.first + 1;
     if (plan.someWords) {
         out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +
-               withThousands(static_cast<long long>(read.words.size()));
+               withThousands(static_cast<long long>(read.wordCount));
     } else {
         out += wordsText(imported);
     }
@@ -146,15 +147,14 @@ std::string planText(const ImportPlan& plan) {
     return out;
 }
 
-std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t first,
-                            std::size_t last) {
+std::string storedWordsText(const DeckReading& read, std::size_t first, std::size_t last) {
     const std::size_t shown = std::min(kShownWords, last - first + 1);
     std::string out = "The first " +
                       (shown == 1 ? std::string("word") : std::to_string(shown) + " words") +
                       " as they would be stored:\n";
     out += "  " + padded("English") + padded("foreign") + "plural\n";
     for (std::size_t i = 0; i < shown; ++i) {
-        const WordEntry& entry = words[first - 1 + i].entry;
+        const WordEntry& entry = read.word(first + i).entry;
         std::string row =
             "  " + padded(entry.english) + padded(entry.foreign) + shownTitle(entry.plural);
         row.erase(row.find_last_not_of(' ') + 1);
@@ -171,7 +171,7 @@ std::string changesText(const DeckReading& read, const std::string& shownFile, b
                 shownFile + ":" + std::to_string(change.line) + ": " + changeText(change) + "\n";
         }
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    for (const DeckChangeGroup& group : read.changeGroups) {
         text += shownFile + ": " + changeSummary(group, kSummaryLines) + "\n";
     }
     return text;

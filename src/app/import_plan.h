@@ -28,8 +28,7 @@ struct ImportPlan {
 std::string planText(const ImportPlan& plan);
 
 // The first words of `first` to `last` as a list file would hold them, for a dry run.
-std::string storedWordsText(const std::vector<DeckWord>& words, std::size_t first,
-                            std::size_t last);
+std::string storedWordsText(const DeckReading& read, std::size_t first, std::size_t last);
 
 // What the reading of `shownFile` changed: a line for each kind, and before them with
 // `verbose` one for each change.

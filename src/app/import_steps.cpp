@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "base/number_text.h"
 #include "base/shown_text.h"
+#include "base/unicode_text.h"
 #include "listfiles/directory_search.h"
 #include "wordlist/list_file.h"
 #include "wordlist/list_format.h"
@@ -29,6 +30,14 @@ namespace fs = std::filesystem;
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() &&
            sameIgnoringCase(text.substr(text.size() - ending.size()), ending);
+}
+
+// Why a name is refused, as Create's file-name line refuses it.
+constexpr const char* kNoControlCharacter =
+    "holds a control character, which a list's name cannot hold";
+
+bool takenAsFileName(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), fileNameTakes);
 }
 
 // The whole of the deck, or the reason it cannot be had: a file only when it is an ordinary
@@ -70,15 +79,20 @@ std::vector<std::string> leftBeside(const std::vector<std::string>& listFiles,
     return names;
 }
 
-// The title a list takes from its name: what a list file can hold of it.
-std::string titleFromName(std::string_view leaf) {
-    std::string title = utf8ToCp437(leaf, '?');
-    for (char& byte : title) {
-        if (!listFileCanHold(byte)) {
-            byte = '?';
-        }
+// The title a list takes from its name: its characters a text may hold (in code page 437 alone
+// with `pcLetters`), "?" for the others.
+std::string titleFromName(std::string_view leaf, bool pcLetters) {
+    const std::string name = toNfc(wellFormedUtf8(leaf));
+    std::string title;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t ch = 0;
+        decodeUtf8(name, pos, ch);
+        ch = storedCharacter(ch);
+        const bool held = refusalOf(ch) == Refusal::none &&
+                          (!pcLetters || ch < 0x80 || unicodeToCp437(ch) >= 0x80);
+        appendUtf8(title, held ? ch : U'?');
     }
-    return title.substr(0, kStoredTitleLength);
+    return std::string(cutToCells(title, kStoredTitleLength));
 }
 
 // What stands in the way of making `lists` lists in `directory` (shown as `where`) beside the
@@ -120,6 +134,16 @@ std::string tooManyLists(std::size_t lists, std::size_t others, const std::strin
     return text + ".";
 }
 
+// What an import holds of its deck: the words it can write, those of --words and no more than
+// the lists the chooser shows can hold, counted from the list of the first (more lists are
+// refused, whatever the directory holds); and each change only for --verbose.
+KeptReading keptReading(const ImportOptions& options) {
+    const std::size_t first = std::max<std::size_t>(options.words ? options.words->first : 1, 1);
+    const auto firstList = static_cast<std::size_t>(listOfWord(first));
+    const std::size_t most = (firstList - 1 + static_cast<std::size_t>(kMaxListFiles)) * kMaxWords;
+    return {first, std::min(options.words ? options.words->last : most, most), options.verbose};
+}
+
 // A refusal of the batch, before anything was written.
 std::string refusalText(const SaveResult& refused) {
     const std::string path = shownText(refused.path);
@@ -129,12 +153,34 @@ std::string refusalText(const SaveResult& refused) {
     return "cannot save " + path + ": " + refused.reason;
 }
 
-// Whether --into's missing directory could be made: its own directory must allow that.
+// Whether --into's missing directory could be made: it must be no link to nothing, and its
+// own directory must allow that.
 std::string makeableDirectory(const ImportTarget& target) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(target.directory, error))) {
+        const fs::path points = fs::read_symlink(target.directory, error);
+        return "cannot make the lists in " + target.where + ": it is a symbolic link to " +
+               shownText(points.string()) + ", which does not exist";
+    }
     const fs::path above = fs::path(target.parent).parent_path();
     const std::string aboveName = above.empty() ? std::string(".") : above.string();
     if (::faccessat(AT_FDCWD, aboveName.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return "cannot make " + target.where + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+// What stands in the way of the lists in --into's directory, which `stat` found as `status`
+// or, when it could not, failed with `error`: a missing one must be makeable.
+std::string intoRefusal(const ImportTarget& target, int error, const struct stat& status) {
+    if (error == ENOENT) {
+        return makeableDirectory(target);
+    }
+    if (error != 0) {
+        return "cannot make the lists in " + target.where + ": " + std::strerror(error);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "cannot make the lists in " + target.where + ": " + std::strerror(ENOTDIR);
     }
     return {};
 }
@@ -154,7 +200,7 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
-    read = readDeck(bytes.bytes, request.options.deck);
+    read = readDeck(std::move(bytes.bytes), request.options.deck, keptReading(request.options));
     if (!read.error.empty()) {
         return shownFile + ": " + shownText(read.error);
     }
@@ -162,22 +208,35 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
     if (read.unshowableScript) {
         return shownFile + ": " + std::string(kUnshowableScriptMessage);
     }
-    if (read.words.empty()) {
+    if (read.refusedScript != Refusal::none) {
+        return shownFile + ": its texts are written in " +
+               std::string(refusalReason(read.refusedScript));
+    }
+    if (read.wordCount == 0) {
         return shownFile + " holds no words";
     }
     return {};
 }
 
 std::string resolveTarget(const ImportRequest& request, ImportTarget& target) {
-    std::string base = request.name.empty() ? fs::path(request.file).stem().string() : request.name;
+    const bool fromFile = request.name.empty();
+    std::string base = fromFile ? fs::path(request.file).stem().string() : request.name;
     if (endsWithIgnoringCase(base, ".DAT")) {
         base.resize(base.size() - 4);
+    }
+    if (!takenAsFileName(base)) {
+        return fromFile ? "the name " + inQuotes(shownText(base)) + ", from " +
+                              shownDeckName(request) + ", " + kNoControlCharacter + "; give NAME"
+                        : "the name " + inQuotes(shownText(base)) + " " + kNoControlCharacter;
+    }
+    const std::string& into = request.options.into;
+    if (!takenAsFileName(into)) {
+        return "the directory " + inQuotes(shownText(into)) + " of --into " + kNoControlCharacter;
     }
     if (!listedBySearch(base + ".DAT")) {
         return kHiddenListMessage;
     }
     target.leaf = fs::path(base).filename().string();
-    const std::string& into = request.options.into;
     target.base = into.empty() ? base : (fs::path(into) / base).string();
     target.parent = fs::path(target.base).parent_path().string();
     target.directory = target.parent.empty() ? std::string(".") : target.parent;
@@ -186,38 +245,44 @@ std::string resolveTarget(const ImportRequest& request, ImportTarget& target) {
     return {};
 }
 
-std::string makeLists(const DeckReading& read, const ImportTarget& target,
+std::string nameLists(const DeckReading& read, const ImportTarget& target,
                       const ImportOptions& options, const std::string& shownFile,
                       ImportLists& made) {
-    const WordRange range = options.words.value_or(WordRange{1, read.words.size()});
-    if (range.first > read.words.size()) {
+    const WordRange range = options.words.value_or(WordRange{1, read.wordCount});
+    if (range.first > read.wordCount) {
         return "--words " + std::to_string(range.first) + "-" + std::to_string(range.last) + ": " +
-               shownFile + " holds " + wordsText(read.words.size());
-    }
-    made.lists = importedLists(read, titleFromName(target.leaf), range);
-    for (const ImportedList& list : made.lists) {
-        made.paths.push_back(listFileName(target.base, list.number));
-        made.leaves.push_back(listFileName(target.leaf, list.number));
+               shownFile + " holds " + wordsText(read.wordCount);
     }
     made.first = range.first;
-    made.last = std::min(range.last, read.words.size());
+    made.last = std::min(range.last, read.wordCount);
+    for (int number = listOfWord(made.first); number <= listOfWord(made.last); ++number) {
+        made.paths.push_back(listFileName(target.base, number));
+        made.leaves.push_back(listFileName(target.leaf, number));
+    }
     return {};
+}
+
+void makeLists(const DeckReading& read, const ImportTarget& target, bool pcLetters,
+               ImportLists& made) {
+    made.lists = importedLists(read, titleFromName(target.leaf, pcLetters),
+                               WordRange{made.first, made.last});
 }
 
 std::string checkRoom(const ImportTarget& target, const ImportLists& made,
                       const ImportOptions& options, ImportRoom& room) {
     struct stat directoryStatus {};
     const bool directoryKnown = ::stat(target.directory.c_str(), &directoryStatus) == 0;
-    room.directoryMissing = !directoryKnown && errno == ENOENT;
+    const int unknownBecause = directoryKnown ? 0 : errno;
+    room.directoryMissing = unknownBecause == ENOENT;
     if (room.directoryMissing && options.into.empty()) {
         return "cannot save " + shownText(made.paths.front()) + ": " + std::strerror(ENOENT);
     }
-    if (room.directoryMissing) {
-        if (std::string refused = makeableDirectory(target); !refused.empty()) {
+    if (!options.into.empty()) {
+        // NAME's own directory needs no such check: a save there gives the system's reason.
+        if (std::string refused = intoRefusal(target, unknownBecause, directoryStatus);
+            !refused.empty()) {
             return refused;
         }
-    } else if (directoryKnown && !S_ISDIR(directoryStatus.st_mode) && !options.into.empty()) {
-        return "cannot make the lists in " + target.where + ": " + std::strerror(ENOTDIR);
     }
     if (!room.directoryMissing) {
         room.listFiles = allListFileNames(target.directory.c_str());
@@ -226,7 +291,7 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
         std::count_if(room.listFiles.begin(), room.listFiles.end(), [&](const std::string& name) {
             return std::find(made.leaves.begin(), made.leaves.end(), name) == made.leaves.end();
         }));
-    return tooManyLists(made.lists.size(), others, target.where, made.first, made.last);
+    return tooManyLists(made.paths.size(), others, target.where, made.first, made.last);
 }
 
 void PreparedLists::undoDirectory() {
@@ -280,6 +345,7 @@ std::string writeLists(const ImportRequest& request, PreparedLists& prepared,
         saved = prepared.batch.commit();
     }
     if (saved.saved) {
+        prepared.written = true;
         return {};
     }
     prepared.undoDirectory();

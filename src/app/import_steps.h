@@ -23,7 +23,8 @@ inline constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
 std::string shownDeckName(const ImportRequest& request);
 
 // The deck `request.file` (standard input for "-") read into `read`: an ordinary file, within
-// the bound, with words to import. `shownFile` names it in messages.
+// the bound, with words to import. `shownFile` names it in messages. Only the words the import
+// can write are kept: those of --words, and no more than the chooser's lists hold.
 std::string readDeckFile(const ImportRequest& request, const std::string& shownFile,
                          DeckReading& read);
 
@@ -41,17 +42,22 @@ std::string resolveTarget(const ImportRequest& request, ImportTarget& target);
 
 // The lists of the words to import and their paths.
 struct ImportLists {
-    std::vector<ImportedList> lists;
+    std::vector<ImportedList> lists;  // made once the room is checked
     std::vector<std::string> paths;   // in the target's directory
     std::vector<std::string> leaves;  // their file names alone
     std::size_t first = 1;            // the words they hold, from 1
     std::size_t last = 0;
 };
 
-// The lists that --words (else every word) makes, titled from the deck or from NAME.
-std::string makeLists(const DeckReading& read, const ImportTarget& target,
+// The names of the lists that --words (else every word) makes.
+std::string nameLists(const DeckReading& read, const ImportTarget& target,
                       const ImportOptions& options, const std::string& shownFile,
                       ImportLists& made);
+
+// The lists themselves, titled from the deck or from NAME (in code page 437 alone with
+// `pcLetters`).
+void makeLists(const DeckReading& read, const ImportTarget& target, bool pcLetters,
+               ImportLists& made);
 
 // What the directory holds, as the room check found it.
 struct ImportRoom {
@@ -69,8 +75,20 @@ std::string checkRoom(const ImportTarget& target, const ImportLists& made,
 struct PreparedLists {
     explicit PreparedLists(bool force)
         : batch(force ? SaveMode::replaceOrdinaryFile : SaveMode::create) {}
+    // However the import ends before the lists are written (out of memory too), the directory
+    // made for them goes; the batch removes its temporaries.
+    ~PreparedLists() {
+        if (!written) {
+            batch.abort();  // its temporaries first, so that the directory is empty
+            undoDirectory();
+        }
+    }
+    PreparedLists(const PreparedLists&) = delete;
+    PreparedLists& operator=(const PreparedLists&) = delete;
+
     SaveBatch batch;
     std::string madeDirectory;  // the directory made for them; empty when none was
+    bool written = false;
 
     // Removes the directory made for the lists, when one was.
     void undoDirectory();

@@ -67,12 +67,13 @@ CommandResult importList(const ImportRequest& request) {
         pending.state == PendingState::stuck) {
         return fail(pending.report);
     }
-    if (std::string why = makeLists(read, target, options, shownFile, made); !why.empty()) {
+    if (std::string why = nameLists(read, target, options, shownFile, made); !why.empty()) {
         return fail(why);
     }
     if (std::string why = checkRoom(target, made, options, room); !why.empty()) {
         return fail(why);
     }
+    makeLists(read, target, options.deck.pcLetters, made);
     PreparedLists prepared(options.force);
     std::string plan;
     if (std::string why = prepareLists(request, read, target, made, room, prepared, plan);
@@ -82,7 +83,7 @@ CommandResult importList(const ImportRequest& request) {
     result.out += plan;
     result.err += changesText(read, shownFile, options.verbose);
     if (options.dryRun) {
-        result.out += storedWordsText(read.words, made.first, made.last);
+        result.out += storedWordsText(read, made.first, made.last);
         result.out += "Nothing was written: a dry run.\n";
         return result;
     }

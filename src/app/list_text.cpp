@@ -6,7 +6,7 @@
 namespace lexbrio {
 
 std::string shownTitle(std::string_view title) {
-    return cp437GlyphsToUtf8(title);
+    return controlGlyphsToUtf8(title);
 }
 
 // Appended, not "\"" + text + "\"": g++ 12 gives a false -Wrestrict warning for that form.

@@ -7,8 +7,8 @@
 
 namespace lexbrio {
 
-// A title or a text (code page 437) for the terminal: each byte as its glyph, so that no
-// control byte reaches it.
+// A title or a text for the terminal: each control code as its glyph, so that no control byte
+// reaches it.
 std::string shownTitle(std::string_view title);
 
 // `shown` in double quotes.

@@ -123,6 +123,20 @@ std::string cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string cp437TextToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        if (code < 0x80) {
+            out += byte;
+        } else {
+            appendUtf8(out, cp437ToUnicode(code));
+        }
+    }
+    return out;
+}
+
 void appendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -146,6 +160,23 @@ std::string cp437GlyphsToUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     for (const char byte : bytes) {
         appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    }
+    return out;
+}
+
+std::string controlGlyphsToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        char32_t ch = 0;
+        if (!decodeUtf8(text, pos, ch)) {
+            out += '?';
+        } else if (ch < 32 || ch == 127) {
+            appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+        } else {
+            out.append(text, start, pos - start);
+        }
     }
     return out;
 }

@@ -17,9 +17,17 @@ int unicodeToCp437(char32_t ch);
 // others become their glyphs.
 std::string cp437ToUtf8(std::string_view bytes);
 
+// A text of code page 437 bytes as a word text: ASCII and every control byte (127 too) stay as
+// they are, a word text's control codes; the others become their characters.
+std::string cp437TextToUtf8(std::string_view bytes);
+
 // Every byte as the glyph a cell shows for it, control bytes too: for texts leaving the
 // program, where a tab or an escape byte would mean something else.
 std::string cp437GlyphsToUtf8(std::string_view bytes);
+
+// A word text (UTF-8, its control codes as bytes) with each control code as the glyph a cell
+// shows for it, for texts leaving the program; bytes that are no UTF-8 become "?".
+std::string controlGlyphsToUtf8(std::string_view text);
 
 // The byte-order mark with which some editors begin UTF-8 text.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

@@ -19,6 +19,8 @@ struct Key {
     // A typed character the PC's character set lacks (or bytes that make no character at all);
     // `code` means nothing then.
     bool outsideCodePage = false;
+    // The character the PC lacks, for the inputs that hold any; 0 when the bytes made none.
+    char32_t character = 0;
     bool operator==(const Key&) const = default;
 };
 

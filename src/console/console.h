@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/screen.h"
@@ -20,14 +21,19 @@ struct EchoSpill {
     bool any() const { return rowsBelow > 0 || scrolls > 0; }
 };
 
-// A key as the inputs that store what is typed read it: the key read's code, and whether a
-// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace).
+// A key as the inputs that store what is typed read it: the key read's code, whether a
+// control code came as its glyph, typed as a character (◘ is 8, and so is Backspace), and the
+// character typed, as a text holds it: a control code for a control key or its glyph, any
+// character the PC lacks too (its code is kOutsideCodePage), and an extended key's scan code as
+// the character of its byte; 0 for an extended key's prefix and for bytes that made none.
 struct TypedKey {
     int code = 0;
     bool glyph = false;
+    char32_t character = 0;
 };
 
-// Which bytes a line stores; the others ring the bell. Null: every byte.
+// Which bytes of the code page a line stores; the others ring the bell. Null: every one a
+// text may hold.
 using LineFilter = bool (*)(char byte);
 
 class Console {
@@ -43,9 +49,11 @@ class Console {
     int readKey() { return readTypedKey().code; }
     // As readKey(), also telling a control code typed as its glyph from the control key.
     TypedKey readTypedKey();
-    // The line input: echoed at the hardware cursor, Backspace erases, Enter or Ctrl+J ends.
-    // Every other typed byte is stored, Tab and Esc too, if `takes` takes it; a refused byte,
-    // a character the PC lacks or one past the longest line rings the bell.
+    // The line input, in UTF-8 (NFC): echoed at the hardware cursor, Backspace erases one
+    // character, Enter or Ctrl+J ends. Every other typed character a text may hold is stored,
+    // Tab and Esc too, a wide one echoed in two cells, a combining mark joined to the character
+    // before it; `takes` is asked about those the code page has. A refused character, a mark
+    // that composes with nothing, or one past the longest line (in cells) rings the bell.
     std::string readLine(LineFilter takes = nullptr);
     // As readLine(), also telling what the echo did beyond the row it started on.
     std::string readLine(EchoSpill& spill, LineFilter takes = nullptr);
@@ -56,12 +64,21 @@ class Console {
     static constexpr int kMaxLineLength = 127;
 
   private:
-    void echo(char byte, EchoSpill& spill, int startRow);
+    // Where a character of a line stands: its first cell, its row counted before any scroll.
+    struct Place {
+        int col;
+        int row;
+    };
+    void typeInto(std::string& line, std::vector<Place>& places, const TypedKey& key,
+                  LineFilter takes, EchoSpill& spill);
+    void takeBack(std::string& line, std::vector<Place>& places, const EchoSpill& spill);
+    Place echo(char32_t ch, EchoSpill& spill);
     void lineFeedScreen(EchoSpill& spill);
 
     std::unique_ptr<Backend> backend_;
     Screen screen_;
     int pendingScanCode_ = -1;
+    int lineStartRow_ = 1;  // the row the line being read began on
 };
 
 // While it lives, `backend` is the program's console, with a fresh screen of its size and no

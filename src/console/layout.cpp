@@ -1,5 +1,7 @@
 #include "console/layout.h"
 
+#include "base/unicode_text.h"
+
 #include "console/colours.h"
 #include "console/console.h"
 
@@ -40,6 +42,11 @@ void clearAllWindows() {
 
 void printCentered(std::string_view text, int row) {
     const int column = screenWidth / 2 - static_cast<int>(text.size()) / 2;
+    mainWindow << moveTo(column, row) << text;
+}
+
+void printCentered(AsText text, int row) {
+    const int column = screenWidth / 2 - cellsOf(text.utf8) / 2;
     mainWindow << moveTo(column, row) << text;
 }
 

@@ -36,5 +36,7 @@ void clearAllWindows();
 
 // Writes `text` centred on `row` of the main window in its current colours.
 void printCentered(std::string_view text, int row);
+// The same for a UTF-8 text, centred by its cells.
+void printCentered(AsText text, int row);
 
 }  // namespace lexbrio

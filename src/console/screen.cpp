@@ -2,17 +2,52 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
+
 namespace lexbrio {
+
+char32_t cellCharacter(std::uint8_t byte) {
+    return byte < 0x80 ? static_cast<char32_t>(byte) : cp437ToUnicode(byte);
+}
+
+char32_t cellGlyph(char32_t ch) {
+    return ch < 0x80 ? cp437ToUnicode(static_cast<std::uint8_t>(ch)) : ch;
+}
 
 Screen::Screen(int width, int height)
     : width_(width),
       height_(height),
       cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
+void Screen::mendEdge(int col, int row) {
+    if (col < 1 || col > width_ + 1 || row < 1 || row > height_) {
+        return;
+    }
+    const bool startBefore = col > 1 && at(col - 1, row).part == CellPart::wideStart;
+    const bool continuationHere = col <= width_ && at(col, row).part == CellPart::continuation;
+    if (startBefore && !continuationHere) {
+        Cell& start = at(col - 1, row);
+        start.ch = U' ';
+        start.part = CellPart::whole;
+    } else if (continuationHere && !startBefore) {
+        Cell& rest = at(col, row);
+        rest.ch = U' ';
+        rest.part = CellPart::whole;
+    }
+}
+
+void Screen::mendEdges(const Rect& area) {
+    for (int row = area.top; row <= area.bottom; ++row) {
+        mendEdge(area.left, row);
+        mendEdge(area.right + 1, row);
+    }
+}
+
 void Screen::fill(const Rect& area, Cell blank) {
     for (int row = area.top; row <= area.bottom; ++row) {
         std::fill_n(&at(area.left, row), area.width(), blank);
     }
+    mendEdges(area);
 }
 
 void Screen::scrollUp(const Rect& area, Cell blank) {
@@ -20,13 +55,48 @@ void Screen::scrollUp(const Rect& area, Cell blank) {
         std::copy_n(&at(area.left, row + 1), area.width(), &at(area.left, row));
     }
     std::fill_n(&at(area.left, area.bottom), area.width(), blank);
+    mendEdges(area);
+}
+
+void Screen::put(int col, int row, char32_t ch, const Cell& look, bool wide) {
+    Cell& cell = at(col, row);
+    cell = look;
+    cell.ch = ch;
+    cell.part = CellPart::whole;
+    int end = col + 1;
+    if (wide && col < width_) {
+        cell.part = CellPart::wideStart;
+        Cell& rest = at(col + 1, row);
+        rest = look;
+        rest.ch = U' ';
+        rest.part = CellPart::continuation;
+        end = col + 2;
+    }
+    mendEdge(col, row);
+    mendEdge(end, row);
 }
 
 std::string Screen::text(int col, int row, int length) const {
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
     for (int c = col; c < col + length && c <= width_; ++c) {
-        out += static_cast<char>(at(c, row).ch);
+        const Cell& cell = at(c, row);
+        if (cell.part == CellPart::continuation) {
+            continue;
+        }
+        const int byte = cell.ch < 0x80 ? static_cast<int>(cell.ch) : unicodeToCp437(cell.ch);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::string Screen::utf8Text(int col, int row, int length) const {
+    std::string out;
+    for (int c = col; c < col + length && c <= width_; ++c) {
+        const Cell& cell = at(c, row);
+        if (cell.part != CellPart::continuation) {
+            appendUtf8(out, cell.ch);
+        }
     }
     return out;
 }

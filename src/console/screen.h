@@ -7,12 +7,29 @@
 
 namespace lexbrio {
 
+// Which part of a character a cell holds: a wide character fills two cells.
+enum class CellPart : std::uint8_t {
+    whole,         // a character of one cell
+    wideStart,     // the left half of a wide character, which `ch` is
+    continuation,  // the right half of the wide character in the cell before
+};
+
 struct Cell {
-    std::uint8_t ch = ' ';  // code page 437 byte
-    std::uint8_t fg = 7;    // 0-15
-    std::uint8_t bg = 0;    // 0-7
+    // The character. The code page 437 control bytes are held as the control codes U+0001 to
+    // U+001F and U+007F, and show as their glyphs; 0 shows as a space.
+    char32_t ch = U' ';
+    std::uint8_t fg = 7;  // 0-15
+    std::uint8_t bg = 0;  // 0-7
+    CellPart part = CellPart::whole;
     bool operator==(const Cell&) const = default;
 };
+
+// The character a cell holds for code page 437 `byte`: ASCII and the control bytes as they
+// are, the others as their glyphs.
+char32_t cellCharacter(std::uint8_t byte);
+
+// The glyph a cell holding `ch` shows: a control code's code page 437 glyph, a space for 0.
+char32_t cellGlyph(char32_t ch);
 
 enum class CursorShape { none, normal };
 
@@ -44,9 +61,16 @@ class Screen {
     void fill(const Rect& area, Cell blank);
     // Moves the rows of `area` up one; the bottom row becomes `blank`.
     void scrollUp(const Rect& area, Cell blank);
+    // Writes `ch` (in `look`'s colours) at (col, row), in two cells when `wide`. As on a
+    // terminal, a wide character of which this overwrites one half loses the other: that cell
+    // becomes a blank in its own colours.
+    void put(int col, int row, char32_t ch, const Cell& look, bool wide = false);
 
-    // `length` cells from (col, row) as code page 437 bytes.
+    // `length` cells from (col, row) as code page 437 bytes; a character the code page lacks
+    // reads as "?", the second half of a wide character as nothing.
     std::string text(int col, int row, int length) const;
+    // The same cells as UTF-8, each character as the cell holds it.
+    std::string utf8Text(int col, int row, int length) const;
 
     // The hardware cursor, in screen coordinates.
     int cursorColumn = 1;
@@ -56,6 +80,11 @@ class Screen {
     long bellCount = 0;
 
   private:
+    // Keeps the halves of wide characters together across the edge left of `col`: a half
+    // whose other half is gone becomes a blank.
+    void mendEdge(int col, int row);
+    void mendEdges(const Rect& area);
+
     std::size_t index(int col, int row) const {
         return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(col - 1);

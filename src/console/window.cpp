@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "console/console.h"
 #include "console/float_format.h"
 #include "console/keys.h"
@@ -61,7 +63,7 @@ void Window::placeCursorInRegion() {
 }
 
 Cell Window::blank() const {
-    return {' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    return {U' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
 }
 
 void Window::setRegion(int left, int top, int right, int bottom) {
@@ -127,6 +129,47 @@ void Window::lineFeed() {
     }
 }
 
+namespace {
+
+// A character of a text and the cells it takes.
+struct Character {
+    char32_t ch = U'?';
+    int cells = 1;
+};
+
+// The character at `pos` of `text`, `pos` moved past it. What no cell can show (bytes that are
+// no UTF-8, a C1 control, a mark with nothing to join) is a "?".
+Character nextCharacter(std::string_view text, bool utf8, std::size_t& pos) {
+    if (!utf8) {
+        return {cellCharacter(static_cast<std::uint8_t>(text[pos++])), 1};
+    }
+    Character c;
+    if (!decodeUtf8(text, pos, c.ch)) {
+        return {};
+    }
+    if (c.ch >= 0x80) {
+        c.cells = cellWidth(c.ch);
+        if (c.cells < 1 || c.ch < 0xA0) {
+            return {};
+        }
+    }
+    return c;
+}
+
+int cellsOfText(std::string_view text, bool utf8) {
+    int cells = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        cells += nextCharacter(text, utf8, pos).cells;
+    }
+    return cells;
+}
+
+bool movesTheCursor(char32_t ch) {
+    return ch == kBell || ch == kBackspace || ch == kLineFeed || ch == kCarriageReturn;
+}
+
+}  // namespace
+
 void Window::writeChar(std::uint8_t byte) {
     activate();
     placeCursorInRegion();
@@ -149,23 +192,46 @@ void Window::writeChar(std::uint8_t byte) {
         default:
             break;
     }
-    put(byte);
+    put(cellCharacter(byte), false);
 }
 
 void Window::writeGlyph(std::uint8_t byte) {
     activate();
     placeCursorInRegion();
-    put(byte);
+    put(cellCharacter(byte), false);
 }
 
-// The byte's glyph at the cursor, which stands in the region.
-void Window::put(std::uint8_t byte) {
+void Window::writeCharacterGlyph(char32_t ch) {
+    activate();
+    placeCursorInRegion();
+    put(ch, ch >= 0x80 && cellWidth(ch) == 2);
+}
+
+void Window::writeCharacter(char32_t ch, int cells) {
+    if (ch < 0x80) {
+        writeChar(static_cast<std::uint8_t>(ch));
+        return;
+    }
+    placeCursorInRegion();
+    put(ch, cells == 2);
+}
+
+// The character at the cursor, which stands in the region. A wide one that finds one cell left
+// in its row leaves that cell blank and starts the next row.
+void Window::put(char32_t ch, bool wide) {
     Screen& screen = console().screen();
-    Cell& cell = screen.at(screen.cursorColumn, screen.cursorRow);
-    cell = blank();
-    cell.ch = byte;
-    if (screen.cursorColumn < region_.right) {
-        ++screen.cursorColumn;
+    if (wide && region_.width() < 2) {
+        ch = U'?';
+        wide = false;
+    }
+    if (wide && screen.cursorColumn == region_.right) {
+        screen.put(screen.cursorColumn, screen.cursorRow, U' ', blank());
+        lineFeed();
+    }
+    screen.put(screen.cursorColumn, screen.cursorRow, ch, blank(), wide);
+    const int next = screen.cursorColumn + (wide ? 2 : 1);
+    if (next <= region_.right) {
+        screen.cursorColumn = next;
     } else {
         lineFeed();
     }
@@ -178,43 +244,75 @@ void Window::write(std::string_view text) {
     }
 }
 
+void Window::writeText(std::string_view utf8) {
+    activate();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Character c = nextCharacter(utf8, true, pos);
+        writeCharacter(c.ch, c.cells);
+    }
+}
+
 void Window::writeWrapped(std::string_view text) {
+    writeWrapped(Text{text, false});
+}
+
+void Window::writeWrappedText(std::string_view utf8) {
+    writeWrapped(Text{utf8, true});
+}
+
+void Window::writeWrapped(Text text) {
     activate();
     placeCursorInRegion();
-    const auto width = static_cast<std::size_t>(region_.width());
-    for (bool first = true; !text.empty(); first = false) {
-        const std::string_view word = text.substr(0, std::min(text.find(' '), text.size()));
-        text.remove_prefix(std::min(word.size() + 1, text.size()));
-        const auto room = static_cast<std::size_t>(region_.width() - cursorColumn() + 1);
-        const std::size_t needed = word.size() + (first ? 0 : 1);
-        if (cursorColumn() > 1 && needed > room && word.size() <= width) {
+    const int width = region_.width();
+    std::string_view rest = text.bytes;
+    for (bool first = true; !rest.empty(); first = false) {
+        const std::string_view word = rest.substr(0, std::min(rest.find(' '), rest.size()));
+        rest.remove_prefix(std::min(word.size() + 1, rest.size()));
+        const int cells = cellsOfText(word, text.utf8);
+        const int room = region_.width() - cursorColumn() + 1;
+        const int needed = cells + (first ? 0 : 1);
+        if (cursorColumn() > 1 && needed > room && cells <= width) {
             lineFeed();  // the word starts the next row; the space before it is left out
         } else if (!first && cursorColumn() > 1) {
             writeChar(' ');
         }
-        write(word);
+        if (text.utf8) {
+            writeText(word);
+        } else {
+            write(word);
+        }
     }
 }
 
 void Window::writeWithoutScrolling(std::string_view text) {
+    writeWithoutScrolling(Text{text, false});
+}
+
+void Window::writeTextWithoutScrolling(std::string_view utf8) {
+    writeWithoutScrolling(Text{utf8, true});
+}
+
+void Window::writeWithoutScrolling(Text text) {
     activate();
-    if (text.empty()) {
+    if (text.bytes.empty()) {
         return;
     }
-    write(text.substr(0, text.size() - 1));
+    std::size_t pos = 0;
+    Character last = nextCharacter(text.bytes, text.utf8, pos);
+    while (pos < text.bytes.size()) {
+        writeCharacter(last.ch, last.cells);
+        last = nextCharacter(text.bytes, text.utf8, pos);
+    }
     placeCursorInRegion();
     Screen& screen = console().screen();
-    const auto last = static_cast<std::uint8_t>(text.back());
-    const bool inBottomRight =
-        screen.cursorColumn == region_.right && screen.cursorRow == region_.bottom;
-    if (!inBottomRight || last == kBell || last == kBackspace || last == kLineFeed ||
-        last == kCarriageReturn) {
-        writeChar(last);
+    const bool endsBottomRight =
+        screen.cursorRow == region_.bottom && screen.cursorColumn + last.cells - 1 == region_.right;
+    if (!endsBottomRight || movesTheCursor(last.ch)) {
+        writeCharacter(last.ch, last.cells);
         return;
     }
-    Cell& cell = screen.at(screen.cursorColumn, screen.cursorRow);
-    cell = blank();
-    cell.ch = last;
+    screen.put(screen.cursorColumn, screen.cursorRow, last.ch, blank(), last.cells == 2);
+    screen.cursorColumn = region_.right;
 }
 
 void Window::writeInt(long value) {
@@ -276,7 +374,15 @@ Window& operator<<(Window& window, SetCursorShape m) {
     return window;
 }
 Window& operator<<(Window& window, Wrapped m) {
-    window.writeWrapped(m.text);
+    if (m.utf8) {
+        window.writeWrappedText(m.text);
+    } else {
+        window.writeWrapped(m.text);
+    }
+    return window;
+}
+Window& operator<<(Window& window, AsText m) {
+    window.writeText(m.utf8);
     return window;
 }
 Window& operator<<(Window& window, ClearWindow) {

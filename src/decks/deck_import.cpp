@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/ascii.h"
+#include "base/unicode_text.h"
 
 namespace lexbrio {
 namespace {
@@ -72,25 +73,24 @@ std::string listTitle(std::string_view title, int number, int lists) {
         return std::string(title);
     }
     const std::string suffix = partSuffix(number, lists);
-    return std::string(title.substr(0, kStoredTitleLength - suffix.size())) + suffix;
+    return std::string(cutToCells(title, kStoredTitleLength - cellsOf(suffix))) + suffix;
 }
 
 std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range) {
-    const std::vector<DeckWord>& words = deck.words;
     const std::string_view title = deck.titleSource == TitleSource::none ? nameTitle : deck.title;
     std::vector<ImportedList> lists;
-    const int all = listsFor(words.size());
-    const std::size_t last = std::min(range.last, words.size());
+    const int all = listsFor(deck.wordCount);
+    const std::size_t last = std::min(range.last, deck.wordCount);
     for (std::size_t word = std::max<std::size_t>(range.first, 1); word <= last; ++word) {
         const int number = listOfWord(word);
         if (lists.empty() || lists.back().number != number) {
             ImportedList& made = lists.emplace_back();
             made.number = number;
-            setText(made.list.title, listTitle(title, number, all).c_str(), kMaxTitleLength);
+            setText(made.list.title, listTitle(title, number, all), kMaxTitleLength);
         }
         WordList& list = lists.back().list;
-        list.entries[list.wordCount++] = words[word - 1].entry;
+        list.entries[list.wordCount++] = deck.word(word).entry;
     }
     return lists;
 }

@@ -30,9 +30,9 @@ int listOfWord(std::size_t word);
 // The file name of list `number` (from 1) of NAME: NAME.DAT, NAME-2.DAT, NAME-3.DAT...
 std::string listFileName(std::string_view name, int number);
 
-// The title of list `number` of `lists`: the deck's title (code page 437) as it stands when
-// the words make one list, else "TITLE (2/3)", the title cut so that the whole is what a list
-// file holds.
+// The title of list `number` of `lists`: the deck's title (a word text) as it stands when
+// the words make one list, else "TITLE (2/3)", the title cut by cells so that the whole is what
+// a list file holds.
 std::string listTitle(std::string_view title, int number, int lists);
 
 struct ImportedList {
@@ -40,9 +40,10 @@ struct ImportedList {
     WordList list;
 };
 
-// The lists that hold the deck's words of `range` (cut to the words there are), numbered
-// among all the lists its words make, and titled from the deck's title as it stands (an empty
-// one too), or from `nameTitle` (code page 437) when the deck has none.
+// The lists that hold the deck's words of `range` (cut to the words there are; each of them
+// one the reading kept), numbered among all the lists its words make, and titled from the
+// deck's title as it stands (an empty one too), or from `nameTitle` (a word text) when the
+// deck has none.
 std::vector<ImportedList> importedLists(const DeckReading& deck, std::string_view nameTitle,
                                         WordRange range);
 

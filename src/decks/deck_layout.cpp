@@ -41,26 +41,44 @@ void takeHeaderFacts(const HeaderLines& header, DeckLayout& layout) {
 
 // The first row's texts when it names the columns: when the user says so, or when it looks
 // like names and no #columns: line names them already (Anki writes no header row after one).
-// It is taken out of the records.
+// It is left out of the rows from then on.
 std::optional<std::vector<std::string>> takeHeaderRow(const HeaderLines& header,
                                                       const DeckOptions& options,
                                                       DeckLayout& layout) {
-    const auto firstRow = std::find_if(layout.records.begin(), layout.records.end(),
-                                       [](const DelimitedRecord& r) { return !blankRecord(r); });
-    const bool headerRow =
-        firstRow != layout.records.end() && (options.headerRow == HeaderRow::present ||
-                                             (options.headerRow == HeaderRow::automatic &&
-                                              !header.columns && looksLikeHeaderRow(*firstRow)));
+    DeckRows rows(layout);
+    DelimitedRecord firstRow;
+    bool found = false;
+    while (!found && rows.next(firstRow)) {
+        found = !blankRecord(firstRow);
+    }
+    const bool headerRow = found && (options.headerRow == HeaderRow::present ||
+                                     (options.headerRow == HeaderRow::automatic &&
+                                      !header.columns && looksLikeHeaderRow(firstRow)));
     if (!headerRow) {
         return std::nullopt;
     }
     std::vector<std::string> names;
-    layout.headerRowLine = firstRow->line;
-    for (const std::string& field : firstRow->fields) {
+    layout.headerRowLine = firstRow.line;
+    for (const std::string& field : firstRow.fields) {
         names.emplace_back(trimmedSpaces(field));
     }
-    layout.records.erase(firstRow);
     return names;
+}
+
+// The most columns a row has, the names counted as a row; and the first rows that are not
+// blank, which the column choice looks at.
+std::vector<DelimitedRecord> countColumns(DeckLayout& layout) {
+    layout.columnCount = static_cast<int>(layout.columnNames.size());
+    std::vector<DelimitedRecord> sample;
+    DeckRows rows(layout);
+    DelimitedRecord row;
+    while (rows.next(row)) {
+        layout.columnCount = std::max(layout.columnCount, static_cast<int>(row.fields.size()));
+        if (sample.size() < kSampleRows && !blankRecord(row)) {
+            sample.push_back(std::move(row));
+        }
+    }
+    return sample;
 }
 
 // The columns' names from the #columns: line, the header row, or a "#" line that holds names
@@ -101,9 +119,9 @@ DeckColumn deckColumn(const DeckLayout& layout, int number) {
 
 // The columns of the three forms, as the user chose them or chosen from the deck; false, with
 // the reason in `layout.error`, when a column the user chose is not there.
-bool placeColumns(const DeckOptions& options, DeckLayout& layout) {
-    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns,
-                              layout.records};
+bool placeColumns(const DeckOptions& options, const std::vector<DelimitedRecord>& sample,
+                  DeckLayout& layout) {
+    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns, sample};
     ChosenColumns chosen;
     if (options.columns) {
         std::string& error = layout.error;
@@ -149,18 +167,54 @@ DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
     }
     takeSeparator(data, header, options, layout);
     takeHeaderFacts(header, layout);
-    layout.records = layout.separatorSource == SeparatorSource::notesProgram
-                         ? notesRecords(data, layout.separator, header.dataLine)
-                         : readDelimited(data, layout.separator[0], header.dataLine);
+    layout.data = data;
+    layout.dataLine = header.dataLine;
     takeColumnNames(header, takeHeaderRow(header, options, layout), layout);
-    layout.columnCount = static_cast<int>(layout.columnNames.size());
-    for (const DelimitedRecord& record : layout.records) {
-        layout.columnCount = std::max(layout.columnCount, static_cast<int>(record.fields.size()));
-    }
-    if (!placeColumns(options, layout)) {
+    const std::vector<DelimitedRecord> sample = countColumns(layout);
+    if (!placeColumns(options, sample, layout)) {
         return failed(std::move(layout.error));
     }
     return layout;
+}
+
+DeckRows::DeckRows(const DeckLayout& layout)
+    : delimited_(layout.data, layout.separator.empty() ? ',' : layout.separator[0],
+                 layout.dataLine),
+      lines_(layout.data, layout.dataLine),
+      notesSeparator_(layout.separatorSource == SeparatorSource::notesProgram
+                          ? std::string_view(layout.separator)
+                          : std::string_view()),
+      headerRowLine_(layout.headerRowLine) {}
+
+bool DeckRows::next(DelimitedRecord& row) {
+    while (nextOfAny(row)) {
+        if (headerRowLine_ == 0 || row.line != headerRowLine_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeckRows::nextOfAny(DelimitedRecord& row) {
+    if (notesSeparator_.empty()) {
+        return delimited_.next(row);
+    }
+    TextLine line;
+    if (!lines_.next(line)) {
+        return false;
+    }
+    row = notesRecord(line.text, line.number, notesSeparator_);
+    return true;
+}
+
+std::vector<DelimitedRecord> deckRows(const DeckLayout& layout) {
+    std::vector<DelimitedRecord> rows;
+    DeckRows reader(layout);
+    DelimitedRecord row;
+    while (reader.next(row)) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 }  // namespace lexbrio

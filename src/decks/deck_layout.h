@@ -10,6 +10,7 @@
 #include "decks/column_choice.h"
 #include "decks/delimited_text.h"
 #include "decks/separator_detection.h"
+#include "decks/text_lines.h"
 
 namespace lexbrio {
 
@@ -20,6 +21,9 @@ struct DeckOptions {
     std::optional<ColumnsChoice> columns;  // else chosen from the file
     std::optional<char> separator;         // else the file's #separator:, else detected
     HeaderRow headerRow = HeaderRow::automatic;
+    // Texts in code page 437 alone, for the classic program: what it lacks becomes its nearest
+    // form, and a text with a character that has none is left out.
+    bool pcLetters = false;
 };
 
 // Where the names of the columns come from.
@@ -56,13 +60,37 @@ struct DeckLayout {
     DeckColumn english;
     DeckColumn foreign;
     DeckColumn plural;
-    bool columnsGuessed = false;           // neither the user nor the column names decided them
-    std::vector<DelimitedRecord> records;  // the data rows, blank ones too
+    bool columnsGuessed = false;  // neither the user nor the column names decided them
+    // The data rows, after the header lines: a view into the text the layout was read from,
+    // read a row at a time (DeckRows) rather than held split, so that a deck is held once.
+    std::string_view data;
+    int dataLine = 1;  // the line `data` starts on
 };
 
-// Reads the layout of `text` (UTF-8, LF line ends): its header lines (decks/deck_header.h),
-// of which a "#" line holding the separator between names names the columns, its separator,
-// its header row and the columns of the three forms.
+// Reads the layout of `text` (UTF-8, LF line ends), which must outlive it: its header lines
+// (decks/deck_header.h), of which a "#" line holding the separator between names names the
+// columns, its separator, its header row and the columns of the three forms.
 DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options);
+
+// The data rows of a deck as its layout splits them, one at a time, blank ones too and the
+// header row left out.
+class DeckRows {
+  public:
+    explicit DeckRows(const DeckLayout& layout);
+
+    // The next row into `row`; false after the last.
+    bool next(DelimitedRecord& row);
+
+  private:
+    bool nextOfAny(DelimitedRecord& row);
+
+    DelimitedReader delimited_;
+    TextLines lines_;
+    std::string_view notesSeparator_;  // a notes program's sign; empty for delimited text
+    int headerRowLine_;
+};
+
+// Every data row, as DeckRows reads them.
+std::vector<DelimitedRecord> deckRows(const DeckLayout& layout);
 
 }  // namespace lexbrio

@@ -17,7 +17,8 @@ struct KindWords {
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
-    static const std::array<KindWords, 17> kWords = {{
+    // A refused kind's words end in "written in " and the refusal's reason follows.
+    static const std::array<KindWords, 20> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
         {"word left out: written in letters the PC cannot show",
@@ -25,6 +26,9 @@ const KindWords& wordsFor(DeckChangeKind kind) {
         {"plural left empty: written in letters the PC cannot show",
          "plurals left empty: written in letters the PC cannot show", true},
         {"title left out: written in letters the PC cannot show", "", true},
+        {"word left out: written in ", "words left out: written in ", true},
+        {"plural left empty: written in ", "plurals left empty: written in ", true},
+        {"title left out: written in ", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
         {"title cut to 80 characters", "", true},
         {"a quoted text has no closing quote: it runs to the end of the file", "", true},
@@ -52,34 +56,93 @@ bool counted(DeckChangeKind kind) {
     return !wordsFor(kind).many.empty();
 }
 
-std::string countedWords(DeckChangeKind kind, long long count) {
+bool refusedKind(DeckChangeKind kind) {
+    return kind == DeckChangeKind::refusedWord || kind == DeckChangeKind::refusedPlural ||
+           kind == DeckChangeKind::refusedTitle;
+}
+
+// The kind's words for one change or for several, with the reason of a refused kind.
+std::string kindWords(DeckChangeKind kind, bool one, Refusal refusal) {
     const KindWords& words = wordsFor(kind);
-    return withThousands(count) + " " + std::string(count == 1 ? words.one : words.many);
+    return std::string(one ? words.one : words.many) + std::string(refusalReason(refusal));
 }
 
-void addChange(std::vector<DeckChange>& changes, DeckChange change) {
-    if (change.count > 0) {
-        changes.push_back(change);
-    }
+std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal = Refusal::none) {
+    return withThousands(count) + " " + kindWords(kind, count == 1, refusal);
 }
 
-// A line's changes of one kind, as one change counting them all.
-void addLineChanges(std::vector<DeckChange>& changes, DeckChangeKind kind,
-                    const std::vector<int>& lines) {
-    for (const int line : lines) {
-        if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
-            ++changes.back().count;
-        } else {
-            changes.push_back({kind, line, 1, std::nullopt, false});
+constexpr std::size_t kKinds = static_cast<std::size_t>(DeckChangeKind::formatting) + 1;
+constexpr std::size_t kRefusals = static_cast<std::size_t>(Refusal::notUtf8) + 1;
+
+// What the reading changed: every change when they are kept one by one, and always their
+// groups, gathered as they come, so that a deck of many changes is not held twice for them.
+class ChangeLog {
+  public:
+    ChangeLog(DeckReading& result, bool eachChange) : result_(result), each_(eachChange) {}
+
+    void add(const DeckChange& change) {
+        if (change.count <= 0) {
+            return;
+        }
+        group(change.kind, change.refusal, change.count, change.line);
+        if (each_) {
+            result_.changes.push_back(change);
         }
     }
-}
+
+    // A line's changes of one kind, as one change counting them all.
+    void addLines(DeckChangeKind kind, const std::vector<int>& lines) {
+        std::vector<DeckChange>& changes = result_.changes;
+        for (const int line : lines) {
+            group(kind, Refusal::none, 1, line);
+            if (!each_) {
+                continue;
+            }
+            if (!changes.empty() && changes.back().kind == kind && changes.back().line == line) {
+                ++changes.back().count;
+            } else {
+                changes.push_back({kind, line, 1, std::nullopt, false});
+            }
+        }
+    }
+
+    // The changes in line order, and their groups in the order of the kinds (a refused kind's
+    // in the order of the reasons).
+    void finish() {
+        std::stable_sort(result_.changes.begin(), result_.changes.end(),
+                         [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
+        for (DeckChangeGroup& group : groups_) {
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                result_.changeGroups.push_back(std::move(group));
+            }
+        }
+    }
+
+  private:
+    void group(DeckChangeKind kind, Refusal refusal, int count, int line) {
+        DeckChangeGroup& group =
+            groups_[static_cast<std::size_t>(kind) * kRefusals + static_cast<std::size_t>(refusal)];
+        group.kind = kind;
+        group.refusal = refusal;
+        group.count += count;
+        if (group.lines.empty() || group.lines.back() != line) {
+            group.lines.push_back(line);
+        }
+    }
+
+    DeckReading& result_;
+    bool each_;
+    std::array<DeckChangeGroup, kKinds * kRefusals> groups_;
+};
 
 // What cleaning one text did, as changes on `line`.
-void addTextChanges(std::vector<DeckChange>& changes, const CleanedText& text, int line,
-                    std::optional<Form> form, bool inTitle) {
+void addTextChanges(ChangeLog& changes, const CleanedText& text, int line, std::optional<Form> form,
+                    bool inTitle) {
     const auto add = [&](DeckChangeKind kind, int count) {
-        addChange(changes, {kind, line, count, form, inTitle});
+        changes.add({kind, line, count, form, inTitle});
     };
     add(DeckChangeKind::sound, text.sounds);
     add(DeckChangeKind::picture, text.pictures);
@@ -119,6 +182,19 @@ struct FormColumns {
     const DeckColumn& operator[](Form form) const { return *columns[formIndex(form)]; }
 };
 
+// Whether a text of the forms' columns holds a tag, in any row.
+bool anyHtml(const DeckLayout& layout, const FormColumns& columns) {
+    DeckRows rows(layout);
+    DelimitedRecord row;
+    while (rows.next(row)) {
+        if (std::any_of(std::begin(kForms), std::end(kForms),
+                        [&](Form form) { return holdsHtml(field(row, columns[form])); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How the texts are cleaned: as they stand for export's own text; with their tags left out
 // when the #html: line says so or, without one, when a text holds a tag.
 TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, HtmlSource& html) {
@@ -127,114 +203,149 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
         cleaning.html = *layout.html;
         html = *layout.html ? HtmlSource::header : HtmlSource::none;
     } else if (!layout.ownExport) {
-        cleaning.html =
-            std::any_of(layout.records.begin(), layout.records.end(), [&](const auto& record) {
-                return std::any_of(std::begin(kForms), std::end(kForms), [&](Form form) {
-                    return holdsHtml(field(record, columns[form]));
-                });
-            });
+        cleaning.html = anyHtml(layout, columns);
         html = cleaning.html ? HtmlSource::detected : HtmlSource::none;
     }
     return cleaning;
 }
 
 // Why the word of these texts is left out, if it is.
-std::optional<DeckChangeKind> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
-                                             bool ownExport) {
-    if (!ownExport && english.text.empty()) {
-        return DeckChangeKind::noEnglish;
+std::optional<DeckChange> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
+                                         bool ownExport, int line) {
+    const auto change = [line](DeckChangeKind kind, Refusal refusal = Refusal::none) {
+        return DeckChange{kind, line, 1, std::nullopt, false, refusal};
+    };
+    // A text that cannot be stored may have kept nothing: it is not one that was empty.
+    const auto empty = [ownExport](const CleanedText& text) {
+        return !ownExport && text.text.empty() && !text.unshowable && text.refused == Refusal::none;
+    };
+    if (empty(english)) {
+        return change(DeckChangeKind::noEnglish);
     }
-    if (!ownExport && foreign.text.empty()) {
-        return DeckChangeKind::noForeign;
+    if (empty(foreign)) {
+        return change(DeckChangeKind::noForeign);
+    }
+    if (english.refused != Refusal::none || foreign.refused != Refusal::none) {
+        const Refusal refusal =
+            english.refused != Refusal::none ? english.refused : foreign.refused;
+        return change(DeckChangeKind::refusedWord, refusal);
     }
     if (english.unshowable || foreign.unshowable) {
-        return DeckChangeKind::unshowableWord;
+        return change(DeckChangeKind::unshowableWord);
     }
     return std::nullopt;
 }
 
-// Reads the words, row by row, into `result`, with what the cleaning changed. Returns the
-// first row that is not blank, for Anki's deck column; none when every row is.
-const DelimitedRecord* readWords(const DeckLayout& layout, TextCleaning cleaning,
-                                 LearnerText& learner, DeckReading& result) {
+// A plural that cannot be stored is left empty, and says why.
+void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) {
+    if (plural.refused != Refusal::none) {
+        changes.add({DeckChangeKind::refusedPlural, line, 1, Form::plural, false, plural.refused});
+        plural = CleanedText{};
+    } else if (plural.unshowable) {
+        plural = CleanedText{};
+        changes.add({DeckChangeKind::unshowablePlural, line, 1, Form::plural, false});
+    }
+}
+
+// The first row that is not blank, for Anki's deck column: its line and that column's text.
+struct FirstRow {
+    int line = 0;  // 0: every row is blank
+    std::string deckColumnText;
+};
+
+// Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
+// changed.
+FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading kept,
+                   LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     const FormColumns columns(layout);
-    std::vector<DeckChange>& changes = result.changes;
     bool unshowableLeftOut = false;
-    const DelimitedRecord* firstRow = nullptr;
-    for (const DelimitedRecord& record : layout.records) {
+    Refusal refusedLeftOut = Refusal::none;
+    FirstRow first;
+    DeckRows rows(layout);
+    DelimitedRecord record;
+    while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        firstRow = firstRow != nullptr ? firstRow : &record;
+        if (first.line == 0) {
+            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
+        }
         if (record.unclosedQuote) {
-            changes.push_back({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+            changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
         }
         CleanedText texts[kFormCount];
         for (const Form form : kForms) {
             texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
                                                    static_cast<std::size_t>(storedLength(form)));
         }
-        const std::optional<DeckChangeKind> leftOut = leftOutBecause(
-            texts[formIndex(Form::english)], texts[formIndex(Form::foreign)], layout.ownExport);
+        const std::optional<DeckChange> leftOut =
+            leftOutBecause(texts[formIndex(Form::english)], texts[formIndex(Form::foreign)],
+                           layout.ownExport, record.line);
         if (leftOut) {
-            unshowableLeftOut = unshowableLeftOut || *leftOut == DeckChangeKind::unshowableWord;
-            changes.push_back({*leftOut, record.line, 1, std::nullopt, false});
+            unshowableLeftOut =
+                unshowableLeftOut || leftOut->kind == DeckChangeKind::unshowableWord;
+            if (refusedLeftOut == Refusal::none) {
+                refusedLeftOut = leftOut->refusal;
+            }
+            changes.add(*leftOut);
             continue;
         }
-        CleanedText& plural = texts[formIndex(Form::plural)];
-        if (plural.unshowable) {
-            plural = CleanedText{};
-            changes.push_back(
-                {DeckChangeKind::unshowablePlural, record.line, 1, Form::plural, false});
-        }
-        DeckWord& word = result.words.emplace_back();
-        word.line = record.line;
-        char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                           word.entry.plural};
+        emptyPluralIfUnstorable(texts[formIndex(Form::plural)], record.line, changes);
         for (const Form form : kForms) {
-            const CleanedText& text = texts[formIndex(form)];
-            addTextChanges(changes, text, record.line, form, false);
-            setText(targets[formIndex(form)], text.text.c_str(), kMaxTextLength);
+            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+        }
+        ++result.wordCount;
+        if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
+            DeckWord& word = result.words.emplace_back();
+            word.line = record.line;
+            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
+                                               word.entry.plural};
+            for (const Form form : kForms) {
+                setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text,
+                        kMaxTextLength);
+            }
         }
     }
-    result.unshowableScript = result.words.empty() && unshowableLeftOut;
-    return firstRow;
+    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
+    result.refusedScript = result.wordCount == 0 ? refusedLeftOut : Refusal::none;
+    return first;
 }
 
 // The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const DelimitedRecord* firstRow, LearnerText& learner,
-               DeckReading& result) {
+void readTitle(const DeckLayout& layout, const FirstRow& firstRow, bool pcLetters,
+               LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow != nullptr) {
-        title = field(*firstRow, DeckColumn{layout.deckColumn, {}});
+    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
+        title = firstRow.deckColumnText;
         result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow->line;
+        result.titleLine = firstRow.line;
     }
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false},
+    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
                                            static_cast<std::size_t>(kStoredTitleLength));
-    if (text.unshowable) {
+    if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
-        result.changes.push_back(
-            {DeckChangeKind::unshowableTitle, result.titleLine, 1, std::nullopt, true});
+        changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
+                                                   : DeckChangeKind::unshowableTitle,
+                     result.titleLine, 1, std::nullopt, true, text.refused});
         result.titleLine = 0;
     } else {
         result.title = text.text;
-        addTextChanges(result.changes, text, result.titleLine, std::nullopt, true);
+        addTextChanges(changes, text, result.titleLine, std::nullopt, true);
     }
 }
 
 }  // namespace
 
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
+DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(bytes);
+    const DecodedText decoded = decodeText(std::move(bytes));
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -242,17 +353,18 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
     }
     result.encoding = decoded.encoding;
     result.byteOrderMark = decoded.byteOrderMark;
-    addLineChanges(result.changes, DeckChangeKind::zeroByte, decoded.zeroBytes);
-    addLineChanges(result.changes, DeckChangeKind::unreadable, decoded.unreadable);
+    ChangeLog changes(result, kept.eachChange);
+    changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
+    changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
 
-    const TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
+    cleaning.pcLetters = options.pcLetters;
     LearnerText learner;
-    const DelimitedRecord* firstRow = readWords(layout, cleaning, learner, result);
-    readTitle(layout, firstRow, learner, result);
-    std::stable_sort(result.changes.begin(), result.changes.end(),
-                     [](const DeckChange& a, const DeckChange& b) { return a.line < b.line; });
-    layout.records.clear();
-    layout.records.shrink_to_fit();
+    result.firstKept = std::max<std::size_t>(kept.first, 1);
+    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
+    readTitle(layout, firstRow, cleaning.pcLetters, learner, changes, result);
+    changes.finish();
+    layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
     return result;
 }
@@ -260,22 +372,29 @@ DeckReading readDeck(std::string_view bytes, const DeckOptions& options) {
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes) {
     std::vector<DeckChangeGroup> groups;
     for (int kind = 0; kind <= static_cast<int>(DeckChangeKind::formatting); ++kind) {
-        DeckChangeGroup group;
-        group.kind = static_cast<DeckChangeKind>(kind);
-        for (const DeckChange& change : changes) {
-            if (change.kind != group.kind) {
-                continue;
+        const auto groupKind = static_cast<DeckChangeKind>(kind);
+        // A refused kind has a group for each reason, in the order of the reasons.
+        const int first = refusedKind(groupKind) ? 1 : 0;
+        const int last = refusedKind(groupKind) ? static_cast<int>(Refusal::notUtf8) : 0;
+        for (int reason = first; reason <= last; ++reason) {
+            DeckChangeGroup group;
+            group.kind = groupKind;
+            group.refusal = static_cast<Refusal>(reason);
+            for (const DeckChange& change : changes) {
+                if (change.kind != group.kind || change.refusal != group.refusal) {
+                    continue;
+                }
+                group.count += change.count;
+                if (group.lines.empty() || group.lines.back() != change.line) {
+                    group.lines.push_back(change.line);
+                }
             }
-            group.count += change.count;
-            if (group.lines.empty() || group.lines.back() != change.line) {
-                group.lines.push_back(change.line);
+            if (group.count > 0) {
+                std::sort(group.lines.begin(), group.lines.end());
+                group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
+                                  group.lines.end());
+                groups.push_back(std::move(group));
             }
-        }
-        if (group.count > 0) {
-            std::sort(group.lines.begin(), group.lines.end());
-            group.lines.erase(std::unique(group.lines.begin(), group.lines.end()),
-                              group.lines.end());
-            groups.push_back(std::move(group));
         }
     }
     return groups;
@@ -283,8 +402,8 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
 
 std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) {
     const KindWords& words = wordsFor(group.kind);
-    std::string text =
-        counted(group.kind) ? countedWords(group.kind, group.count) : std::string(words.one);
+    std::string text = counted(group.kind) ? countedWords(group.kind, group.count, group.refusal)
+                                           : kindWords(group.kind, true, group.refusal);
     if (!words.listsLines || group.lines.empty()) {
         return text;
     }
@@ -307,7 +426,10 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::unshowableTitle:
         case DeckChangeKind::titleCut:
         case DeckChangeKind::unclosedQuote:
-            return std::string(wordsFor(change.kind).one);
+        case DeckChangeKind::refusedWord:
+        case DeckChangeKind::refusedPlural:
+        case DeckChangeKind::refusedTitle:
+            return kindWords(change.kind, true, change.refusal);
         case DeckChangeKind::textCut:
             return std::string(formName(change.form.value_or(Form::english))) + " " +
                    std::string(wordsFor(change.kind).one);

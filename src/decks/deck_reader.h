@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
 #include "decks/text_encoding.h"
@@ -36,6 +37,10 @@ enum class DeckChangeKind {
     unshowableWord,    // a word left out: its English or foreign text has no letter the PC shows
     unshowablePlural,  // a plural left empty for the same reason
     unshowableTitle,   // the title left out for the same reason
+    refusedWord,       // a word left out: its English or foreign text holds a character no
+                       // text may hold, with no nearest form (`refusal` says why)
+    refusedPlural,     // a plural left empty for the same reason
+    refusedTitle,      // the title left out for the same reason
     textCut,           // a text cut to what a list file holds
     titleCut,          // the title cut to what a list file holds
     unclosedQuote,     // a quoted text never closed: it runs to the end of the file
@@ -53,9 +58,10 @@ enum class DeckChangeKind {
 struct DeckChange {
     DeckChangeKind kind = DeckChangeKind::textCut;
     int line = 0;
-    int count = 1;             // the characters, references or tags it is about
-    std::optional<Form> form;  // the text it is in, when it is in a word's text
-    bool inTitle = false;      // it is in the title
+    int count = 1;                    // the characters, references or tags it is about
+    std::optional<Form> form;         // the text it is in, when it is in a word's text
+    bool inTitle = false;             // it is in the title
+    Refusal refusal = Refusal::none;  // for the refused kinds
     bool operator==(const DeckChange&) const = default;
 };
 
@@ -64,11 +70,12 @@ struct DeckChangeGroup {
     DeckChangeKind kind = DeckChangeKind::textCut;
     long long count = 0;     // the changes, or the characters, references or tags they are about
     std::vector<int> lines;  // every line it happened on, once each, in order
+    Refusal refusal = Refusal::none;  // for the refused kinds: one group for each reason
     bool operator==(const DeckChangeGroup&) const = default;
 };
 
 struct DeckWord {
-    WordEntry entry;  // code page 437, each text within what a list file holds
+    WordEntry entry;  // word texts, each within what a list file holds
     int line = 0;     // the line its row starts on
 };
 
@@ -77,18 +84,35 @@ struct DeckReading {
 
     TextEncoding encoding = TextEncoding::utf8;
     bool byteOrderMark = false;
-    // How the words were found: the separator, the columns, the header row. Its records have
-    // become the words and are no longer held.
+    // How the words were found: the separator, the columns, the header row. Its rows have
+    // become the words: its `data` is empty.
     DeckLayout layout;
     HtmlSource html = HtmlSource::none;
-    std::string title;  // code page 437, within what a list file holds
+    std::string title;  // a word text, within what a list file holds
     TitleSource titleSource = TitleSource::none;
     int titleLine = 0;
 
-    std::vector<DeckWord> words;
-    std::vector<DeckChange> changes;  // in line order
+    std::size_t wordCount = 0;        // every word the deck holds
+    std::vector<DeckWord> words;      // the words kept: `firstKept` on, as KeptReading says
+    std::size_t firstKept = 1;        // the number of `words[0]` among all, from 1
+    std::vector<DeckChange> changes;  // in line order; empty unless KeptReading::eachChange
+    std::vector<DeckChangeGroup> changeGroups;  // every change by kind, as groupChanges has them
     // No word is left, and words were left out because the PC cannot show their letters.
     bool unshowableScript = false;
+    // No word is left, and words were left out for this reason (the first word's).
+    Refusal refusedScript = Refusal::none;
+
+    // Word `number` of the deck, from 1: one of the words kept.
+    const DeckWord& word(std::size_t number) const { return words[number - firstKept]; }
+};
+
+// What a reading holds: every word is read, counted and its changes grouped, but only words
+// `first` to `last` (from 1) are kept, and each change only when asked, so that an import
+// holds no more than it writes and tells.
+struct KeptReading {
+    std::size_t first = 1;
+    std::size_t last = static_cast<std::size_t>(-1);
+    bool eachChange = true;
 };
 
 // What the command says when no word is left for that reason.
@@ -98,7 +122,8 @@ inline constexpr std::string_view kUnshowableScriptMessage =
 // Reads a deck: UTF-8, UTF-16 or Windows-1252; separated by tabs, commas, semicolons or pipes
 // (with quotes as spreadsheets write them) or by a notes program's sign; with Anki's header
 // lines, a header row or neither. Export's own text reads back as the very list it came from.
-DeckReading readDeck(std::string_view bytes, const DeckOptions& options = {});
+// The deck is held once, in the memory of `bytes`, while it is read.
+DeckReading readDeck(std::string bytes, const DeckOptions& options = {}, KeptReading kept = {});
 
 // The changes by kind, in the order of the kinds.
 std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes);

@@ -1,5 +1,7 @@
 #include "decks/delimited_text.h"
 
+#include <algorithm>
+
 namespace lexbrio {
 namespace {
 
@@ -20,25 +22,32 @@ bool DelimitedReader::next(DelimitedRecord& record) {
             ++pos_;
             bool closed = false;
             while (pos_ < text_.size()) {
-                const char c = text_[pos_++];
-                if (c == kQuote) {
-                    if (pos_ < text_.size() && text_[pos_] == kQuote) {
-                        field += kQuote;
-                        ++pos_;
-                        continue;
-                    }
-                    closed = true;
+                // Taken a run at a time, so that a long text takes its own size in memory.
+                const std::size_t quote = std::min(text_.find(kQuote, pos_), text_.size());
+                const std::string_view run = text_.substr(pos_, quote - pos_);
+                line_ += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+                field.append(run);
+                pos_ = quote;
+                if (pos_ == text_.size()) {
                     break;
                 }
-                line_ += c == '\n' ? 1 : 0;
-                field += c;
+                ++pos_;
+                if (pos_ < text_.size() && text_[pos_] == kQuote) {
+                    field += kQuote;
+                    ++pos_;
+                    continue;
+                }
+                closed = true;
+                break;
             }
             record.unclosedQuote = !closed;
         }
         // Unquoted text, or what follows a closing quote, up to the separator or line end.
-        while (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n') {
-            field += text_[pos_++];
-        }
+        const char ends[] = {separator_, '\n'};
+        const std::size_t end =
+            std::min(text_.find_first_of(std::string_view(ends, 2), pos_), text_.size());
+        field.append(text_.substr(pos_, end - pos_));
+        pos_ = end;
         if (pos_ < text_.size() && text_[pos_] == separator_) {
             ++pos_;
         } else {

@@ -11,11 +11,11 @@
 
 namespace lexbrio {
 
-// The lists' words, in order, under one title (code page 437), as UTF-8 text with LF line ends:
+// The lists' words, in order, under one title (a word text), as UTF-8 text with LF line ends:
 //   #separator:tab / #html:false / #columns:English<TAB>Foreign<TAB>Plural / #deck:TITLE
-// then english<TAB>foreign<TAB>plural for each word. Each byte shows as its glyph, so a tab in
-// a text cannot be taken for a separator; a text that would be taken for a header line or a
-// quoted field is quoted.
+// then english<TAB>foreign<TAB>plural for each word, every character as it is but a control
+// code, which shows as its glyph, so a tab in a text cannot be taken for a separator; a text that
+// would be taken for a header line or a quoted field is quoted.
 std::string flashcardText(std::span<const WordList> lists, std::string_view title);
 
 // One list under its own title.

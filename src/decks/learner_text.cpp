@@ -10,6 +10,7 @@
 
 #include "base/ascii.h"
 #include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "wordlist/list_format.h"
 
 namespace lexbrio {
@@ -269,8 +270,7 @@ LearnerText::~LearnerText() = default;
 
 CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::size_t limit) {
     CleanedText out;
-    const std::string marked =
-        how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
+    std::string marked = how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
     std::string text;
     text.reserve(marked.size());
     for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -288,10 +288,24 @@ CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::siz
         }
         text += ' ';
     }
+    // Each step's text goes once the next is made: a text may be as long as its deck.
+    std::string().swap(marked);
     if (!how.asItStands) {
         text = tidiedSpaces(text, out.sounds + out.pictures + out.tags + out.lineBreaks > 0);
     }
+    const std::string composed = toNfc(text);
+    std::string().swap(text);
+    out.text.reserve(composed.size());
+    convert(composed, how.pcLetters, out);
+    const std::string_view cut = cutToCells(out.text, static_cast<int>(limit));
+    if (cut.size() < out.text.size()) {
+        out.text.resize(cut.size());
+        out.cut = true;
+    }
+    return out;
+}
 
+void LearnerText::convert(std::string_view text, bool pcLetters, CleanedText& out) {
     bool hadLetters = false;
     bool showsLetters = false;
     std::size_t pos = 0;
@@ -304,32 +318,32 @@ CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::siz
         }
         const bool letter = conversion_->isLetter(ch);
         hadLetters = hadLetters || letter;
-        if (ch < 0x80) {
-            out.text += static_cast<char>(ch);
+        const char32_t stored = storedCharacter(ch);
+        const Refusal refusal = refusalOf(stored);
+        const bool kept = pcLetters ? refusal == Refusal::none &&
+                                          (stored < 0x80 || unicodeToCp437(stored) >= 0x80)
+                                    : refusal == Refusal::none;
+        if (kept) {
+            appendUtf8(out.text, stored);
             showsLetters = showsLetters || letter;
             continue;
         }
-        const int byte = unicodeToCp437(ch);
-        if (byte >= 0 && listFileCanHold(static_cast<char>(byte))) {
-            out.text += static_cast<char>(byte);
-            showsLetters = showsLetters || letter;
-            continue;
-        }
-        if (const auto form = conversion_->nearestForm(ch)) {
-            out.text += *form;
+        // Without pcLetters only what no text holds for its meaning on a line (→, the glyph
+        // of byte 26; a soft hyphen) takes a nearest form: a letter or mark is never respelt.
+        const bool respelt = pcLetters || refusal == Refusal::controlOrFormat;
+        if (const auto form = respelt ? conversion_->nearestForm(ch) : std::nullopt) {
+            out.text += cp437TextToUtf8(*form);
             ++out.nearestForms;
             showsLetters = showsLetters || (letter && !form->empty());
-        } else {
-            out.text += '?';
-            ++out.questionMarks;
+        } else if (pcLetters) {
+            out.unshowable = true;
+        } else if (out.refused == Refusal::none) {
+            out.refused = refusal;
         }
     }
-    out.unshowable = hadLetters && !showsLetters;
-    if (out.text.size() > limit) {
-        out.text.resize(limit);
-        out.cut = true;
+    if (pcLetters) {
+        out.unshowable = out.unshowable || (hadLetters && !showsLetters);
     }
-    return out;
 }
 
 }  // namespace lexbrio

@@ -146,21 +146,15 @@ FoundSeparator findSeparator(std::string_view data, int firstLine) {
     return {std::string(1, likeliestSeparator(samples)), SeparatorSource::likeliest};
 }
 
-std::vector<DelimitedRecord> notesRecords(std::string_view data, std::string_view separator,
-                                          int firstLine) {
-    std::vector<DelimitedRecord> records;
-    TextLines lines(data, firstLine);
-    TextLine line;
-    while (lines.next(line)) {
-        DelimitedRecord& record = records.emplace_back();
-        record.line = line.number;
-        const std::size_t at = line.text.find(separator);
-        record.fields.emplace_back(trimmedSpaces(line.text.substr(0, at)));
-        if (at != std::string_view::npos) {
-            record.fields.emplace_back(trimmedSpaces(line.text.substr(at + separator.size())));
-        }
+DelimitedRecord notesRecord(std::string_view line, int number, std::string_view separator) {
+    DelimitedRecord record;
+    record.line = number;
+    const std::size_t at = line.find(separator);
+    record.fields.emplace_back(trimmedSpaces(line.substr(0, at)));
+    if (at != std::string_view::npos) {
+        record.fields.emplace_back(trimmedSpaces(line.substr(at + separator.size())));
     }
-    return records;
+    return record;
 }
 
 }  // namespace lexbrio

@@ -39,9 +39,8 @@ struct FoundSeparator {
 // splits the most of them.
 FoundSeparator findSeparator(std::string_view data, int firstLine);
 
-// The records of a notes program's `data`: each line split at the first `separator`, both
-// texts without the spaces around them.
-std::vector<DelimitedRecord> notesRecords(std::string_view data, std::string_view separator,
-                                          int firstLine);
+// A line of a notes program's data as a record: split at the first `separator`, both texts
+// without the spaces around them.
+DelimitedRecord notesRecord(std::string_view line, int number, std::string_view separator);
 
 }  // namespace lexbrio

@@ -31,7 +31,8 @@ struct DecodedText {
 
 // Decides the encoding once for the whole text: a byte-order mark (UTF-8, UTF-16 LE or BE)
 // says it; else well-formed UTF-8 is UTF-8, and anything else Windows-1252. CR LF, LF and a
-// lone CR all end a line. Zero bytes are left out, never taken for the end of the text.
-DecodedText decodeText(std::string_view bytes);
+// lone CR all end a line. Zero bytes are left out, never taken for the end of the text. UTF-8
+// is decoded where it stands, in the memory of `bytes`: a deck is never held twice.
+DecodedText decodeText(std::string bytes);
 
 }  // namespace lexbrio

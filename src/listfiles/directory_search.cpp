@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/cp437.h"
-#include "console/keys.h"
+#include "base/unicode_text.h"
 
 namespace lexbrio {
 namespace {
@@ -43,25 +43,24 @@ bool isListFileName(std::string_view name) {
     return true;
 }
 
+bool fileNameTakes(char byte) {
+    return static_cast<unsigned char>(byte) >= ' ';
+}
+
 bool listedBySearch(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return isListFileName(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string shownListFileName(std::string_view realName) {
-    // A control code in a name is no character to show.
-    std::string name(realName);
-    for (char& byte : name) {
-        if (static_cast<unsigned char>(byte) < 32) {
-            byte = '?';
-        }
-    }
-    std::string shown = utf8ToCp437(name, '?');
-    // The glyphs of these bytes exist, but writing the bytes rings or moves the cursor instead.
-    for (char& byte : shown) {
-        if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
-            byte = '?';
-        }
+    std::string shown;
+    for (std::size_t pos = 0; pos < realName.size();) {
+        char32_t ch = 0;
+        // A control code in a name is no character to show: written, it would act. Byte 127
+        // shows its glyph, as ever.
+        const bool shows =
+            decodeUtf8(realName, pos, ch) && ch >= ' ' && refusalOf(ch) == Refusal::none;
+        appendUtf8(shown, shows ? ch : U'?');
     }
     return shown;
 }

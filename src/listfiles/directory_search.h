@@ -13,7 +13,7 @@ inline constexpr int kMaxListFiles = 200;
 
 struct ListFileName {
     std::string realName;   // the bytes the file system has: what is opened or deleted
-    std::string shownName;  // the same name in code page 437: what is drawn
+    std::string shownName;  // the same name as a text to draw (UTF-8)
 };
 
 struct ListFileTable {
@@ -30,13 +30,18 @@ bool isListFileName(std::string_view name);
 // file name. "." or "sub/" as typed, with ".DAT" added, would make a hidden file.
 bool listedBySearch(std::string_view path);
 
+// Whether a list file's name may hold `byte`: a control byte (Tab, Esc) would stand in it as
+// itself, and no name wants one. Create's file-name line takes no other, and import refuses a
+// name that holds one.
+bool fileNameTakes(char byte);
+
 // What a save or an import says of a name that listedBySearch refuses.
 inline constexpr const char* kHiddenListMessage =
     "A name starting with \".\" would hide the list from Load and Remove.";
 
-// The name as the chooser draws it: UTF-8 converted to code page 437, '?' for bytes that are
-// not UTF-8, characters the code page lacks, control codes, and the characters whose bytes a
-// window takes as bell, backspace, line feed or carriage return.
+// The name as the chooser draws it, in UTF-8: its characters as they are, "?" for bytes that
+// are not UTF-8, control codes, and the characters no text may hold (a right-to-left script,
+// emoji, C1 controls and format characters), which a terminal cannot draw in their cells.
 std::string shownListFileName(std::string_view realName);
 
 // Fills `table` with the list files of `directory` in the order the directory gives them.

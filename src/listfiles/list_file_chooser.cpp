@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/unicode_text.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -22,13 +23,14 @@ constexpr int kHighlightText = kWhite;
 constexpr int kHighlightBackground = kBlue;
 
 // printCentered keeps a text on its own row only while it starts at column 1 or further right;
-// a longer name would start wherever the cursor stands and run into the rows below.
+// a longer name would start wherever the cursor stands and run into the rows below. Its cells
+// count, a wide character's two.
 std::string fittedToRow(const std::string& name) {
-    const std::size_t room = static_cast<std::size_t>(2 * (screenWidth / 2) - 1);
-    if (name.size() <= room) {
+    const int room = 2 * (screenWidth / 2) - 1;
+    if (cellsOf(name) <= room) {
         return name;
     }
-    return name.substr(0, room - 3) + "...";
+    return std::string(cutToCells(name, room - 3)) + "...";
 }
 
 void showFileLimitMessage() {
@@ -71,7 +73,7 @@ class Pages {
         clearAllWindows();
         printCentered("Choose a file name", 1);
         for (int row = kFirstNameRow; row < kFirstNameRow + namesOnPage(); ++row) {
-            printCentered(entryOfRow(row), row);
+            printCentered(asText(entryOfRow(row)), row);
         }
         if (!onLastPage()) {
             printCentered("Next Page", kNextPageRow);
@@ -81,11 +83,11 @@ class Pages {
 
     void highlight(int row) const {
         mainWindow << setColour(kHighlightText) << setBackground(kHighlightBackground);
-        printCentered(entryOfRow(row), row);
+        printCentered(asText(entryOfRow(row)), row);
     }
     void unhighlight(int row) const {
         mainWindow << setColour(kNormalText) << setBackground(kNormalBackground);
-        printCentered(entryOfRow(row), row);
+        printCentered(asText(entryOfRow(row)), row);
     }
 
   private:

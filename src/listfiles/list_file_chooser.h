@@ -14,7 +14,7 @@ enum class ChoiceOutcome {
 struct ListFileChoice {
     ChoiceOutcome outcome = ChoiceOutcome::cancelled;
     // For `chosen` only: the name as the file system has it, a bare name in the current
-    // directory, to open or delete; and the same name in code page 437, for messages.
+    // directory, to open or delete; and the same name as a text to show (UTF-8), for messages.
     std::string fileName;
     std::string shownName;
 };

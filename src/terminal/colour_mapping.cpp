@@ -12,8 +12,9 @@ CellLook::Colour colourOf(int ansi) {
     return static_cast<CellLook::Colour>(ansi);
 }
 
-bool showsNoGlyph(std::uint8_t ch) {
-    return ch == ' ' || ch == 0;
+// The second half of a wide character shows its first half's glyph.
+bool showsNoGlyph(const Cell& cell) {
+    return (cell.ch == U' ' || cell.ch == 0) && cell.part != CellPart::continuation;
 }
 
 }  // namespace
@@ -65,12 +66,12 @@ std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
     }
     std::size_t start = 0;
     while (start < row.size()) {
-        if (!showsNoGlyph(row[start].ch)) {
+        if (!showsNoGlyph(row[start])) {
             ++start;
             continue;
         }
         std::size_t end = start;
-        while (end < row.size() && showsNoGlyph(row[end].ch)) {
+        while (end < row.size() && showsNoGlyph(row[end])) {
             ++end;
         }
         if (end == row.size() || end - start >= kLongBlankRun) {

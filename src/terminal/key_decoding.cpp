@@ -71,7 +71,10 @@ Key decodeCharacter(char32_t value) {
     }
     const int byte = unicodeToCp437(value);
     if (byte < 0) {
-        return outsideCodePage();
+        Key key = outsideCodePage();
+        const bool isCharacter = value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+        key.character = isCharacter ? value : 0;
+        return key;
     }
     Key key = character(static_cast<std::uint8_t>(byte));
     // The glyph of a control code (the PC shows one for each), not the control key.

@@ -13,7 +13,7 @@
 namespace lexbrio {
 
 // A typed character, by its code point: a character the code page lacks is a key that says
-// so, for whoever reads it to ignore or ring for.
+// so and carries it, for the inputs that hold any character to take and the others to ignore.
 Key decodeCharacter(char32_t character);
 
 // A key as the terminal description lists it: the bytes the key sends and the PC key it is.

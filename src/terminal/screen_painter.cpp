@@ -10,6 +10,14 @@ namespace {
 
 // Marks a painted cell whose content the terminal does not know, so that it differs from any.
 constexpr wchar_t kUnknownGlyph = static_cast<wchar_t>(0xFFFF);
+// The right half of the wide character in the cell before: drawn with it, never by itself.
+constexpr wchar_t kContinuation = static_cast<wchar_t>(0xFFFE);
+
+// A cell's glyph as it goes to the terminal: a C1 control, which a terminal would obey, as "?".
+wchar_t drawnGlyph(char32_t ch) {
+    const char32_t glyph = cellGlyph(ch);
+    return static_cast<wchar_t>(glyph >= 0x80 && glyph < 0xA0 ? U'?' : glyph);
+}
 
 // Changed blank cells up to the end of a row that make a clear-to-end-of-line worth its bytes.
 constexpr int kClearWorthIt = 3;
@@ -38,12 +46,27 @@ void ScreenPainter::show(const Screen& screen) {
             row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
         }
         const std::vector<CellLook> looks = rowLooks(row, depth);
+        bool wideBefore = false;
         for (std::size_t col = 0; col < row.size(); ++col) {
-            Drawn& drawn = wanted_[static_cast<std::size_t>(r - 1) * row.size() + col];
+            const std::size_t index = static_cast<std::size_t>(r - 1) * row.size() + col;
+            Drawn& drawn = wanted_[index];
             drawn.look = looks[col];
-            drawn.glyph = looks[col].blank || row[col].ch == 0
-                              ? L' '
-                              : static_cast<wchar_t>(cp437ToUnicode(row[col].ch));
+            if (row[col].part == CellPart::continuation) {
+                if (wideBefore) {
+                    drawn = Drawn{kContinuation, wanted_[index - 1].look};  // the first half's
+                } else {
+                    drawn.glyph = L' ';
+                }
+                wideBefore = false;
+                continue;
+            }
+            drawn.glyph = looks[col].blank ? L' ' : drawnGlyph(row[col].ch);
+            // A wide character's look is its first cell's; one at the row's end has no room.
+            wideBefore =
+                row[col].part == CellPart::wideStart && !looks[col].blank && col + 1 < row.size();
+            if (row[col].part == CellPart::wideStart && !wideBefore) {
+                drawn.glyph = looks[col].blank ? L' ' : L'?';
+            }
         }
     }
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
@@ -171,13 +194,17 @@ void ScreenPainter::paintRow(int row) {
                 }
             }
         }
-        if (lastRow && col == width_ - 1 && !output_.canWriteLastCell()) {
+        const int cells = col + 1 < width_ && want[col + 1].glyph == kContinuation ? 2 : 1;
+        if (lastRow && col + cells == width_ && !output_.canWriteLastCell()) {
             return;  // writing it would scroll the whole screen up
         }
         output_.moveTo(row, col, rewriteUpTo(row, col));
         output_.setLook(want[col].look);
-        output_.put(want[col].glyph);
-        have[col] = want[col];
+        output_.put(want[col].glyph, cells == 2);
+        // A wide character written over half of one the terminal shows loses its other half;
+        // that cell differs from the wanted one anyway, which is never a second half there.
+        std::copy(want + col, want + col + cells, have + col);
+        col += cells - 1;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "terminal/terminal_output.h"
 
+#include <utf8proc.h>
+
 #include <climits>
 #include <cwchar>
 
@@ -7,6 +9,21 @@
 #include "console/keys.h"
 
 namespace lexbrio {
+namespace {
+
+// What a terminal lacking `ch` shows nearest to it: the one character it is made of without
+// its marks (ą is a, a fullwidth A is A), else "?".
+char32_t nearestForm(char32_t ch) {
+    utf8proc_int32_t parts[4];
+    int lastBoundClass = 0;
+    const auto options =
+        static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK);
+    const utf8proc_ssize_t count = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(ch), parts,
+                                                           4, options, &lastBoundClass);
+    return count == 1 ? static_cast<char32_t>(parts[0]) : U'?';
+}
+
+}  // namespace
 
 TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)
     : caps_(std::move(caps)), sink_(std::move(sink)), columns_(columns) {
@@ -57,20 +74,30 @@ void TerminalOutput::setLook(const CellLook& look) {
     lookKnown_ = true;
 }
 
-void TerminalOutput::put(wchar_t glyph) {
+bool TerminalOutput::appendInLocale(wchar_t glyph) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+    if (length == static_cast<std::size_t>(-1)) {
+        return false;
+    }
+    buffer_.append(bytes, length);
+    return true;
+}
+
+void TerminalOutput::put(wchar_t glyph, bool wide) {
     if (caps_.utf8) {
         appendUtf8(buffer_, static_cast<char32_t>(glyph));
-    } else {
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t length = std::wcrtomb(bytes, glyph, &state);
-        if (length == static_cast<std::size_t>(-1)) {
-            buffer_ += '?';  // the locale's character set lacks it
-        } else {
-            buffer_.append(bytes, length);
+    } else if (!appendInLocale(glyph)) {
+        const char32_t nearest = wide ? U'?' : nearestForm(static_cast<char32_t>(glyph));
+        if (nearest == U'?' || !appendInLocale(static_cast<wchar_t>(nearest))) {
+            buffer_ += '?';
+        }
+        if (wide) {
+            buffer_ += ' ';  // the narrow "?" leaves the second cell
         }
     }
-    ++place_.col;
+    place_.col += wide ? 2 : 1;
     // At the right margin the cursor's place depends on the terminal: find it again by address.
     if (place_.col >= columns_) {
         place_ = {};

@@ -43,8 +43,10 @@ class TerminalOutput {
 
     void setLook(const CellLook& look);
     bool lookIs(const CellLook& look) const { return lookKnown_ && look_ == look; }
-    // Writes one glyph with the current look and moves past it.
-    void put(wchar_t glyph);
+    // Writes one glyph with the current look and moves past it, two cells for a `wide` one. A
+    // glyph the locale's character set lacks goes as its nearest form, or as "?" (and a blank
+    // after a wide one, which keeps its two cells).
+    void put(wchar_t glyph, bool wide = false);
     void putText(const std::string& ascii);
 
     // Clears the screen in the current look's background; the cursor goes to the top left.
@@ -63,6 +65,8 @@ class TerminalOutput {
     void flush();
 
   private:
+    // Appends `glyph` in the locale's character set; false when the set lacks it.
+    bool appendInLocale(wchar_t glyph);
     void emit(const std::string& capability, int parameter = 0);
 
     TerminalCapabilities caps_;

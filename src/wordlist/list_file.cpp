@@ -21,14 +21,14 @@ bool holdsUnstorableByte(const char* text, int limit) {
 }
 
 bool holdsUnstorableByte(const WordList& list) {
-    if (holdsUnstorableByte(list.title, kMaxTitleLength)) {
+    if (holdsUnstorableByte(list.title, kTitleBytes)) {
         return true;
     }
     for (int i = 0; i < list.wordCount && i < kMaxWords; ++i) {
         const WordEntry& entry = list.entries[i];
-        if (holdsUnstorableByte(entry.english, kMaxTextLength) ||
-            holdsUnstorableByte(entry.foreign, kMaxTextLength) ||
-            holdsUnstorableByte(entry.plural, kMaxTextLength)) {
+        if (holdsUnstorableByte(entry.english, kTextBytes) ||
+            holdsUnstorableByte(entry.foreign, kTextBytes) ||
+            holdsUnstorableByte(entry.plural, kTextBytes)) {
             return true;
         }
     }

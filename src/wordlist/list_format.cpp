@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "wordlist/list_utf8.h"
 
 namespace lexbrio {
@@ -15,16 +17,12 @@ constexpr int kLineLimit = 79;
 // The most of a count's text that a message quotes; a longer one is cut with "...".
 constexpr std::size_t kQuotedCountLength = 20;
 
-int textLength(const char* text, int limit) {
-    int length = 0;
-    while (length < limit && text[length] != '\0') {
-        ++length;
-    }
-    return length;
-}
-
-void appendText(std::string& out, const char* text, int limit) {
-    out.append(text, static_cast<std::size_t>(textLength(text, limit)));
+// A text as its line: in code page 437 when the whole list fits it, byte for byte as the
+// classic program wrote it; otherwise in UTF-8, with "?" for bytes that are no UTF-8, so that
+// the file reads back as UTF-8.
+void appendText(std::string& out, const char* text, int limit, bool codePage437) {
+    const std::string_view cut = cutToCells(text, limit);
+    out += codePage437 ? utf8ToCp437(cut, '?') : wellFormedUtf8(cut);
     out += kLineEnd;
 }
 
@@ -62,39 +60,53 @@ long grow(long value, int base, int digit) {
 
 class ListReader {
   public:
-    ListReader(std::string view, long linesAfterTitle)
-        : view_(std::move(view)), linesAfterTitle_(linesAfterTitle) {}
+    ListReader(std::string view, long linesAfterTitle, bool utf8)
+        : view_(std::move(view)), linesAfterTitle_(linesAfterTitle), utf8_(utf8) {}
 
     bool failed() const { return failed_; }
 
-    // Takes at most `limit` characters up to the next LF, which is taken and dropped; after
-    // `limit` characters the next one stays unread.
+    // Takes characters up to the next LF, which is taken and dropped, as long as they take at
+    // most `limit` cells; the character that would cross the limit stays unread, and a mark
+    // that takes no cell stays with its letter. The line is the word text it holds: UTF-8 data
+    // as read, code page 437 bytes as their characters.
     std::string readLine(int limit) {
         std::string line;
+        full_ = false;
         if (failed_) {
             return line;
         }
-        while (static_cast<int>(line.size()) < limit) {
+        for (int used = 0;;) {
             if (atEnd()) {
                 failed_ = line.empty();
-                return line;
+                break;
             }
-            const char c = view_[position_++];
-            if (c == '\n') {
-                return line;
+            if (view_[position_] == '\n') {
+                ++position_;
+                break;
             }
-            line += c;
+            std::size_t next = position_;
+            char32_t ch = 0;
+            const int width = utf8_ && decodeUtf8(view_, next, ch) ? cellWidth(ch) : 1;
+            next = utf8_ ? next : position_ + 1;
+            if (used + width > limit) {
+                full_ = true;
+                break;
+            }
+            line.append(view_, position_, next - position_);
+            position_ = next;
+            used += width;
         }
-        return line;
+        return utf8_ ? utf8ListText(line) : cp437TextToUtf8(line);
     }
 
-    // A text line: its first `limit` characters; the rest of that line is dropped.
-    void readText(char* field, int limit) {
+    // A text line: its first `limit` cells; the rest of that line is dropped.
+    template <std::size_t N>
+    void readText(char (&field)[N], int limit) {
         const std::string line = readLine(kLineLimit);
-        if (static_cast<int>(line.size()) == kLineLimit) {
+        if (full_) {
             skipRestOfLine();
         }
-        setText(field, line.c_str(), limit);
+        setText(field, line, limit);
     }
 
     // The count with an optional sign, in decimal, octal (leading 0) or hexadecimal (0x).
@@ -195,7 +207,9 @@ class ListReader {
     std::string view_;
     std::size_t position_ = 0;
     long linesAfterTitle_;
+    bool utf8_;
     bool failed_ = false;
+    bool full_ = false;  // the last line read stopped at its limit, before its end
 };
 
 std::string quotedCount(const std::string& text) {
@@ -206,16 +220,17 @@ std::string quotedCount(const std::string& text) {
 ReadResult readListData(WordList& list, std::string data) {
     // Nothing behind the first byte 26 is ever read, nor judged for UTF-8.
     data.resize(std::min(data.find(kListDataEnd), data.size()));
-    if (isUtf8ListData(data)) {
-        utf8ListDataToCp437(data);
+    const bool utf8 = isUtf8ListData(data);
+    if (data.starts_with(kUtf8ByteOrderMark)) {
+        data.erase(0, kUtf8ByteOrderMark.size());
     }
     std::string view = readingView(std::move(data));
     const long lines = lineCount(view);
-    ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0);
+    ListReader reader(std::move(view), lines > 0 ? lines - 1 : 0, utf8);
 
     // Read into a copy, so that only a whole list reaches the caller's word list.
     WordList scratch = list;
-    setText(scratch.title, reader.readLine(kMaxTitleLength).c_str(), kMaxTitleLength);
+    setText(scratch.title, reader.readLine(kMaxTitleLength), kMaxTitleLength);
     long count = 0;
     std::string countText;
     if (!reader.readCount(count, countText)) {
@@ -250,15 +265,16 @@ bool listFileCanHold(char byte) {
 
 std::string listFileBytes(const WordList& list) {
     std::string out;
-    appendText(out, list.title, kMaxTitleLength);
+    const bool codePage437 = fitsCodePage437(list);
+    appendText(out, list.title, kMaxTitleLength, codePage437);
     out += std::to_string(list.wordCount);
     const int count =
         list.wordCount < 0 ? 0 : (list.wordCount > kMaxWords ? kMaxWords : list.wordCount);
     for (int i = 0; i < count; ++i) {
         const WordEntry& entry = list.entries[i];
-        appendText(out, entry.english, kMaxTextLength);
-        appendText(out, entry.foreign, kMaxTextLength);
-        appendText(out, entry.plural, kMaxTextLength);
+        appendText(out, entry.english, kMaxTextLength, codePage437);
+        appendText(out, entry.foreign, kMaxTextLength, codePage437);
+        appendText(out, entry.plural, kMaxTextLength, codePage437);
     }
     return out;
 }

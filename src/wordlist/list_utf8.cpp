@@ -1,16 +1,25 @@
 #include "wordlist/list_utf8.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "base/cp437.h"
+#include "base/unicode_text.h"
+#include "wordlist/list_format.h"
 
 namespace lexbrio {
 
 namespace {
 
-// The glyphs of LF, CR and byte 26 (◙, ♪ and →) in UTF-8.
-constexpr std::string_view kUnstorableGlyphs[] = {"\xE2\x97\x99", "\xE2\x99\xAA", "\xE2\x86\x92"};
+bool inCodePage437(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t ch = 0;
+        // Bytes that are no UTF-8 go to either encoding as "?".
+        if (decodeUtf8(text, pos, ch) && ch >= 0x80 && unicodeToCp437(ch) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -23,39 +32,35 @@ bool isUtf8ListData(std::string_view data) {
     return beyondAscii && isUtf8(data);
 }
 
-void utf8ListDataToCp437(std::string& data) {
-    // In place, a piece at a time: the code page 437 text is never longer than the UTF-8 it
-    // comes from, so a file's bytes stay the only copy of them in memory.
-    constexpr std::size_t kPiece = 4096;
-    std::size_t from = data.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-    std::size_t to = 0;
-    while (from < data.size()) {
-        std::size_t end = std::min(from + kPiece, data.size());
-        // Back to the start of a character, so that no character is split between pieces.
-        while (end < data.size() && end > from + 3 &&
-               (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) {
-            --end;
+std::string utf8ListText(std::string_view line) {
+    const std::string composed = toNfc(wellFormedUtf8(line));
+    std::string text;
+    text.reserve(composed.size());
+    for (std::size_t pos = 0; pos < composed.size();) {
+        char32_t ch = 0;
+        decodeUtf8(composed, pos, ch);
+        ch = storedCharacter(ch);
+        if (ch != 0 && !listFileCanHold(static_cast<char>(ch < 0x80 ? ch : 'a'))) {
+            text += ' ';
+        } else if (ch != 0 && refusalOf(ch) != Refusal::none) {
+            text += '?';
+        } else {
+            // A zero byte ends the text, as it does in a code page 437 file.
+            appendUtf8(text, ch);
         }
-        std::string piece;
-        std::string_view rest = std::string_view(data).substr(from, end - from);
-        while (!rest.empty()) {
-            const auto glyph =
-                std::find_if(std::begin(kUnstorableGlyphs), std::end(kUnstorableGlyphs),
-                             [&](std::string_view g) { return rest.starts_with(g); });
-            if (glyph != std::end(kUnstorableGlyphs)) {
-                piece += ' ';
-                rest.remove_prefix(glyph->size());
-            } else {
-                piece += rest.front();
-                rest.remove_prefix(1);
-            }
-        }
-        const std::string converted = utf8ToCp437(piece, '?');
-        std::copy(converted.begin(), converted.end(), data.begin() + static_cast<long>(to));
-        to += converted.size();
-        from = end;
     }
-    data.resize(to);
+    return text;
+}
+
+bool fitsCodePage437(const WordList& list) {
+    if (!inCodePage437(list.title)) {
+        return false;
+    }
+    const int count = std::clamp<int>(list.wordCount, 0, kMaxWords);
+    return std::all_of(list.entries, list.entries + count, [](const WordEntry& entry) {
+        return inCodePage437(entry.english) && inCodePage437(entry.foreign) &&
+               inCodePage437(entry.plural);
+    });
 }
 
 }  // namespace lexbrio

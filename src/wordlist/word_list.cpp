@@ -1,23 +1,36 @@
 #include "wordlist/word_list.h"
 
+#include <string>
+
+#include "base/unicode_text.h"
+
 namespace lexbrio {
 
-void setText(char* field, const char* text, int limit) {
-    int length = 0;
-    while (length < limit && text[length] != '\0') {
-        field[length] = text[length];
-        ++length;
+void setText(char* field, std::size_t room, std::string_view text, int cells) {
+    text = text.substr(0, text.find('\0'));
+    text = cutToCells(text, cells);
+    if (text.size() > room) {
+        // Back to the start of a character, so that none is split.
+        std::size_t end = room;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        text = text.substr(0, end);
     }
-    field[length] = '\0';
+    text.copy(field, text.size());
+    field[text.size()] = '\0';
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    const std::string left = toNfc(a);
+    const std::string right = toNfc(b);
+    if (left.size() != right.size()) {
         return false;
     }
+    // Bytes of ASCII letters stand for themselves in UTF-8, never inside another character.
     const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (fold(left[i]) != fold(right[i])) {
             return false;
         }
     }

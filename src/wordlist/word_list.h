@@ -1,6 +1,7 @@
 // The one word list the program works on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,15 +10,19 @@
 namespace lexbrio {
 
 inline constexpr int kMaxWords = 50;
-// Every form has the same room.
+// Every form has the same room. Lengths are cells of the screen; the bytes are what the UTF-8
+// of that many cells can take.
 inline constexpr int kMaxTextLength = storedLength(Form::english);
 inline constexpr int kMaxTitleLength = kStoredTitleLength;
+inline constexpr int kTextBytes = utf8Room(kMaxTextLength);
+inline constexpr int kTitleBytes = utf8Room(kMaxTitleLength);
 
-// Texts are zero-terminated code page 437 bytes, stored as typed or read.
+// Texts are zero-terminated UTF-8 in NFC, a control code as its own byte (base/unicode_text.h),
+// in fixed room: nothing is allocated for a word.
 struct WordEntry {
-    char english[kMaxTextLength + 1] = {};
-    char foreign[kMaxTextLength + 1] = {};
-    char plural[kMaxTextLength + 1] = {};
+    char english[kTextBytes + 1] = {};
+    char foreign[kTextBytes + 1] = {};
+    char plural[kTextBytes + 1] = {};
 };
 
 // The text of one form of `entry`.
@@ -41,13 +46,20 @@ struct WordList {
     std::int16_t wordCount = 0;
     // Raised while Review or Test loads a list for itself, so that Load does not review it.
     std::int16_t loadNesting = 0;
-    char title[kMaxTitleLength + 1] = "None";
+    char title[kTitleBytes + 1] = "None";
 };
 
-// Copies at most `limit` bytes of `text` (up to its first zero) into `field`, zero-terminated.
-void setText(char* field, const char* text, int limit);
+// Copies `text` (up to its first zero) into `field`, which has room for `room` bytes and a
+// zero: as many whole characters as take at most `cells` cells and `room` bytes.
+void setText(char* field, std::size_t room, std::string_view text, int cells);
 
-// Equal length and equal bytes, where only the letters a-z match A-Z.
+// The same into a text of a word list, which knows its room.
+template <std::size_t N>
+void setText(char (&field)[N], std::string_view text, int cells) {
+    setText(field, N - 1, text, cells);
+}
+
+// Equal characters, where only the letters a-z match A-Z: both in NFC, nothing else folded.
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace lexbrio

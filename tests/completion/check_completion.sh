@@ -42,7 +42,7 @@ expect() {
 expect 'lexbrio ' $'export\nimport\ncheck'
 expect 'lexbrio im' 'import'
 expect 'lexbrio --' $'--help\n--version'
-expect 'lexbrio import --' $'--columns\n--header\n--no-header\n--separator\n--dry-run\n--verbose\n--force\n--into\n--words\n--help\n--version'
+expect 'lexbrio import --' $'--columns\n--header\n--no-header\n--separator\n--dry-run\n--verbose\n--pc-letters\n--force\n--into\n--words\n--help\n--version'
 expect 'lexbrio import --no' '--no-header'
 expect 'lexbrio export --' $'--help\n--version'
 expect 'lexbrio check -' $'-h\n--help\n-V\n--version'

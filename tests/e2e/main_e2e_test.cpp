@@ -180,7 +180,8 @@ TEST(ListCommandsWithoutATerminal, ExportImportAndCheck) {
 }
 
 // import as it is typed: options after the operands, a dry run, standard input, a FIFO by
-// name, a usage error, a name with an escape sequence in it.
+// name, a usage error, a file whose name holds an escape sequence (refused as the lists' name,
+// taken with NAME given).
 TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const lexbrio::testing::ScratchDirectory dir;
     const std::string work = dir.path().string();
@@ -216,10 +217,17 @@ TEST(ListCommandsWithoutATerminal, ImportAsTyped) {
     const std::string odd = "\x1b]0;x\x07";
     std::ofstream(dir.path() / (odd + ".tsv")) << "dog\tchien\n";
     const Outcome oddly = runProgram({"import", odd + ".tsv"}, {}, work);
-    EXPECT_EQ(oddly.status, 0) << oddly.err;
-    const Outcome checked = runProgram({"check", odd + ".DAT"}, {}, work);
-    EXPECT_EQ(checked.out, "?]0;x?.DAT: 1 word, title \"\xE2\x86\x90]0;x\xE2\x80\xA2\"\n");
-    EXPECT_EQ((oddly.out + oddly.err + checked.out).find_first_of("\x1b\x07"), std::string::npos);
+    EXPECT_EQ(oddly.status, 1);
+    EXPECT_EQ(oddly.err,
+              "lexbrio: the name \"?]0;x?\", from ?]0;x?.tsv, holds a control character, which "
+              "a list's name cannot hold; give NAME\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / (odd + ".DAT")));
+    const Outcome named = runProgram({"import", odd + ".tsv", "ODD"}, {}, work);
+    EXPECT_EQ(named.status, 0) << named.err;
+    const Outcome checked = runProgram({"check", "ODD.DAT"}, {}, work);
+    EXPECT_EQ(checked.out, "ODD.DAT: 1 word, title \"ODD\"\n");
+    EXPECT_EQ((oddly.out + oddly.err + named.out + named.err).find_first_of("\x1b\x07"),
+              std::string::npos);
 }
 
 // An import of 200 lists into an empty directory syncs each list and its commit record once,

@@ -16,6 +16,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/cp437.h"
+#include "base/unicode_text.h"
+
 extern char** environ;
 
 namespace lexbrio::e2e {
@@ -235,6 +238,13 @@ std::vector<std::vector<TerminalCell>> parseCapture(std::string_view capture, in
             TerminalCell cell = pen;
             cell.glyph = std::string(capture.substr(i, length));
             row.push_back(cell);
+            // A wide character fills two cells and comes once: its second cell holds nothing.
+            std::size_t pos = 0;
+            char32_t ch = 0;
+            if (decodeUtf8(cell.glyph, pos, ch) && cellWidth(ch) == 2) {
+                cell.glyph.clear();
+                row.push_back(cell);
+            }
             i += length;
         }
     }

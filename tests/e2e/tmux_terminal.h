@@ -35,7 +35,7 @@ constexpr int fromPc(int pc) {
 
 // One cell of the captured pane.
 struct TerminalCell {
-    std::string glyph = " ";  // UTF-8
+    std::string glyph = " ";  // UTF-8; empty in the second cell of a wide character
     int fg = ansi::kDefault;  // 0-255 or kDefault
     int bg = ansi::kDefault;
     bool bold = false;

@@ -2,6 +2,7 @@
 // sanitizers); words and a title that a list file holds as they are; changes that add up in
 // their groups. And the round trip: for the list Load reads from the same bytes, and for a list
 // built straight from them, export's text reads back as that very list.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
 #include "support/word_lists.h"
@@ -28,17 +31,12 @@ using lexbrio::testing::readListBytes;
 
 // A text as a list file holds it: zero-terminated within `limit`, and every byte one that reads
 // back.
-bool storable(const char* text, std::size_t limit) {
-    const std::size_t length = ::strnlen(text, limit + 1);
-    if (length > limit) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (!listFileCanHold(text[i])) {
-            return false;
-        }
-    }
-    return true;
+// Within `cells` cells and their room, UTF-8, and every byte one a list file holds.
+bool storable(const char* text, int cells) {
+    const std::size_t length = ::strnlen(text, static_cast<std::size_t>(utf8Room(cells)) + 1);
+    const std::string_view view(text, length);
+    return length <= static_cast<std::size_t>(utf8Room(cells)) && cellsOf(view) <= cells &&
+           isUtf8(view) && std::all_of(view.begin(), view.end(), listFileCanHold);
 }
 
 // The options a user could give, chosen by the first byte, so that their paths are fuzzed too.
@@ -91,7 +89,10 @@ void checkReading(const DeckReading& read) {
         }
         total += change.count;
     }
-    for (const DeckChangeGroup& group : groupChanges(read.changes)) {
+    if (read.changeGroups != groupChanges(read.changes)) {
+        fail("the changes grouped as they came differ from the changes grouped at the end");
+    }
+    for (const DeckChangeGroup& group : read.changeGroups) {
         total -= group.count;
         if (group.lines.empty() || changeSummary(group).empty()) {
             fail("a group without lines or words");
@@ -152,12 +153,14 @@ WordList listFrom(std::string_view input) {
             texts.back() += listFileCanHold(c) ? c : '.';
         }
     }
-    setText(list.title, texts[0].c_str(), kMaxTitleLength);
+    // The bytes as code page 437 characters, as a classic list holds them.
+    setText(list.title, cp437TextToUtf8(texts[0]), kMaxTitleLength);
     for (std::size_t i = 1; i + 1 < texts.size() && list.wordCount < kMaxWords; i += 3) {
         WordEntry& entry = list.entries[list.wordCount++];
-        setText(entry.english, texts[i].c_str(), kMaxTextLength);
-        setText(entry.foreign, texts[i + 1].c_str(), kMaxTextLength);
-        setText(entry.plural, i + 2 < texts.size() ? texts[i + 2].c_str() : "", kMaxTextLength);
+        setText(entry.english, cp437TextToUtf8(texts[i]), kMaxTextLength);
+        setText(entry.foreign, cp437TextToUtf8(texts[i + 1]), kMaxTextLength);
+        setText(entry.plural, i + 2 < texts.size() ? cp437TextToUtf8(texts[i + 2]) : "",
+                kMaxTextLength);
     }
     return list;
 }
@@ -166,8 +169,8 @@ WordList listFrom(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    checkReading(readDeck(input));
-    checkReading(readDeck(input, optionsFrom(input)));
+    checkReading(readDeck(std::string(input)));
+    checkReading(readDeck(std::string(input), optionsFrom(input)));
 
     WordList loaded;
     if (readListBytes(loaded, input).whole()) {

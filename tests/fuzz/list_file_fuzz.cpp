@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "decks/deck_import.h"
 #include "decks/deck_reader.h"
 #include "decks/flashcards.h"
@@ -30,8 +31,11 @@ using lexbrio::testing::wordListDifference;
     std::abort();
 }
 
-bool terminatedWithin(const char* text, std::size_t limit) {
-    return ::strnlen(text, limit + 1) <= limit;
+// Zero-terminated within the room of `cells` cells, and within those cells.
+bool storedWithin(const char* text, int cells) {
+    const auto room = static_cast<std::size_t>(utf8Room(cells));
+    const std::size_t length = ::strnlen(text, room + 1);
+    return length <= room && cellsOf(std::string_view(text, length)) <= cells;
 }
 
 }  // namespace
@@ -62,19 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (list.loadNesting != before.loadNesting) {
         fail("loadNesting changed");
     }
-    if (!terminatedWithin(list.title, kMaxTitleLength)) {
-        fail("title longer than 80");
+    if (!storedWithin(list.title, kMaxTitleLength)) {
+        fail("title longer than 80 cells");
     }
     for (const WordEntry& entry : list.entries) {
-        if (!terminatedWithin(entry.english, kMaxTextLength) ||
-            !terminatedWithin(entry.foreign, kMaxTextLength) ||
-            !terminatedWithin(entry.plural, kMaxTextLength)) {
-            fail("text longer than 26");
+        if (!storedWithin(entry.english, kMaxTextLength) ||
+            !storedWithin(entry.foreign, kMaxTextLength) ||
+            !storedWithin(entry.plural, kMaxTextLength)) {
+            fail("text longer than 26 cells");
         }
     }
 
     // What the program writes of a list it read, it reads back the same; except that code
-    // page 437 bytes which happen to form UTF-8 beyond ASCII are read as UTF-8, by rule. The
+    // page 437 bytes which happen to form UTF-8 beyond ASCII are read as UTF-8, by rule. A list
+    // written in UTF-8 (one with a character beyond code page 437) always reads back. The
     // program only ever writes lists whose first English text is not empty (Create ends on an
     // empty one, import leaves such words out); a file read with an empty one, written back,
     // would have its count alone on its line.
@@ -86,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readListBytes(again, written).whole()) {
         fail("a list read from a file does not read back whole");
     }
-    if (isUtf8ListData(written)) {
+    const bool codePage437 = fitsCodePage437(list);
+    if (codePage437 && isUtf8ListData(written)) {
         return 0;
     }
     if (!wordListDifference(again, list).empty()) {

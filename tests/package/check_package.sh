@@ -33,6 +33,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Package: $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version); Depends: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = lexbrio ] || fail "package name"
 grep -Eq '(^|, )libtinfo6( |,|$)' <<<"$depends" || fail "no dependency on libtinfo6"
+grep -Eq '(^|, )libutf8proc2( |,|$)' <<<"$depends" || fail "no dependency on libutf8proc2"
 grep -Eq '(^|, )libncursesw6( |,|$)' <<<"$depends" && fail "depends on libncursesw6"
 grep -Eq '(^|, )libc6( |,|$)' <<<"$depends" || fail "no dependency on libc6"
 

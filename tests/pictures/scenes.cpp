@@ -34,6 +34,23 @@ const std::vector<Word> kFrenchWords = {
     {"apple", "pomme", "pommes"},
 };
 
+// Japanese in UTF-8, wide characters each in two cells; its plurals repeat the noun (人々) or
+// add a suffix (たち).
+const std::vector<Word> kJapaneseWords = {
+    {"person", "\u4EBA", "\u4EBA\u3005"},
+    {"mountain", "\u5C71", "\u5C71\u3005"},
+    {"tree", "\u6728", "\u6728\u3005"},
+    {"country", "\u56FD", "\u56FD\u3005"},
+    {"house", "\u5BB6", "\u5BB6\u3005"},
+    {"island", "\u5CF6", "\u5CF6\u3005"},
+    {"child", "\u5B50\u4F9B", "\u5B50\u4F9B\u305F\u3061"},
+    {"student", "\u5B66\u751F", "\u5B66\u751F\u305F\u3061"},
+    {"teacher", "\u5148\u751F", "\u5148\u751F\u65B9"},
+    {"cat", "\u732B", "\u732B\u305F\u3061"},
+    {"I, we", "\u308F\u305F\u3057", "\u308F\u305F\u3057\u305F\u3061"},
+    {"friend", "\u53CB\u4EBA", "\u53CB\u4EBA\u305F\u3061"},
+};
+
 WordList frenchList() {
     return makeList("French: words with odd plurals", kFrenchWords);
 }
@@ -74,6 +91,11 @@ std::vector<Scene> makeScenes() {
     all.push_back({"review.svg",
                    "Lexbrio: Review of a loaded list",
                    {{"FRENCH.DAT", frenchList()}},
+                   keys(" 3").enter(),
+                   "English"});
+    all.push_back({"review-japanese.svg",
+                   "Lexbrio: Review of a Japanese list, wide characters in two cells each",
+                   {{"NIHONGO.DAT", makeList("Japanese: \u65E5\u672C\u8A9E", kJapaneseWords)}},
                    keys(" 3").enter(),
                    "English"});
     all.push_back({"test.svg",

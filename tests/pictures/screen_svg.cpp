@@ -89,8 +89,8 @@ std::string screenSvg(const Screen& screen, std::string_view title) {
     for (int row = 1; row <= screen.height(); ++row) {
         for (int col = 1; col <= screen.width(); ++col) {
             const Cell& cell = screen.at(col, row);
-            const char32_t glyph = cp437ToUnicode(cell.ch);
-            if (isBlank(glyph)) {
+            const char32_t glyph = cellGlyph(cell.ch);
+            if (isBlank(glyph) || cell.part == CellPart::continuation) {
                 continue;
             }
             out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +

@@ -4,6 +4,7 @@
 
 #include <string>
 
+using lexbrio::cellCharacter;
 using lexbrio::CursorShape;
 using lexbrio::Screen;
 using lexbrio::pictures::screenSvg;
@@ -17,9 +18,9 @@ Screen smallScreen(CursorShape shape) {
     screen.at(1, 1) = {'A', 14, 1};
     screen.at(2, 1) = {'<', 15, 1};
     screen.at(3, 1) = {' ', 7, 4};
-    screen.at(1, 2) = {219, 2, 0};
+    screen.at(1, 2) = {cellCharacter(219), 2, 0};
     screen.at(2, 2) = {0, 11, 0};
-    screen.at(3, 2) = {255, 7, 0};
+    screen.at(3, 2) = {cellCharacter(255), 7, 0};
     screen.at(4, 2) = {'&', 12, 0};
     screen.cursorColumn = 2;
     screen.cursorRow = 2;

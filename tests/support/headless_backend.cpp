@@ -1,5 +1,7 @@
 #include "support/headless_backend.h"
 
+#include "base/cp437.h"
+
 namespace lexbrio {
 
 KeyScript& KeyScript::text(std::string_view bytes) {
@@ -26,6 +28,24 @@ KeyScript& KeyScript::glyph(std::uint8_t code) {
 
 KeyScript& KeyScript::outsideCodePage() {
     keys.push_back({.outsideCodePage = true});
+    return *this;
+}
+
+KeyScript& KeyScript::characters(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t ch = 0;
+        if (!decodeUtf8(text, pos, ch)) {
+            outsideCodePage();
+            continue;
+        }
+        const int byte = ch < 0x80 ? static_cast<int>(ch) : unicodeToCp437(ch);
+        if (byte < 0) {
+            keys.push_back({.outsideCodePage = true, .character = ch});
+        } else {
+            const bool glyph = ch >= 0x80 && byte < ' ';
+            keys.push_back({.code = static_cast<std::uint8_t>(byte), .glyph = glyph});
+        }
+    }
     return *this;
 }
 

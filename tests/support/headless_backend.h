@@ -17,8 +17,12 @@ class KeyScript {
     KeyScript& extended(std::uint8_t scanCode);
     // A control code typed as the glyph the PC shows for it (◘ for 8), not as the key.
     KeyScript& glyph(std::uint8_t code);
-    // A typed character the PC's character set lacks.
+    // Typed bytes that make no character (a typed character the PC lacks, before the inputs
+    // took any character).
     KeyScript& outsideCodePage();
+    // Each character of UTF-8 `text` as a terminal's key: the PC's byte where the code page has
+    // the character (a control code's glyph as that glyph), else the character itself.
+    KeyScript& characters(std::string_view text);
     KeyScript& enter() { return key(kEnter); }
     KeyScript& escape() { return key(kEscape); }
     KeyScript& backspace() { return key(kBackspace); }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "wordlist/list_format.h"
 #include "wordlist/word_list.h"
 
@@ -55,12 +57,18 @@ inline std::vector<Word> numberedWords(int count) {
     return words;
 }
 
+// A text as a word list holds it (NFC, control codes for their glyphs): from UTF-8, or from
+// code page 437 bytes as tests of the classic lists give them.
+inline std::string wordText(std::string_view text) {
+    return toStoredText(isUtf8(text) ? std::string(text) : cp437TextToUtf8(text));
+}
+
 // Adds `word` after the list's last word.
 inline void addWord(WordList& list, const Word& word) {
     WordEntry& entry = list.entries[list.wordCount++];
-    setText(entry.english, word.english.c_str(), kMaxTextLength);
-    setText(entry.foreign, word.foreign.c_str(), kMaxTextLength);
-    setText(entry.plural, word.plural.c_str(), kMaxTextLength);
+    setText(entry.english, wordText(word.english), kMaxTextLength);
+    setText(entry.foreign, wordText(word.foreign), kMaxTextLength);
+    setText(entry.plural, wordText(word.plural), kMaxTextLength);
 }
 
 // The list's words, in order.
@@ -76,7 +84,7 @@ inline std::vector<Word> wordsOf(const WordList& list) {
 // A list titled `title` holding `words`; every other slot empty.
 inline WordList makeList(std::string_view title, const std::vector<Word>& words = {}) {
     WordList list;
-    setText(list.title, std::string(title).c_str(), kMaxTitleLength);
+    setText(list.title, wordText(title), kMaxTitleLength);
     for (const Word& word : words) {
         addWord(list, word);
     }

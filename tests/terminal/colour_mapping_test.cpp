@@ -96,7 +96,7 @@ std::vector<Cell> rowOf(std::string_view text, int fg, int bg) {
     std::vector<Cell> row(80,
                           Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
     for (std::size_t i = 0; i < text.size(); ++i) {
-        row[i].ch = static_cast<std::uint8_t>(text[i]);
+        row[i].ch = cellCharacter(static_cast<std::uint8_t>(text[i]));
     }
     return row;
 }

@@ -29,7 +29,12 @@ Key characterKey(std::uint8_t code) {
 Key glyphKey(std::uint8_t code) {
     return Key{.code = code, .glyph = true};
 }
+// Bytes that make no character.
 const Key kOutside{.outsideCodePage = true};
+// A character the code page lacks, which the key carries.
+Key outside(char32_t character) {
+    return Key{.outsideCodePage = true, .character = character};
+}
 const Key kEsc = characterKey(kEscape);
 
 std::string describe(const std::vector<Key>& keys) {
@@ -40,6 +45,9 @@ std::string describe(const std::vector<Key>& keys) {
         }
         if (key.outsideCodePage) {
             text += "outside";
+            if (key.character != 0) {
+                text += " U+" + std::to_string(static_cast<unsigned long>(key.character));
+            }
         } else {
             text += (key.extended ? "[0]["
                      : key.glyph  ? "[glyph "
@@ -88,10 +96,10 @@ const CharacterCase kCharacterCases[] = {
     {"RightArrowIsTheGlyphOf26", U'\u2192', glyphKey(26)},
     {"WhiteSmileIsTheGlyphOf1", U'\u263A', glyphKey(1)},
     {"HouseIs127AndNoControl", U'\u2302', characterKey(127)},
-    {"EuroSignIsNotInTheCodePage", U'\u20AC', kOutside},
-    {"AWithOgonekIsNotEither", U'\u0105', kOutside},
-    {"OSlashAsAltXSendsIt", U'\u00F8', kOutside},
-    {"C1Control", 0x85, kOutside},
+    {"EuroSignIsNotInTheCodePage", U'\u20AC', outside(U'\u20AC')},
+    {"AWithOgonekIsNotEither", U'\u0105', outside(U'\u0105')},
+    {"OSlashAsAltXSendsIt", U'\u00F8', outside(U'\u00F8')},
+    {"C1Control", 0x85, outside(0x85)},
     {"BeyondUnicode", 0x110000, kOutside},
 };
 
@@ -336,12 +344,14 @@ const std::vector<SequenceCase> kSequenceCases = {
     // UTF-8.
     {"Utf8EAcute", "\xc3\xa9", {characterKey(130)}},
     {"Utf8FullBlock", "\xe2\x96\x88", {characterKey(219)}},
-    {"Utf8OutsideTheCodePage", "\xf0\x9f\x98\x80", {kOutside}},
-    {"Utf8AltXAsUrxvtSendsIt", "\xc3\xb8", {kOutside}},
+    {"Utf8OutsideTheCodePage", "\xf0\x9f\x98\x80", {outside(U'\U0001F600')}},
+    {"Utf8AltXAsUrxvtSendsIt", "\xc3\xb8", {outside(U'\u00F8')}},
     {"Utf8InverseBullet", "\xe2\x97\x98", {glyphKey(kBackspace)}},
     {"Utf8EighthNote", "\xe2\x99\xaa", {glyphKey(kCarriageReturn)}},
     {"Utf8OverlongForm", "\xe0\x80\xaf", {kOutside}},
     {"NoUtf8AtAll", "\xff", {kOutside}},
+    {"Utf8PolishZWithDot", "\xc5\xbc", {outside(U'\u017C')}},
+    {"Utf8WideIdeograph", "\xe6\x97\xa5", {outside(U'\u65E5')}},
     {"Utf8CutShortByALetter", "\xc3z", {kOutside, characterKey('z')}},
     {"Utf8CutShortAtTheEnd", "\xe2\x96", {kOutside}},
     // Controls.
@@ -487,6 +497,7 @@ TEST(SingleByteCharacters, AreReadThroughTheLocalesTable) {
     EXPECT_EQ(describe(decode({{"\xe9t\xe9", 0ms}}, {}, latin1)),
               describe({characterKey(130), characterKey('t'), characterKey(130)}));
     EXPECT_EQ(describe(decode({{"\xa4", 0ms}}, {}, latin1)), describe({kOutside}));
+    EXPECT_EQ(describe(decode({{"\xf8", 0ms}}, {}, latin1)), describe({outside(U'\u00F8')}));
     EXPECT_EQ(describe(decode({{"\x1b[B", 0ms}}, {}, latin1)), describe({kDown}));
 }
 

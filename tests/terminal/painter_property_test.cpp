@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/unicode_text.h"
 #include "capability_sets.h"
 #include "console/colours.h"
 #include "console/keys.h"
@@ -153,7 +154,10 @@ void TerminalModel::feed(std::string_view bytes) {
                 ++end;
             }
             passUpTo(next);
-            const bool lastColumn = cursor().col == kWidth - 1;
+            std::size_t at = next;
+            char32_t glyph = U'?';
+            decodeUtf8(bytes, at, glyph);
+            const bool lastColumn = cursor().col + cellWidth(glyph) - 1 == kWidth - 1;
             passUpTo(end);
             if (lastColumn) {
                 write("\r\n");
@@ -191,7 +195,11 @@ struct Appearance {
     int bg = kDefault;
     bool bold = false;
     bool reverse = false;
+    int width = 1;
 };
+
+// libvterm's mark of the second cell of a wide character.
+constexpr std::uint32_t kVtermContinuation = 0xFFFFFFFF;
 
 int colourNumber(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -207,6 +215,7 @@ Appearance appearanceOf(const VTermScreenCell& cell) {
     shown.bg = colourNumber(cell.bg, false);
     shown.bold = cell.attrs.bold != 0;
     shown.reverse = cell.attrs.reverse != 0;
+    shown.width = cell.width;
     return shown;
 }
 
@@ -229,6 +238,7 @@ std::string describe(const Appearance& shown) {
     text += " fg " + colour(shown.fg) + " bg " + colour(shown.bg);
     text += shown.bold ? " bold" : "";
     text += shown.reverse ? " reverse" : "";
+    text += shown.width == 2 ? " wide" : "";
     return text;
 }
 
@@ -245,15 +255,31 @@ std::optional<std::string> differenceFrom(const Screen& screen, const TerminalMo
             row[static_cast<std::size_t>(c)] = screen.at(c + 1, r + 1);
         }
         const std::vector<CellLook> looks = rowLooks(row, depth);
+        bool wideBefore = false;
         for (int c = 0; c < kWidth; ++c) {
-            if (r == kHeight - 1 && c == kWidth - 1 && !lastCellWritable) {
-                continue;  // such a terminal cannot show it without scrolling
-            }
             const Cell& cell = row[static_cast<std::size_t>(c)];
             const CellLook& look = looks[static_cast<std::size_t>(c)];
-            const bool glyphShows = !look.blank && cell.ch != ' ' && cell.ch != 0;
+            // A wide character shows in two cells, the second of which is libvterm's mark.
+            const bool wide = cell.part == CellPart::wideStart && !look.blank && c + 1 < kWidth;
+            const bool lastRow = r == kHeight - 1;
+            if (lastRow && c + (wide ? 1 : 0) == kWidth - 1 && !lastCellWritable) {
+                break;  // such a terminal cannot show it without scrolling
+            }
+            if (wideBefore) {
+                wideBefore = false;
+                if (terminal.cell(r, c).chars[0] != kVtermContinuation) {
+                    return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                           ": wanted the second half of a wide character, got " +
+                           describe(appearanceOf(terminal.cell(r, c)));
+                }
+                continue;
+            }
+            wideBefore = wide;
+            const bool glyphShows = !look.blank && cell.ch != ' ' && cell.ch != 0 &&
+                                    cell.part != CellPart::continuation;
             Appearance wanted;
-            wanted.glyph = glyphShows ? cp437ToUnicode(cell.ch) : U' ';
+            wanted.glyph = glyphShows ? cellGlyph(cell.ch) : U' ';
+            wanted.width = wide ? 2 : 1;
             if (depth != ColourDepth::none) {
                 wanted.fg = look.fg;
                 wanted.bg = look.bg;
@@ -262,7 +288,7 @@ std::optional<std::string> differenceFrom(const Screen& screen, const TerminalMo
             wanted.reverse = look.reverse;
             const Appearance got = appearanceOf(terminal.cell(r, c));
             const bool same = got.glyph == wanted.glyph && got.bg == wanted.bg &&
-                              got.reverse == wanted.reverse &&
+                              got.reverse == wanted.reverse && got.width == wanted.width &&
                               (!glyphShows || (got.fg == wanted.fg && got.bold == wanted.bold));
             if (!same) {
                 return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
@@ -331,12 +357,14 @@ class ScreenMaker {
 
     void changeOneCell(Screen& screen) {
         const int row = between(1, kHeight);
-        Cell& cell = screen.at(column(), row);
+        const int col = column();
+        Cell& cell = screen.at(col, row);
         const int kind = between(0, 2);
         if (kind == 0) {
-            cell = glyphIn(colour());
+            // Over half of a wide character, now and then.
+            put(screen, col, row, glyphIn(colour()));
         } else if (kind == 1) {
-            cell.ch = ' ';
+            screen.put(col, row, U' ', cell);
         } else {
             const Cell look = colour();
             cell.fg = look.fg;
@@ -405,14 +433,22 @@ class ScreenMaker {
         return {left, top, between(left, kWidth), between(top, kHeight)};
     }
 
-    // Mostly letters; now and then a glyph of the upper half or of the control range, or a 0,
-    // which shows as a blank.
+    // Mostly letters; now and then a letter beyond code page 437, a wide character, a glyph of
+    // the upper half or of the control range, or a 0, which shows as a blank.
     Cell glyphIn(Cell look) {
+        static constexpr char32_t kLetters[] = {U'\u017C', U'\u0142', U'\u03C3', U'\u0436'};
+        static constexpr char32_t kWide[] = {U'\u65E5', U'\u672C', U'\u8A9E',
+                                             U'\uD55C', U'\u30A2', U'\uFF21'};
         const int kind = between(0, 99);
-        if (kind < 90) {
+        if (kind < 78) {
             look.ch = static_cast<std::uint8_t>(between('a', 'z'));
+        } else if (kind < 83) {
+            look.ch = kLetters[between(0, 3)];
+        } else if (kind < 90) {
+            look.ch = kWide[between(0, 5)];
+            look.part = CellPart::wideStart;
         } else if (kind < 95) {
-            look.ch = static_cast<std::uint8_t>(between(0x80, 0xFF));
+            look.ch = cellCharacter(static_cast<std::uint8_t>(between(0x80, 0xFF)));
         } else if (kind < 98) {
             look.ch = static_cast<std::uint8_t>(chance(80) ? between(1, 0x1F) : 0x7F);
         } else {
@@ -431,7 +467,7 @@ class ScreenMaker {
         Cell look = colour();
         while (col <= end) {
             for (int letters = between(1, 12); letters > 0 && col <= end; --letters) {
-                screen.at(col++, row) = glyphIn(look);
+                col = put(screen, col, row, glyphIn(look), end);
             }
             const int gapKind = between(0, 99);
             const int gap = gapKind < 70   ? 1
@@ -442,12 +478,24 @@ class ScreenMaker {
             // them; sometimes in another's.
             const Cell space = chance(80) ? look : colour();
             for (int spaces = gap; spaces > 0 && col <= end; --spaces) {
-                screen.at(col++, row) = Cell{' ', space.fg, space.bg};
+                col = put(screen, col, row, Cell{' ', space.fg, space.bg});
             }
             if (chance(15)) {
                 look = colour();
             }
         }
+    }
+
+    // Writes `glyph` at (col, row) as a window whose last column is `end` does, a wide one in
+    // two cells (or, in the last column, a blank there); gives the column after it.
+    static int put(Screen& screen, int col, int row, const Cell& glyph, int end = kWidth) {
+        const bool wide = glyph.part == CellPart::wideStart;
+        if (wide && col == end) {
+            screen.put(col, row, U' ', glyph);
+            return col + 1;
+        }
+        screen.put(col, row, glyph.ch, glyph, wide);
+        return col + (wide ? 2 : 1);
     }
 
     void moveCursor(Screen& screen) {

@@ -43,8 +43,8 @@ class PaintedTerminal {
 void write(Screen& screen, int col, int row, std::string_view text, int fg = kLightGrey,
            int bg = kBlack) {
     for (const char c : text) {
-        screen.at(col++, row) = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(fg),
-                                     static_cast<std::uint8_t>(bg)};
+        screen.at(col++, row) = Cell{cellCharacter(static_cast<std::uint8_t>(c)),
+                                     static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     }
 }
 
@@ -62,6 +62,19 @@ void alphabetOnRowFive(Screen& screen) {
 
 void hiddenCursor(Screen& screen) {
     screen.cursorShape = CursorShape::none;
+}
+
+// 日本 at the top left, the cursor hidden.
+void hiddenWideRow(Screen& screen) {
+    screen.put(1, 1, U'\u65E5', screen.at(1, 1), true);
+    screen.put(3, 1, U'\u672C', screen.at(3, 1), true);
+    screen.cursorShape = CursorShape::none;
+}
+
+TerminalCapabilities utf8Xterm() {
+    TerminalCapabilities caps = testing::xtermLike();
+    caps.utf8 = true;
+    return caps;
 }
 
 struct PaintCase {
@@ -148,10 +161,33 @@ const PaintCase kPaintCases[] = {
      },
      hiddenCursor,
      [](Screen& screen) {
-         screen.at(1, 1).ch = 0xB2;  // medium shade
-         screen.at(2, 1).ch = 0x82;  // e acute
+         screen.at(1, 1).ch = cellCharacter(0xB2);  // medium shade
+         screen.at(2, 1).ch = cellCharacter(0x82);  // e acute
      },
      "\xE2\x96\x93\xC3\xA9"},
+    {"AWideCharacterGoesOnceAndTheNextCellFollowsWithoutAMove", utf8Xterm, hiddenCursor,
+     [](Screen& screen) {
+         screen.put(1, 1, U'\u65E5', screen.at(1, 1), true);
+         screen.put(3, 1, U'a', screen.at(3, 1));
+     },
+     "\xE6\x97\xA5"
+     "a"},
+    {"ANarrowCharacterOverTheSecondHalfSendsTheBlankedFirstHalfAndItself", utf8Xterm, hiddenWideRow,
+     [](Screen& screen) { screen.put(2, 1, U'x', screen.at(2, 1)); }, "\r x"},
+    // The blanked half joins the blanks to the row's end, erased as one run.
+    {"AWideCharacterOverTwoHalvesSendsItAndTheBlankedHalfAfter", utf8Xterm, hiddenWideRow,
+     [](Screen& screen) { screen.put(2, 1, U'\u8A9E', screen.at(2, 1), true); },
+     "\r \xE8\xAA\x9E\x1b[77X"},
+    // The tests run in the C locale: ASCII alone.
+    {"ACharacterTheLocaleLacksGoesAsItsNearestFormOrAQuestionMark", testing::xtermLike,
+     hiddenCursor,
+     [](Screen& screen) {
+         screen.put(1, 1, U'\u017C', screen.at(1, 1));  // z with dot above
+         screen.put(2, 1, U'\u0142', screen.at(2, 1));  // l with stroke: made of nothing else
+         screen.put(3, 1, U'\u65E5', screen.at(3, 1), true);
+         screen.put(5, 1, U'a', screen.at(5, 1));
+     },
+     "z?? a"},
 };
 
 class PainterUpdates : public ::testing::TestWithParam<PaintCase> {};
