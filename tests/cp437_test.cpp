@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "base/cp437.h"
 
@@ -44,4 +45,23 @@ TEST(CodePage437, ConvertsTextBothWays) {
     EXPECT_EQ(utf8ToCp437("\xE2\x82\xAC"), "?") << "a character the code page lacks";
     EXPECT_EQ(utf8ToCp437("\xC3"), "?") << "a cut-off sequence";
     EXPECT_EQ(utf8ToCp437("\xC0\xAF"), "??") << "an overlong form";
+}
+
+TEST(Utf8, TheLastCharacterOfAText) {
+    const struct {
+        std::string text;
+        std::size_t start;
+        char32_t last;
+    } cases[] = {
+        {"a", 0, U'a'},
+        {"ab", 1, U'b'},
+        {"a\xC5\x82", 1, U'\u0142'},
+        {"\xE6\x97\xA5", 0, U'\u65E5'},
+        {"x\xF0\x9F\x98\x80", 1, U'\U0001F600'},
+        {"a\xFF", 1, U'?'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lastCharacterStart(c.text), c.start) << c.text;
+        EXPECT_EQ(lastCharacter(c.text), c.last) << c.text;
+    }
 }

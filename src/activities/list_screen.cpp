@@ -16,22 +16,6 @@ namespace lexbrio {
 
 namespace {
 
-// Where the last character of non-empty UTF-8 `text` starts.
-std::size_t lastCharacterStart(std::string_view text) {
-    std::size_t last = text.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
-        --last;
-    }
-    return last;
-}
-
-char32_t lastCharacter(std::string_view text) {
-    std::size_t pos = lastCharacterStart(text);
-    char32_t ch = U'?';
-    decodeUtf8(text, pos, ch);
-    return ch;
-}
-
 // Moves the window's cursor back over `cells` cells of its row, erasing nothing.
 void moveBack(Window& window, int cells) {
     for (int i = 0; i < cells; ++i) {

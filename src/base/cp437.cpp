@@ -91,6 +91,20 @@ bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch) {
     return true;
 }
 
+std::size_t lastCharacterStart(std::string_view text) {
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+        --last;
+    }
+    return last;
+}
+
+char32_t lastCharacter(std::string_view text) {
+    std::size_t pos = lastCharacterStart(text);
+    char32_t ch = U'?';
+    return decodeUtf8(text, pos, ch) ? ch : U'?';
+}
+
 char32_t cp437ToUnicode(std::uint8_t byte) {
     if (byte < 32) {
         return kLowGlyphs[byte];

@@ -39,6 +39,11 @@ void appendUtf8(std::string& out, char32_t ch);
 // moved one byte on, when the bytes there are no well-formed character.
 bool decodeUtf8(std::string_view in, std::size_t& pos, char32_t& ch);
 
+// Where the last character of non-empty UTF-8 `text` starts, and that character ("?" for
+// bytes that are no character): for taking back what was typed last.
+std::size_t lastCharacterStart(std::string_view text);
+char32_t lastCharacter(std::string_view text);
+
 // Whether `bytes` is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view bytes);
 

@@ -35,6 +35,6 @@ CharacterType chooseCharacterType();
 // Said after exit when no UTF-8 locale could be had.
 inline constexpr const char* kNoUtf8LocaleNote =
     "lexbrio: accented letters and the program's glyphs need a UTF-8 locale, and this system "
-    "has none; they were shown as \"?\".";
+    "has none; they were shown as plain letters where one is near, else as \"?\".";
 
 }  // namespace lexbrio

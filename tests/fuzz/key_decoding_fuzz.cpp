@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "console/keys.h"
 #include "terminal/key_decoding.h"
 
@@ -57,6 +58,15 @@ bool isKnownScanCode(std::uint8_t code) {
 void checkKeys(const std::vector<Key>& keys) {
     for (const Key& key : keys) {
         if (key.outsideCodePage) {
+            // The character it carries is one, and one the code page lacks (else it would be
+            // the PC's key).
+            const char32_t ch = key.character;
+            if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+                fail("a key carrying no Unicode character");
+            }
+            if (ch != 0 && unicodeToCp437(ch) >= 0) {
+                fail("a character of the code page read as one it lacks");
+            }
             continue;
         }
         if (key.extended && !isKnownScanCode(key.code)) {

@@ -286,7 +286,12 @@ std::optional<std::string> differenceFrom(const Screen& screen, const TerminalMo
             }
             wanted.bold = look.bold;
             wanted.reverse = look.reverse;
-            const Appearance got = appearanceOf(terminal.cell(r, c));
+            Appearance got = appearanceOf(terminal.cell(r, c));
+            // libvterm keeps the second half of a wide character written over by a narrow one
+            // or a blank, where a terminal blanks it; the cell over it still shows as itself.
+            if (got.width == 2 && cellWidth(got.glyph) != 2) {
+                got.width = 1;
+            }
             const bool same = got.glyph == wanted.glyph && got.bg == wanted.bg &&
                               got.reverse == wanted.reverse && got.width == wanted.width &&
                               (!glyphShows || (got.fg == wanted.fg && got.bold == wanted.bold));
