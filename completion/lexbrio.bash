@@ -16,12 +16,13 @@ _lexbrio() {
     fi
 
     local common='-h --help -V --version'
-    local importOptions='--columns --header --no-header --separator -n --dry-run --verbose
-        --pc-letters -f --force --into --words'
+    local importOptions='--columns --header --no-header --separator --record-separator
+        --strip-marks --plurals-as-they-stand -n --dry-run --verbose --pc-letters -f --force
+        --into --words'
 
     # The value of an option that takes one.
     case $prev in
-    --separator)
+    --separator | --record-separator)
         mapfile -t COMPREPLY < <(compgen -W 'tab comma semicolon pipe colon space' -- "$cur")
         return
         ;;
@@ -44,7 +45,7 @@ _lexbrio() {
             optionsEnded=1
         elif [[ -z $optionsEnded && $word == -?* ]]; then
             case $word in
-            --columns | --separator | --into | --words)
+            --columns | --separator | --record-separator | --into | --words)
                 # The value follows, as its own word or after a "=".
                 ((i++))
                 [[ ${COMP_WORDS[i]} == = ]] && ((i++))

@@ -29,4 +29,4 @@ lexbrio_clang_runtime_package() {
 }
 
 # What building the program needs.
-LEXBRIO_BUILD_PACKAGES=(cmake make clang libncurses-dev libutf8proc-dev)
+LEXBRIO_BUILD_PACKAGES=(cmake make clang libncurses-dev libutf8proc-dev iso-codes python3)

@@ -233,7 +233,8 @@ TEST(ParseCommandLine, ImportOptionProblemsAreUsageErrors) {
          "--columns 0,1: columns are counted from 1: \"0\""},
         {{"import", "w.csv", "--separator", "tilde"},
          Action::misuse,
-         "--separator takes tab, comma, semicolon, pipe, colon or space, not 'tilde'"},
+         "--separator takes one character, or tab, comma, semicolon, pipe, colon or space, not "
+         "'tilde'"},
         {{"import", "w.csv", "--into="}, Action::misuse, "--into takes a directory"},
         {{"import", "w.csv", "--words", "250-201"},
          Action::misuse,

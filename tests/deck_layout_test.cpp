@@ -33,10 +33,16 @@ TEST(DeckLayout, FindsTheSeparatorAsASpreadsheetDoes) {
         {"a notes program before commas in the texts", "Hund, der - dog\nKatze, die - cat\n", " - ",
          SeparatorSource::notesProgram},
         {"two dashes on a line are no notes list, and nothing splits", "a - b - c\nd - e\n", "\t",
-         SeparatorSource::likeliest},
+         SeparatorSource::none},
         {"rows of different lengths: the one that splits most", "a,b\nc\nd,e,f\n", ",",
          SeparatorSource::likeliest},
         {"the header's separator", "#separator:Semicolon\na,b;c\n", ";", SeparatorSource::header},
+        {"a slash once a line", "adres (m)/address\nbiuro (n)/office\n", "/",
+         SeparatorSource::notesProgram},
+        {"commas before a slash", "dog,chien/chienne\ncat,chat/chatte\n", ",",
+         SeparatorSource::detected},
+        {"one text a line: none", "dog\ncat\n", "\t", SeparatorSource::none},
+        {"the header's own character", "#separator:/\na/b\n", "/", SeparatorSource::header},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +116,7 @@ TEST(DeckLayout, ChoosesTheColumnsByTheirNames) {
          5, 1, 0, false},
         {"a # line of names: language codes and a plural",
          "#frequency_rank|part_of_speech|word_de|word_pl_de|word_en|example_de\n"
-         "1|art|der||the|Der Mann.\n",
+         "1|art|der|die|the|Der Mann.\n",
          5, 3, 4, false},
         {"#columns:, in any letter case", "#columns:PLURAL\tforeign\tEnglish\nchiens\tchien\tdog\n",
          3, 2, 1, false},
@@ -216,3 +222,69 @@ TEST(SeparatorNamed, KnowsAnkisNamesAndTheCharacters) {
 }
 
 }  // namespace
+
+// Columns that hold no words are passed over wherever another holds words: numbers and codes,
+// one value on every row, nothing; when all look alike, the first ones stand.
+TEST(DeckLayout, PassesOverColumnsThatHoldNoWords) {
+    std::string course;
+    for (const char* word :
+         {"dog\tHund", "cat\tKatze", "house\tHaus", "tree\tBaum", "year\tJahr"}) {
+        course += std::string("Deutsch A1\t") + word + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        int english, foreign, plural;
+        bool guessed;
+    } cases[] = {
+        {"a row id and a chapter filled in some rows",
+         "A20001,1.1,dog,Hund\nA20002,,cat,Katze\nA20003,,house,Haus\n", 3, 4, 0, true},
+        {"a course repeated on every row", course, 2, 3, 0, true},
+        {"a plural column empty in every row", "English\tGerman\tPlural\ndog\tHund\t\n", 1, 2, 0,
+         false},
+        {"a column named English holding numbers", "English,Word,Other\n1,Hund,dog\n2,Katze,cat\n",
+         2, 3, 0, true},
+        {"pinyin's tone numbers are words", "hao3,good\nni3,you\n", 1, 2, 0, true},
+        {"all alike: the first three", "1,2,3\n4,5,6\n", 1, 2, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckLayout layout = readDeckLayout(c.text, {});
+        EXPECT_EQ(layout.error, "");
+        EXPECT_EQ(layout.english.number, c.english);
+        EXPECT_EQ(layout.foreign.number, c.foreign);
+        EXPECT_EQ(layout.plural.number, c.plural);
+        EXPECT_EQ(layout.columnsGuessed, c.guessed);
+    }
+}
+
+// A first row of words over numbers, codes or longer texts names the columns, with spaces and
+// punctuation in the names; a row of words over words does not.
+TEST(DeckLayout, AHeaderRowOfWordsStandsOverNumbersAndSentences) {
+    const struct {
+        const char* what;
+        std::string text;
+        int headerRowLine;
+    } cases[] = {
+        {"names over numbers",
+         "chapt,sec,keywords,ger,English / US\n1,1,greeting,Hallo,hello\n2,1,travel,Zug,train\n",
+         1},
+        {"names over sentences",
+         "Wort\tSatz\nHund\tDer Hund bellt die ganze Nacht.\nKatze\tDie Katze schl\xC3\xA4"
+         "ft den ganzen Tag.\n",
+         1},
+        {"words over words", "dog,chien\ncat,chat\n", 0},
+        {"a number first in the first row", "2 dogs,deux chiens\n3 cats,trois chats\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckLayout layout = readDeckLayout(c.text, {});
+        EXPECT_EQ(layout.error, "");
+        EXPECT_EQ(layout.headerRowLine, c.headerRowLine);
+    }
+    const DeckLayout named = readDeckLayout(cases[0].text, {});
+    EXPECT_EQ(named.columnNames,
+              (std::vector<std::string>{"chapt", "sec", "keywords", "ger", "English / US"}));
+    EXPECT_EQ(named.foreign, (DeckColumn{4, "ger"}));
+    EXPECT_EQ(named.english, (DeckColumn{5, "English / US"}));
+}

@@ -460,8 +460,8 @@ TEST(ReadDeck, TellsOfWhatTheFileItselfGotWrong) {
 TEST(ReadDeck, ASeparatorItCannotReadIsAnErrorUnlessTheUserGivesOne) {
     const DeckReading read = readDeck("#separator:Tilde\na~b\n");
     EXPECT_EQ(read.error,
-              "line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, pipe, colon or "
-              "space)");
+              "line 1: a separator \"Tilde\" it cannot read (one character, or tab, comma, "
+              "semicolon, pipe, colon or space)");
     EXPECT_TRUE(read.words.empty());
 
     DeckOptions options;
@@ -540,3 +540,293 @@ TEST(ChangeText, SaysWhichTextAndHowMany) {
 }
 
 }  // namespace
+
+// Decks shaped as learners publish them: a spreadsheet with an id, a chapter, an article and a
+// course column; an Anki export of two decks with a note's example below the word; pairs
+// typed with a slash and gender marks; German nouns with their plural endings.
+TEST(ReadDeck, ReadsDecksAsLearnersHaveThem) {
+    DeckOptions stripped;
+    stripped.stripMarks = true;
+    DeckOptions asTheyStand;
+    asTheyStand.pluralsAsTheyStand = true;
+    DeckOptions reversed;
+    reversed.columns = ColumnsChoice{{2, ""}, {1, ""}, std::nullopt};
+    DeckOptions sheetColumns;
+    sheetColumns.columns = ColumnsChoice{{0, "ger"}, {0, "type / model"}, std::nullopt};
+    const struct {
+        const char* what;
+        const char* file;
+        DeckOptions options;
+        DeckColumn english, foreign, plural;
+        std::string separator;
+        int headerRowLine;
+        std::vector<int> marked;
+        PluralRule plurals;
+        std::vector<Word> words;
+        std::vector<std::string> summaries;
+    } cases[] = {
+        {.what = "numbers, codes, one value and nothing passed over; the names in German",
+         .file = "spreadsheet_export.csv",
+         .options = {},
+         .english = {5, "Englisch"},
+         .foreign = {4, "Deutsch"},
+         .plural = {0, ""},
+         .separator = ",",
+         .headerRowLine = 1,
+         .marked = {},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"dog", "Hund", ""},
+                   {"cat", "Katze", ""},
+                   {"house", "Haus", ""},
+                   {"table", "Tisch", ""},
+                   {"street", "Stra\u00DFe", ""},
+                   {"year", "Jahr", ""}},
+         .summaries = {"1 word left out: the same as an earlier one (line 8)"}},
+        {.what = "a header row of names with punctuation over numbers",
+         .file = "course_sheet.csv",
+         .options = sheetColumns,
+         .english = {4, "ger"},
+         .foreign = {6, "type / model"},
+         .plural = {0, ""},
+         .separator = ",",
+         .headerRowLine = 1,
+         .marked = {},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"Guten Morgen", "A1 / oral", ""},
+                   {"Gute Nacht", "A1 / oral", ""},
+                   {"der Bahnhof", "A2 / written", ""},
+                   {"die Fahrkarte", "A2 / written", ""}},
+         .summaries = {}},
+        {.what = "a long note keeps its first line; a cloze gap its answer",
+         .file = "anki_two_decks.txt",
+         .options = {},
+         .english = {1, ""},
+         .foreign = {2, ""},
+         .plural = {0, ""},
+         .separator = "\t",
+         .headerRowLine = 0,
+         .marked = {},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"bread", "chleb (m)", ""},
+                   {"water", "woda (f)", ""},
+                   {"street", "ulica (f)", ""},
+                   {"The nurse helps.", "Die Krankenpflegerin hilft", ""},
+                   {"house", "dom (m)", ""}},
+         .summaries = {"1 text cut to 26 characters (line 8)",
+                       "2 notes longer than 26 characters kept to their first line (lines 5, 6)"}},
+        {.what = "a slash once a line; the marks told",
+         .file = "pairs_with_marks.txt",
+         .options = {},
+         .english = {1, ""},
+         .foreign = {2, ""},
+         .plural = {0, ""},
+         .separator = "/",
+         .headerRowLine = 0,
+         .marked = {1},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"adres (m)", "address", ""},
+                   {"administracja (f)", "administration", ""},
+                   {"biuro (n)", "office", ""},
+                   {"drzwi (pl)", "door", ""},
+                   {"gazeta (f)", "newspaper", ""},
+                   {"kot (m)", "cat", ""}},
+         .summaries = {}},
+        {.what = "the marks stripped",
+         .file = "pairs_with_marks.txt",
+         .options = stripped,
+         .english = {1, ""},
+         .foreign = {2, ""},
+         .plural = {0, ""},
+         .separator = "/",
+         .headerRowLine = 0,
+         .marked = {1},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"adres", "address", ""},
+                   {"administracja", "administration", ""},
+                   {"biuro", "office", ""},
+                   {"drzwi", "door", ""},
+                   {"gazeta", "newspaper", ""},
+                   {"kot", "cat", ""}},
+         .summaries = {}},
+        {.what = "plurals made from their endings",
+         .file = "german_plurals.tsv",
+         .options = {},
+         .english = {3, "Englisch"},
+         .foreign = {1, "Substantiv"},
+         .plural = {2, "Plural"},
+         .separator = "\t",
+         .headerRowLine = 1,
+         .marked = {},
+         .plurals = PluralRule::fromEndings,
+         .words = {{"address", "Adresse", "Adressen"},
+                   {"tree", "Baum", "B\u00E4ume"},
+                   {"doctor", "Arzt", "\u00C4rzte"},
+                   {"room", "Zimmer", "Zimmer"},
+                   {"teacher (f)", "Lehrerin", "Lehrerinnen"},
+                   {"milk", "Milch", ""},
+                   {"car", "Auto", "Autos"}},
+         .summaries = {}},
+        {.what = "plural endings kept as they stand",
+         .file = "german_plurals.tsv",
+         .options = asTheyStand,
+         .english = {3, "Englisch"},
+         .foreign = {1, "Substantiv"},
+         .plural = {2, "Plural"},
+         .separator = "\t",
+         .headerRowLine = 1,
+         .marked = {},
+         .plurals = PluralRule::endingsKept,
+         .words = {{"address", "Adresse", "-n"},
+                   {"tree", "Baum", "\u00A8-e"},
+                   {"doctor", "Arzt", "\u00A8-e"},
+                   {"room", "Zimmer", "-"},
+                   {"teacher (f)", "Lehrerin", "-nen"},
+                   {"milk", "Milch", "(S.g.)"},
+                   {"car", "Auto", "-s"}},
+         .summaries = {}},
+        {.what = "nouns as dictionaries write them: the foreign word and its plural",
+         .file = "german_nouns.tsv",
+         .options = {},
+         .english = {2, ""},
+         .foreign = {1, ""},
+         .plural = {0, ""},
+         .separator = "\t",
+         .headerRowLine = 0,
+         .marked = {},
+         .plurals = PluralRule::fromNouns,
+         .words = {{"man", "der Mann", "die M\u00E4nner"},
+                   {"life", "das Leben", "die Leben"},
+                   {"woman", "die Frau", "die Frauen"},
+                   {"tree", "der Baum", "die B\u00E4ume"},
+                   {"father", "der Vater", "die V\u00E4ter"}},
+         .summaries = {}},
+        {.what = "cloze notes taken with --columns, each gap filled",
+         .file = "cloze_notes.txt",
+         .options = reversed,
+         .english = {2, ""},
+         .foreign = {1, ""},
+         .plural = {0, ""},
+         .separator = "\t",
+         .headerRowLine = 0,
+         .marked = {},
+         .plurals = PluralRule::asTheyStand,
+         .words = {{"The nurse helps.", "Die Krankenpflegerin hilft", ""},
+                   {"I am hungry.", "Ich habe Hunger.", ""},
+                   {"That is my house.", "Das ist mein Haus.", ""}},
+         .summaries = {"1 text cut to 26 characters (line 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckReading read = readDeck(deckFixture(c.file), c.options);
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.layout.english, c.english);
+        EXPECT_EQ(read.layout.foreign, c.foreign);
+        EXPECT_EQ(read.layout.plural, c.plural);
+        EXPECT_EQ(read.layout.separator, c.separator);
+        EXPECT_EQ(read.layout.headerRowLine, c.headerRowLine);
+        EXPECT_EQ(read.layout.markedColumns, c.marked);
+        EXPECT_EQ(read.layout.pluralRule, c.plurals);
+        EXPECT_EQ(wordsOf(read), c.words);
+        EXPECT_EQ(summariesOf(read), c.summaries);
+    }
+}
+
+// What cannot be a word list is refused with the reason and the way on.
+TEST(ReadDeck, RefusesWhatCannotBeAWordListAndSaysWhatWould) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"cloze notes", deckFixture("cloze_notes.txt"),
+         "cloze notes are sentences with gaps, not word pairs; --columns E,F takes them, each "
+         "gap filled with its answer"},
+        {"codes beside the only column of words", "A20001,Hund\nA20002,Katze\nA20003,Haus\n",
+         "no column is left for the foreign words: column 1 holds numbers or codes, column 2 "
+         "holds words; --columns 2,1 takes them"},
+        {"a foreign language named and no English", "Wort;Spanisch\nHund;perro\nKatze;gato\n",
+         "the names give a foreign language (column 2, \"Spanisch\", Spanish) and no column is "
+         "English; --columns Wort,Spanisch takes column 1 as English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeckReading read = readDeck(c.text);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_TRUE(read.words.empty());
+    }
+}
+
+// A word the same in all three forms as an earlier one is left out before it is counted, so
+// that --words numbers the words a whole import writes; and a part tells only its own changes.
+TEST(ReadDeck, LeavesOutRepeatsAndAPartTellsItsOwnChanges) {
+    std::string deck;
+    for (int n = 1; n <= 12; ++n) {
+        deck += "w" + std::to_string(n) + "\tf" + std::to_string(n) + "\n";
+        if (n % 3 == 0) {
+            deck += "w" + std::to_string(n) + "\tf" + std::to_string(n) + "\n";  // an example row
+            deck += "w" + std::to_string(n) + "\n";                              // too short
+        }
+    }
+    const DeckReading all = readDeck(deck);
+    EXPECT_EQ(all.wordCount, 12u);
+    EXPECT_EQ(summariesOf(all),
+              (std::vector<std::string>{
+                  "4 words left out: their rows have fewer than the deck's 2 fields (lines 5, 10, "
+                  "15, ...)",
+                  "4 words left out: the same as earlier ones (lines 4, 9, 14, ...)"}));
+    const DeckReading part = readDeck(deck, {}, {4, 6, true, true});
+    EXPECT_EQ(part.wordCount, 12u);
+    EXPECT_EQ(wordsOf(part),
+              (std::vector<Word>{{"w4", "f4", ""}, {"w5", "f5", ""}, {"w6", "f6", ""}}));
+    EXPECT_EQ(changesOf(part),
+              (std::vector<std::string>{"9: word left out: the same as an earlier one",
+                                        "10: word left out: its row has 1 field, the deck's 2"}));
+    EXPECT_EQ(summariesOf(part),
+              (std::vector<std::string>{
+                  "1 word left out: its row has fewer than the deck's 2 fields (line 10)",
+                  "1 word left out: the same as an earlier one (line 9)"}));
+}
+
+// One deck, or one parent deck with its subdecks, titles the lists; decks apart do not.
+TEST(ReadDeck, TitlesByTheDecksCommonParent) {
+    const struct {
+        const char* decks[3];
+        std::string title;
+        TitleSource source;
+        bool apart;
+    } cases[] = {
+        {{"Polish", "Polish", "Polish"}, "Polish", TitleSource::deckColumn, false},
+        {{"Polish::Food", "Polish::Town", "Polish"}, "Polish", TitleSource::deckColumn, false},
+        {{"Polish::Food::Fruit", "Polish::Food", "Polish::Food::Veg"},
+         "Polish::Food",
+         TitleSource::deckColumn,
+         false},
+        {{"Polish::Food", "Polish Town", "Polish::Food"}, "", TitleSource::none, true},
+        {{"Polnisch::Essen", "Stadt", "Stadt"}, "", TitleSource::none, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decks[1]);
+        std::string deck = "#separator:tab\n#deck column:3\n";
+        for (int i = 0; i < 3; ++i) {
+            deck += "e" + std::to_string(i) + "\tf" + std::to_string(i) + "\t" + c.decks[i] + "\n";
+        }
+        const DeckReading read = readDeck(deck);
+        EXPECT_EQ(read.title, c.title);
+        EXPECT_EQ(read.titleSource, c.source);
+        EXPECT_EQ(read.decksApart, c.apart);
+    }
+    EXPECT_EQ(commonParentDeck("A::B", "A::BC"), "A");
+    EXPECT_EQ(commonParentDeck("A::B", "A::B::C"), "A::B");
+    EXPECT_EQ(commonParentDeck("AB", "A"), "");
+}
+
+// Rows that end at a character of their own, as a flashcard site lets its users choose.
+TEST(ReadDeck, ReadsRowsEndedByTheRecordSeparator) {
+    DeckOptions options;
+    options.separator = ';';
+    options.recordSeparator = '|';
+    const DeckReading read = readDeck("dog;chien|cat;chat\nnoir|horse;cheval|", options);
+    EXPECT_EQ(wordsOf(read),
+              (std::vector<Word>{
+                  {"dog", "chien", ""}, {"cat", "chat noir", ""}, {"horse", "cheval", ""}}));
+}

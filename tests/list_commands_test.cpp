@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,7 +331,9 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     ScratchDirectory dir;
     std::string deck;
     for (int line = 1; line <= 5; ++line) {
-        deck += "dog\t" + std::string(30, 'f') + "\teuro \xE2\x82\xAC\n";
+        // Each word its own: a repeated word, or a column of one value, would be left out.
+        const std::string n = std::to_string(line);
+        deck += "dog " + n + "\t" + std::string(30, 'f') + n + "\teuro \xE2\x82\xAC " + n + "\n";
     }
     dir.write("words.tsv", deck);
 
@@ -342,7 +345,7 @@ TEST(ImportList, TellsEachKindOfChangeOnceAndWithVerboseEveryChange) {
     WordList read;
     ASSERT_TRUE(readListFile(read, "words.DAT").whole());
     EXPECT_EQ(read.entries[4].foreign, std::string(26, 'f'));
-    EXPECT_EQ(read.entries[4].plural, std::string("euro EUR"));
+    EXPECT_EQ(read.entries[4].plural, std::string("euro EUR 5"));
 
     ImportOptions verbose = withPcLetters(forced());
     verbose.verbose = true;
@@ -557,8 +560,8 @@ TEST(ImportList, FailsWithTheReasonAndWritesNothing) {
         {"a separator it cannot read",
          "odd.tsv",
          {},
-         "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (tab, comma, semicolon, "
-         "pipe, colon or space)\n"},
+         "lexbrio: odd.tsv: line 1: a separator \"Tilde\" it cannot read (one character, or tab, "
+         "comma, semicolon, pipe, colon or space)\n"},
         {"every word in a script the PC cannot show, with --pc-letters", "russian.tsv",
          withPcLetters(),
          "russian.tsv: 3 words left out: written in letters the PC cannot show (lines 1, 2, "
@@ -793,8 +796,7 @@ TEST(ImportList, ADeckOfMoreThanTwoHundredListsNeedsWords) {
     EXPECT_EQ(run.err,
               "lexbrio: the import would leave 202 list files in lists (its 202 lists); Load and "
               "Remove show at most 200.\n"
-              "lexbrio: --into DIR with --words 1-10000 makes the first 200 in a directory of "
-              "their own; or --words 1-10000 imports the words that make 200 lists.\n");
+              "lexbrio: --words 1-10000 imports the words that make the first 200 lists.\n");
     EXPECT_FALSE(fs::exists("lists")) << "the directory is made only for a real import";
 }
 
@@ -970,3 +972,158 @@ TEST(ExportThenImport, TheListsOfOneImportComeBackTogether) {
 }
 
 }  // namespace
+
+// What the plan says of what the reading could not know, or did for the learner.
+TEST(ImportList, ThePlanTellsTheShapesItFoundAndTheOptionsThatChangeThem) {
+    ScratchDirectory dir;
+    for (const char* file :
+         {"pairs_with_marks.txt", "german_plurals.tsv", "german_nouns.tsv", "anki_two_decks.txt"}) {
+        dir.write(file, deckFixture(file));
+    }
+    dir.write("kurs.csv",
+              "Kurs;Spanisch;Deutsch;ID\nA1;el perro;der Hund;A20001\nA1;el gato;die Katze;A20002\n"
+              "A1;la casa;das Haus;A20003\nA1;la mesa;der Tisch;A20004\nA1;el a\xC3\xB1o;das "
+              "Jahr;A20005\n");
+    dir.write("sub.txt",
+              "#separator:tab\n#deck column:3\ne\tf\tPolish::Food\ng\th\tPolish::Town\n");
+    ImportOptions stripped;
+    stripped.deck.stripMarks = true;
+    ImportOptions kept;
+    kept.deck.pluralsAsTheyStand = true;
+    const struct {
+        const char* file;
+        ImportOptions options;
+        std::string line;
+    } cases[] = {
+        {"pairs_with_marks.txt", {}, "  separator:  \"/\", one on every line\n"},
+        {"pairs_with_marks.txt",
+         {},
+         "  marks:      most texts of column 1 end in a gender or number mark, such as (f); "
+         "--strip-marks leaves them out\n"},
+        {"pairs_with_marks.txt", stripped,
+         "  marks:      left out of column 1, as --strip-marks says\n"},
+        {"german_plurals.tsv",
+         {},
+         "  plurals:    column 2, \"Plural\" holds endings: each plural made from the foreign "
+         "word (Baum, \xC2\xA8-e: B\xC3\xA4ume); --plurals-as-they-stand keeps them\n"},
+        {"german_plurals.tsv", kept,
+         "  plurals:    the endings of column 2, \"Plural\" as they stand, as "
+         "--plurals-as-they-stand says\n"},
+        {"german_nouns.tsv",
+         {},
+         "  nouns:      the foreign texts are nouns as dictionaries write them (der Mann, "
+         "\xC2\xA8-er): the word is taken before the comma, the plural made from its ending\n"},
+        {"anki_two_decks.txt",
+         {},
+         "  title:      \"anki_two_decks\", from the lists' name: the words are of decks with "
+         "no common parent\n"},
+        {"sub.txt",
+         {},
+         "  title:      \"Polish\", from Anki's deck column: the parent of the words' decks\n"},
+        {"kurs.csv",
+         {},
+         "  languages:  no column is English: \"Spanisch\", \"Deutsch\" name languages; German, "
+         "the language of the names, stands in English's place\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ImportOptions options = c.options;
+        options.dryRun = true;
+        const Outcome run = importing(c.file, "", options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, c.line)) << run.out;
+    }
+}
+
+// A deck no separator splits: the plan shows it, and the refusal names the way on.
+TEST(ImportList, SaysWhenNoSeparatorSplitsTheLines) {
+    ScratchDirectory dir;
+    std::string deck;
+    for (int n = 1; n <= 30; ++n) {
+        deck += "word" + std::to_string(n) + "\n";
+    }
+    dir.write("one.txt", deck);
+    const Outcome run = importing("one.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "Import of one.txt (UTF-8):\n"
+              "  separator:  none: no separator splits the lines\n"
+              "  English:    column 1\n"
+              "  foreign:    none\n"
+              "  plural:     none\n"
+              "  header row: none\n"
+              "  The columns are a guess: no column names chose them; --columns E,F[,P] "
+              "chooses others.\n");
+    EXPECT_EQ(run.err,
+              "lexbrio: one.txt: found no separator: every line is one text; --separator names "
+              "one\n");
+
+    // Any one character separates, when named.
+    dir.write("pairs.txt", "chien~dog\nchat~cat\n");
+    ImportOptions tilde;
+    tilde.deck.separator = '~';
+    EXPECT_EQ(importing("pairs.txt", "", tilde).status, 0);
+    WordList read;
+    ASSERT_TRUE(readListFile(read, "pairs.DAT").whole());
+    EXPECT_EQ(std::string(read.entries[1].foreign), "cat");
+}
+
+// With --words, the summary is the part's: its words' changes and lines alone; and the part
+// holds what a whole import puts in its list, the repeats left out first.
+TEST(ImportList, APartTellsItsOwnChangesAndHoldsWhatTheWholeImportWouldPutThere) {
+    ScratchDirectory dir;
+    std::string deck;
+    for (int n = 1; n <= 120; ++n) {
+        const std::string word = "w" + std::to_string(n) + "\tf" + std::to_string(n) + "\n";
+        deck += word;
+        if (n % 10 == 0) {
+            deck += word;                            // the same word again
+            deck += "w" + std::to_string(n) + "\n";  // a row too short
+        }
+    }
+    dir.write("w.tsv", deck);
+    const Outcome part = importing("w.tsv", "P", withWords({51, 100}));
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_EQ(part.err,
+              "w.tsv: 5 words left out: their rows have fewer than the deck's 2 fields (lines "
+              "72, 84, 96, ...)\n"
+              "w.tsv: 5 words left out: the same as earlier ones (lines 71, 83, 95, ...)\n");
+    EXPECT_TRUE(contains(part.out, "Words 51-100 of 120 make 1 list: P-2.DAT\n")) << part.out;
+
+    const Outcome whole = importing("w.tsv", "W");
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(contains(whole.err, "w.tsv: 12 words left out: the same as earlier ones"))
+        << whole.err;
+    WordList ofPart;
+    WordList ofWhole;
+    ASSERT_TRUE(readListFile(ofPart, "P-2.DAT").whole());
+    ASSERT_TRUE(readListFile(ofWhole, "W-2.DAT").whole());
+    ASSERT_EQ(ofPart.wordCount, 50);
+    ASSERT_EQ(ofWhole.wordCount, 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(std::string(ofPart.entries[i].english), std::string(ofWhole.entries[i].english));
+    }
+    EXPECT_EQ(std::string(ofPart.entries[0].english), "w51");
+}
+
+// The refusals say what to do: the size and the limit; a row with fewer fields says so.
+TEST(ImportList, RefusalsAndLeftOutRowsSayWhatToDo) {
+    ScratchDirectory dir;
+    { std::ofstream big(dir.path() / "big.txt"); }
+    fs::resize_file(dir.path() / "big.txt", 17'000'000);
+    const Outcome tooLarge = importing("big.txt");
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err,
+              "lexbrio: big.txt: it is too large to be a word list: 17,000,000 bytes, and import "
+              "takes at most 16 MiB (16,777,216 bytes); split it into parts (split -C 16M FILE) "
+              "and import each\n");
+
+    dir.write("short.tsv", "a\tb\tc\td\te\nf\tg\th\nk\tl\tm\tn\to\n");
+    ImportOptions verbose = withColumns({{1, ""}, {5, ""}, std::nullopt});
+    verbose.verbose = true;
+    const Outcome shortRow = importing("short.tsv", "", verbose);
+    EXPECT_EQ(shortRow.status, 0) << shortRow.err;
+    EXPECT_EQ(shortRow.err,
+              "short.tsv:2: word left out: its row has 3 fields, the deck's 5\n"
+              "short.tsv: 1 word left out: its row has fewer than the deck's 5 fields (line 2)\n");
+}

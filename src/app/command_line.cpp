@@ -28,6 +28,9 @@ enum class OptionId {
     header,
     noHeader,
     separator,
+    recordSeparator,
+    stripMarks,
+    pluralsAsTheyStand,
     into,
     words,
 };
@@ -53,6 +56,9 @@ constexpr KnownOption kOptions[] = {
     {"header", 0, OptionId::header, false, true},
     {"no-header", 0, OptionId::noHeader, false, true},
     {"separator", 0, OptionId::separator, true, true},
+    {"record-separator", 0, OptionId::recordSeparator, true, true},
+    {"strip-marks", 0, OptionId::stripMarks, false, true},
+    {"plurals-as-they-stand", 0, OptionId::pluralsAsTheyStand, false, true},
     {"into", 0, OptionId::into, true, true},
     {"words", 0, OptionId::words, true, true},
 };
@@ -137,11 +143,24 @@ std::optional<std::string> takeOption(const KnownOption& option, std::string_vie
             import.deck.headerRow = HeaderRow::absent;
             break;
         case OptionId::separator:
-            import.deck.separator = separatorNamed(value);
-            if (!import.deck.separator) {
-                return "--separator takes tab, comma, semicolon, pipe, colon or space, not '" +
+        case OptionId::recordSeparator: {
+            const bool rows = option.id == OptionId::recordSeparator;
+            std::optional<char>& separator =
+                rows ? import.deck.recordSeparator : import.deck.separator;
+            separator = separatorNamed(value);
+            if (!separator) {
+                return "--" + std::string(option.longName) +
+                       " takes one character, or tab, comma, semicolon, pipe, colon or space, "
+                       "not '" +
                        std::string(value) + "'";
             }
+            break;
+        }
+        case OptionId::stripMarks:
+            import.deck.stripMarks = true;
+            break;
+        case OptionId::pluralsAsTheyStand:
+            import.deck.pluralsAsTheyStand = true;
             break;
         case OptionId::into:
             if (value.empty()) {
@@ -308,7 +327,11 @@ std::string usageText() {
            "                         from 1 or by name; P - or left out: no plural\n"
            "      --header           the first row names the columns\n"
            "      --no-header        the first row holds a word\n"
-           "      --separator SEP    tab, comma, semicolon, pipe, colon or space\n"
+           "      --separator SEP    one character, or tab, comma, semicolon, pipe, colon\n"
+           "                         or space\n"
+           "      --record-separator SEP  rows end at SEP rather than at line ends\n"
+           "      --strip-marks      leave gender and number marks, (f), out of the texts\n"
+           "      --plurals-as-they-stand  keep plural endings such as -n as written\n"
            "  -n, --dry-run          print the plan and the first words; write nothing\n"
            "      --verbose          a line for every change to a text\n"
            "      --pc-letters       only the PC's letters, the nearest form for the\n"

@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "base/shown_text.h"
 #include "base/unicode_text.h"
+#include "decks/language_names.h"
 
 namespace lexbrio {
 namespace {
@@ -44,25 +45,104 @@ std::string separatorText(const DeckReading& read) {
             text += ", found in the first lines";
             break;
         case SeparatorSource::notesProgram:
-            text += ", as a notes program writes it on every line";
+            text += read.layout.separator == "/" ? ", one on every line"
+                                                 : ", as a notes program writes it on every line";
             break;
         case SeparatorSource::likeliest:
             text += ", the likeliest: no separator splits the first lines alike";
             break;
+        case SeparatorSource::none:
+            return "none: no separator splits the lines";
     }
     return text;
 }
 
-std::string titleSourceText(TitleSource source) {
-    switch (source) {
+std::string titleSourceText(const DeckReading& read) {
+    switch (read.titleSource) {
         case TitleSource::deckHeader:
             return "from the file's #deck: line";
         case TitleSource::deckColumn:
-            return "from Anki's deck column";
+            return read.severalDecks ? "from Anki's deck column: the parent of the words' decks"
+                                     : "from Anki's deck column";
         case TitleSource::none:
             break;
     }
-    return "from the lists' name";
+    return read.decksApart ? "from the lists' name: the words are of decks with no common parent"
+                           : "from the lists' name";
+}
+
+// "column 4, "Deutsch"" as --columns takes it: its name, else its number.
+std::string columnOption(const DeckLayout& layout, int column) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return index < layout.columnNames.size() && !layout.columnNames[index].empty() &&
+                   layout.columnNames[index].find(',') == std::string::npos
+               ? layout.columnNames[index]
+               : std::to_string(column);
+}
+
+// Two languages or more named and none English: which the learner's own is, and the
+// --columns that puts it in English's place.
+std::string languagesText(const DeckLayout& layout) {
+    const LanguageColumns& languages = layout.languages;
+    if (languages.columns.empty()) {
+        return {};
+    }
+    std::string out = "  languages:  no column is English:";
+    for (std::size_t i = 0; i < languages.columns.size(); ++i) {
+        const int column = languages.columns[i];
+        out += (i == 0 ? " " : ", ") +
+               inQuotes(shownText(layout.columnNames[static_cast<std::size_t>(column - 1)]));
+    }
+    out += " name languages";
+    const std::string own(englishLanguageName(languages.own));
+    if (languages.ownColumn == 0 || own.empty()) {
+        return out + "; --columns E,F puts yours in English's place\n";
+    }
+    const std::string why = own + (languages.ownFromNames ? ", the language of the names,"
+                                                          : ", the language of your locale,");
+    if (layout.english.number == languages.ownColumn) {
+        return out + "; " + why + " stands in English's place\n";
+    }
+    const int other = layout.foreign.number != languages.ownColumn && layout.foreign.number != 0
+                          ? layout.foreign.number
+                          : languages.columns.front();
+    return out + "; --columns " + columnOption(layout, languages.ownColumn) + "," +
+           columnOption(layout, other) + " puts " + why + " in English's place\n";
+}
+
+// What the plan tells of the texts' shapes: marks after the words, plurals as endings, nouns
+// as dictionaries write them.
+std::string shapesText(const DeckLayout& layout) {
+    std::string out;
+    for (const int column : layout.markedColumns) {
+        const std::string named = columnText(
+            DeckColumn{column, column <= static_cast<int>(layout.columnNames.size())
+                                   ? layout.columnNames[static_cast<std::size_t>(column - 1)]
+                                   : std::string()});
+        out += layout.stripMarks
+                   ? "  marks:      left out of " + named + ", as --strip-marks says\n"
+                   : "  marks:      most texts of " + named +
+                         " end in a gender or number mark, such as (f); --strip-marks leaves "
+                         "them out\n";
+    }
+    if (layout.foreignNouns) {
+        out +=
+            "  nouns:      the foreign texts are nouns as dictionaries write them (der Mann, "
+            "\xC2\xA8-er): the word is taken before the comma" +
+            std::string(layout.pluralRule == PluralRule::fromNouns
+                            ? ", the plural made from its ending"
+                            : "") +
+            "\n";
+    }
+    if (layout.pluralRule == PluralRule::fromEndings) {
+        out += "  plurals:    " + columnText(layout.plural) +
+               " holds endings: each plural made from the foreign word (Baum, \xC2\xA8-e: "
+               "B\xC3\xA4ume); --plurals-as-they-stand keeps them\n";
+    } else if (layout.pluralRule == PluralRule::endingsKept) {
+        out += "  plurals:    the endings of " + columnText(layout.plural) +
+               " as they stand, as --plurals-as-they-stand says\n";
+    }
+    return out;
 }
 
 // "a.DAT, b.DAT, ..., z.DAT": every name when there are few, else the first two and the last.
@@ -90,10 +170,9 @@ std::string padded(std::string_view text) {
 
 }  // namespace
 
-std::string planText(const ImportPlan& plan) {
-    const DeckReading& read = plan.read;
+std::string layoutText(const DeckReading& read, const std::string& shownFile) {
     std::string out =
-        "Import of " + plan.shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
+        "Import of " + shownFile + " (" + std::string(encodingName(read.encoding)) + "):\n";
     out += "  separator:  " + separatorText(read) + "\n";
     out += "  English:    " + columnText(read.layout.english) + "\n";
     out += "  foreign:    " + columnText(read.layout.foreign) + "\n";
@@ -123,11 +202,17 @@ std::string planText(const ImportPlan& plan) {
                    : "  The columns are a guess: their names do not say which is English; "
                      "--columns E,F[,P] chooses others.\n";
     }
+    return out + languagesText(read.layout) + shapesText(read.layout);
+}
+
+std::string planText(const ImportPlan& plan) {
+    const DeckReading& read = plan.read;
+    std::string out = layoutText(read, plan.shownFile);
     out += "  title:      " + inQuotes(shownTitle(plan.lists.front().list.title));
     if (plan.lists.size() > 1) {
         out += " to " + inQuotes(shownTitle(plan.lists.back().list.title));
     }
-    out += ", " + titleSourceText(read.titleSource) + "\n";
+    out += ", " + titleSourceText(read) + "\n";
     const std::size_t imported = plan.last - plan.first + 1;
     if (plan.someWords) {
         out += "Words " + std::to_string(plan.first) + "-" + std::to_string(plan.last) + " of " +

@@ -24,6 +24,10 @@ struct ImportPlan {
     std::vector<std::string> beside;  // an earlier import's lists that this one leaves
 };
 
+// What the plan tells of the deck alone: the file, the separator, the columns, the header row,
+// the shapes of the texts; for a deck refused before its lists are named, too.
+std::string layoutText(const DeckReading& read, const std::string& shownFile);
+
 // The plan, a line for each thing it tells.
 std::string planText(const ImportPlan& plan);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -116,17 +117,21 @@ std::string tooManyLists(std::size_t lists, std::size_t others, const std::strin
         const std::size_t last = std::min(lastWord, (firstList - 1 + room) * kMaxWords);
         return "--words " + std::to_string(firstWord) + "-" + std::to_string(last);
     };
+    // A directory of their own helps only where other list files stand in the way; each way
+    // is told once.
     std::vector<std::string> ways;
-    if (lists <= kMost) {
-        ways.push_back("--into DIR makes the lists in a directory of their own");
-    } else {
-        ways.push_back("--into DIR with " + wordsFilling(kMost) + " makes the first " +
-                       std::to_string(kMost) + " in a directory of their own");
+    if (others > 0) {
+        ways.push_back(lists <= kMost
+                           ? std::string("--into DIR makes the lists in a directory "
+                                         "of their own")
+                           : "--into DIR with " + wordsFilling(kMost) + " makes the first " +
+                                 std::to_string(kMost) + " in a directory of their own");
     }
     const std::size_t room = others >= kMost ? 0 : kMost - others;
     if (room > 0) {
         ways.push_back(wordsFilling(room) + " imports the words that make " +
-                       counted(room, "list", "lists") + (others > 0 ? " here" : ""));
+                       (others > 0 ? counted(room, "list", "lists") + " here"
+                                   : "the first " + counted(room, "list", "lists")));
     }
     for (std::size_t i = 0; i < ways.size(); ++i) {
         text += (i == 0 ? "" : "; or ") + ways[i];
@@ -141,7 +146,24 @@ KeptReading keptReading(const ImportOptions& options) {
     const std::size_t first = std::max<std::size_t>(options.words ? options.words->first : 1, 1);
     const auto firstList = static_cast<std::size_t>(listOfWord(first));
     const std::size_t most = (firstList - 1 + static_cast<std::size_t>(kMaxListFiles)) * kMaxWords;
-    return {first, std::min(options.words ? options.words->last : most, most), options.verbose};
+    return {first, std::min(options.words ? options.words->last : most, most), options.verbose,
+            options.words.has_value()};
+}
+
+// The language of the locale the messages would be in (LC_ALL, LC_MESSAGES, LANG): its two
+// letters, "de" of "de_DE.UTF-8"; empty for the C locale or none.
+std::string localeLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            const std::string_view locale(value);
+            const bool letters = locale.size() >= 2 && isAsciiLetter(locale[0]) &&
+                                 isAsciiLetter(locale[1]) &&
+                                 (locale.size() == 2 || !isAsciiLetter(locale[2]));
+            return letters ? lowerAscii(locale.substr(0, 2)) : std::string();
+        }
+    }
+    return {};
 }
 
 // A refusal of the batch, before anything was written.
@@ -195,14 +217,23 @@ std::string readDeckFile(const ImportRequest& request, const std::string& shownF
                          DeckReading& read) {
     BoundedRead bytes = deckBytes(request);
     if (bytes.outcome == BoundedReadOutcome::tooLarge) {
-        return shownFile + ": it is too large to be a word list";
+        return shownFile +
+               ": it is too large to be a word list: " + (request.file == "-" ? "more than " : "") +
+               withThousands(bytes.size) + " bytes, and import takes at most 16 MiB (" +
+               withThousands(static_cast<long long>(kMostImportBytes)) +
+               " bytes); split it into parts (split -C 16M FILE) and import each";
     }
     if (!bytes.whole()) {
         return shownFile + ": " + bytes.reason();
     }
-    read = readDeck(std::move(bytes.bytes), request.options.deck, keptReading(request.options));
+    DeckOptions deck = request.options.deck;
+    deck.learnerLanguage = localeLanguage();
+    read = readDeck(std::move(bytes.bytes), deck, keptReading(request.options));
     if (!read.error.empty()) {
         return shownFile + ": " + shownText(read.error);
+    }
+    if (read.layout.separatorSource == SeparatorSource::none) {
+        return shownFile + ": " + std::string(kNoSeparatorMessage);
     }
     // A deck without a word to import says why its words were left out.
     if (read.unshowableScript) {

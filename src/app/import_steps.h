@@ -19,12 +19,17 @@ namespace lexbrio {
 // and little memory.
 inline constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
 
+// What import says of a deck whose lines no separator splits, after its plan.
+inline constexpr std::string_view kNoSeparatorMessage =
+    "found no separator: every line is one text; --separator names one";
+
 // The deck as messages name it: its file, or "standard input".
 std::string shownDeckName(const ImportRequest& request);
 
 // The deck `request.file` (standard input for "-") read into `read`: an ordinary file, within
 // the bound, with words to import. `shownFile` names it in messages. Only the words the import
-// can write are kept: those of --words, and no more than the chooser's lists hold.
+// can write are kept: those of --words, and no more than the chooser's lists hold. A deck that
+// no separator splits is refused, with the plan left to tell.
 std::string readDeckFile(const ImportRequest& request, const std::string& shownFile,
                          DeckReading& read);
 

@@ -51,6 +51,11 @@ CommandResult importList(const ImportRequest& request) {
     const std::string shownFile = shownDeckName(request);
     DeckReading read;
     if (std::string why = readDeckFile(request, shownFile, read); !why.empty()) {
+        if (read.error.empty() && read.layout.separatorSource == SeparatorSource::none) {
+            // Every word would be left out for want of a foreign text: the plan shows why.
+            result.out += layoutText(read, shownFile);
+            return fail(why);
+        }
         result.err += changesText(read, shownFile, options.verbose);
         return fail(why);
     }

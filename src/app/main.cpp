@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,6 +42,10 @@ int listCommand(const std::string& doing, Command command) {
 }
 
 int importCommand(const lexbrio::CommandLine& command) {
+    // A deck's texts may be as long as the deck. glibc raises its threshold for mapping a block
+    // of its own after the first such block is freed, and keeps later ones on the heap, where
+    // freed memory stays resident: held fixed, every large block is given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     lexbrio::ImportRequest request;
     request.file = command.operands[0];
     request.name = command.operands.size() > 1 ? command.operands[1] : "";

@@ -251,13 +251,8 @@ SaveResult SaveBatch::prepare() {
                 cleanedDirectories_.push_back(directory);
             }
         }
-        SaveResult result = prepareFile(file);
-        if (!result.saved) {
-            std::vector<Leftover> left;
-            removeTemporaries(left);
-            result.left = nothingInPlace(left);
-            abort();
-            return result;
+        if (SaveResult result = prepareFile(file); !result.saved) {
+            return abandoned(std::move(result));
         }
     }
     return saved();
@@ -449,14 +444,18 @@ SaveResult SaveBatch::commit() {
     if (files_.size() > 1) {
         result = writeRecord();
         if (!result.saved) {
-            std::vector<Leftover> left;
-            removeTemporaries(left);
-            result.left = nothingInPlace(left);
-            abort();
-            return result;
+            return abandoned(std::move(result));
         }
     }
     result = mode_ == SaveMode::create ? linkAll() : renameAll();
+    abort();
+    return result;
+}
+
+SaveResult SaveBatch::abandoned(SaveResult result) {
+    std::vector<Leftover> left;
+    removeTemporaries(left);
+    result.left = nothingInPlace(left);
     abort();
     return result;
 }

@@ -95,6 +95,9 @@ class SaveBatch {
     struct Leftover;
 
     SaveResult prepareFile(File& file);
+    // `result`, a refusal before anything was put in place, with the temporaries removed and
+    // any that could not be named in it; the batch is then empty.
+    SaveResult abandoned(SaveResult result);
     SaveResult writeRecord();
     SaveResult linkAll();
     SaveResult renameAll();

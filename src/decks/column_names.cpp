@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "decks/language_names.h"
 
 namespace lexbrio {
 namespace {
-
-// The languages a column's name may give, whole or as a part ("german", "word_german").
-constexpr std::string_view kLanguageNames[] = {
-    "german",    "french",   "spanish",   "italian", "portuguese", "dutch",      "russian",
-    "polish",    "swedish",  "norwegian", "danish",  "finnish",    "turkish",    "greek",
-    "latin",     "japanese", "chinese",   "korean",  "arabic",     "hebrew",     "czech",
-    "hungarian", "romanian", "ukrainian", "hindi",   "vietnamese", "indonesian", "deutsch"};
 
 // Other names people give the columns of a word list, for telling a header row from a row of
 // words.
@@ -41,22 +35,31 @@ bool among(std::span<const std::string_view> names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The languages a name, not a code, gives: "Deutsch", "espagnol".
+std::vector<NamedLanguage> languagesByName(std::string_view lowerName) {
+    std::vector<NamedLanguage> languages = languagesNamed(lowerName);
+    std::erase_if(languages, [](const NamedLanguage& l) { return l.writtenIn.empty(); });
+    return languages;
+}
+
 bool knownColumnName(std::string_view cell) {
     const std::string name = lowerAscii(cell);
-    return among(kColumnNames, name) || among(kLanguageNames, name);
+    return among(kColumnNames, name) || !languagesByName(name).empty();
 }
 
 bool nameLetter(char c) {
     return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// A letter, then letters, digits, "_", "-" or spaces; letters beyond ASCII count as letters.
-bool identifierShaped(std::string_view cell) {
-    if (cell.empty() || !nameLetter(cell.front())) {
+// A letter, then letters, digits, spaces and punctuation ("type / model"), but no markup or
+// quotes, and no longer than a name; letters beyond ASCII count as letters.
+bool nameShaped(std::string_view cell) {
+    if (cell.empty() || !nameLetter(cell.front()) || longText(cell) || cell.size() > 40) {
         return false;
     }
     return std::all_of(cell.begin(), cell.end(), [](char c) {
-        return nameLetter(c) || isAsciiDigit(c) || c == '_' || c == '-' || c == ' ';
+        return nameLetter(c) || isAsciiDigit(c) || c == ' ' ||
+               (std::string_view("_-/.()&+'#:").find(c) != std::string_view::npos);
     });
 }
 
@@ -94,12 +97,31 @@ bool looksLikeHeaderRow(const DelimitedRecord& record) {
         if (cell.empty()) {
             continue;
         }
-        if (!identifierShaped(cell)) {
+        if (!nameShaped(cell)) {
             return false;
         }
         named = named || knownColumnName(cell) || cell.find('_') != std::string_view::npos;
     }
     return named;
+}
+
+bool namesAbove(const DelimitedRecord& record, const std::vector<ColumnContent>& below) {
+    bool overOthers = false;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const std::string_view cell = trimmedSpaces(record.fields[i]);
+        if (cell.empty()) {
+            continue;
+        }
+        if (!nameShaped(cell) || numberOrCode(cell)) {
+            return false;
+        }
+        if (i < below.size()) {
+            const ColumnContent& column = below[i];
+            overOthers = overOthers || column.kind == ContentKind::numbers ||
+                         (column.texts > 0 && column.long_ == column.texts);
+        }
+    }
+    return overOthers;
 }
 
 NameKind nameKind(std::string_view name) {
@@ -111,7 +133,8 @@ NameKind nameKind(std::string_view name) {
     if (holdsPart(parts, kNotWordParts)) {
         return NameKind::notWords;
     }
-    if (lower == "en" || lower.ends_with("_en") || holdsPart(parts, {"english"})) {
+    const NameLanguage language = nameLanguage(name);
+    if (lower == "en" || lower.ends_with("_en") || language.code == "en") {
         return NameKind::english;
     }
     if (holdsPart(parts, {"pl", "plural", "plurals"})) {
@@ -125,10 +148,32 @@ NameKind nameKind(std::string_view name) {
     }
     const std::string& last = parts.back();
     const bool languageCode = last.size() == 2 && isAsciiLetter(last[0]) && isAsciiLetter(last[1]);
-    if (languageCode || holdsPart(parts, kLanguageNames)) {
+    if (languageCode || !language.code.empty()) {
         return NameKind::language;
     }
     return NameKind::other;
+}
+
+NameLanguage nameLanguage(std::string_view name) {
+    const std::vector<std::string> parts = nameParts(lowerAscii(trimmedSpaces(name)));
+    for (const std::string& part : parts) {
+        const std::vector<NamedLanguage> named = languagesByName(part);
+        if (!named.empty()) {
+            NameLanguage language{named.front().code, {}};
+            for (const NamedLanguage& each : named) {
+                language.writtenIn.emplace_back(each.writtenIn);
+            }
+            return language;
+        }
+    }
+    // An ISO 639 code ends a name, as in "word_ger", or is the whole of it.
+    if (!parts.empty()) {
+        const std::vector<NamedLanguage> coded = languagesNamed(parts.back());
+        if (!coded.empty() && parts.back().size() == 3) {
+            return NameLanguage{coded.front().code, {}};
+        }
+    }
+    return {};
 }
 
 }  // namespace lexbrio

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "decks/cloze_notes.h"
+#include "decks/column_contents.h"
 #include "decks/column_names.h"
 #include "decks/deck_header.h"
 
@@ -51,9 +53,20 @@ std::optional<std::vector<std::string>> takeHeaderRow(const HeaderLines& header,
     while (!found && rows.next(firstRow)) {
         found = !blankRecord(firstRow);
     }
-    const bool headerRow = found && (options.headerRow == HeaderRow::present ||
-                                     (options.headerRow == HeaderRow::automatic &&
-                                      !header.columns && looksLikeHeaderRow(firstRow)));
+    const bool automatic = found && options.headerRow == HeaderRow::automatic && !header.columns;
+    bool named = automatic && looksLikeHeaderRow(firstRow);
+    if (automatic && !named) {
+        std::vector<DelimitedRecord> below;
+        DelimitedRecord row;
+        while (below.size() < kSampleRows && rows.next(row)) {
+            if (!blankRecord(row)) {
+                below.push_back(std::move(row));
+            }
+        }
+        named =
+            namesAbove(firstRow, columnContents(below, static_cast<int>(firstRow.fields.size())));
+    }
+    const bool headerRow = found && (options.headerRow == HeaderRow::present || named);
     if (!headerRow) {
         return std::nullopt;
     }
@@ -117,11 +130,48 @@ DeckColumn deckColumn(const DeckLayout& layout, int number) {
     return column;
 }
 
+// What the chosen columns' texts are shaped as: cloze notes (refused unless the user chose the
+// columns), marks after the words, plurals as endings, nouns as dictionaries write them.
+bool takeShapes(const DeckOptions& options, const std::vector<ColumnContent>& contents,
+                DeckLayout& layout) {
+    const auto content = [&](const DeckColumn& column) {
+        const auto index = static_cast<std::size_t>(column.number - 1);
+        return column.number > 0 && index < contents.size() ? contents[index] : ColumnContent{};
+    };
+    const ColumnContent english = content(layout.english);
+    const ColumnContent foreign = content(layout.foreign);
+    const ColumnContent plural = content(layout.plural);
+    if (!options.columns && (ColumnContent::most(english.cloze, english.texts) ||
+                             ColumnContent::most(foreign.cloze, foreign.texts))) {
+        layout.error = std::string(kClozeNotesMessage) +
+                       "; --columns E,F takes them, each gap filled with its answer";
+        return false;
+    }
+    for (const DeckColumn* column : {&layout.english, &layout.foreign, &layout.plural}) {
+        const ColumnContent shaped = content(*column);
+        if (ColumnContent::most(shaped.marked, shaped.texts)) {
+            layout.markedColumns.push_back(column->number);
+        }
+    }
+    layout.stripMarks = options.stripMarks;
+    if (layout.plural.number > 0 && ColumnContent::most(plural.endings, plural.texts)) {
+        layout.pluralRule =
+            options.pluralsAsTheyStand ? PluralRule::endingsKept : PluralRule::fromEndings;
+    }
+    layout.foreignNouns = ColumnContent::most(foreign.nouns, foreign.texts);
+    if (layout.foreignNouns && layout.plural.number == 0 && !options.pluralsAsTheyStand) {
+        layout.pluralRule = PluralRule::fromNouns;
+    }
+    return true;
+}
+
 // The columns of the three forms, as the user chose them or chosen from the deck; false, with
 // the reason in `layout.error`, when a column the user chose is not there.
 bool placeColumns(const DeckOptions& options, const std::vector<DelimitedRecord>& sample,
                   DeckLayout& layout) {
-    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns, sample};
+    const std::vector<ColumnContent> contents = columnContents(sample, layout.columnCount);
+    const DeckColumns columns{layout.columnNames, layout.columnCount, layout.metaColumns,
+                              contents,           layout.ownExport,   options.learnerLanguage};
     ChosenColumns chosen;
     if (options.columns) {
         std::string& error = layout.error;
@@ -136,12 +186,17 @@ bool placeColumns(const DeckOptions& options, const std::vector<DelimitedRecord>
         }
     } else {
         chosen = chooseColumns(columns);
+        if (!chosen.refusal.empty()) {
+            layout.error = std::move(chosen.refusal);
+            return false;
+        }
     }
     layout.english = deckColumn(layout, chosen.english);
     layout.foreign = deckColumn(layout, chosen.foreign);
     layout.plural = deckColumn(layout, chosen.plural);
     layout.columnsGuessed = chosen.guessed;
-    return true;
+    layout.languages = std::move(chosen.languages);
+    return layout.ownExport || takeShapes(options, contents, layout);
 }
 
 // A layout that says only why the deck cannot be read.
@@ -160,9 +215,11 @@ DeckLayout readDeckLayout(std::string_view text, const DeckOptions& options) {
     if (header.separator) {
         layout.headerSeparator = separatorNamed(*header.separator);
         if (!layout.headerSeparator && !options.separator) {
-            return failed("line " + std::to_string(header.separatorLine) + ": a separator \"" +
-                          *header.separator +
-                          "\" it cannot read (tab, comma, semicolon, pipe, colon or space)");
+            return failed(
+                "line " + std::to_string(header.separatorLine) + ": a separator \"" +
+                *header.separator +
+                "\" it cannot read (one character, or tab, comma, semicolon, pipe, colon or "
+                "space)");
         }
     }
     takeSeparator(data, header, options, layout);

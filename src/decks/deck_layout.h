@@ -21,9 +21,21 @@ struct DeckOptions {
     std::optional<ColumnsChoice> columns;  // else chosen from the file
     std::optional<char> separator;         // else the file's #separator:, else detected
     HeaderRow headerRow = HeaderRow::automatic;
+    std::optional<char> recordSeparator;  // rows end at this character rather than at line ends
+    bool stripMarks = false;              // gender and number marks left out of the texts
+    bool pluralsAsTheyStand = false;      // plural endings kept as the deck writes them
+    std::string learnerLanguage;          // the locale's language, two letters; empty: unknown
     // Texts in code page 437 alone, for the classic program: what it lacks becomes its nearest
     // form, and a text with a character that has none is left out.
     bool pcLetters = false;
+};
+
+// How the plurals are had, beyond their column's texts as they stand.
+enum class PluralRule {
+    asTheyStand,
+    fromEndings,  // the plural column holds endings: expanded from the foreign word
+    endingsKept,  // it does, and the user keeps them as they stand
+    fromNouns,    // no plural column; the foreign texts are nouns with their ending
 };
 
 // Where the names of the columns come from.
@@ -61,6 +73,15 @@ struct DeckLayout {
     DeckColumn foreign;
     DeckColumn plural;
     bool columnsGuessed = false;  // neither the user nor the column names decided them
+    LanguageColumns languages;    // columns named for two languages or more, none English
+    // The columns of the forms whose texts mostly end in a gender or number mark ("(f)"), in
+    // the order of the forms; the marks are left out when `stripMarks`.
+    std::vector<int> markedColumns;
+    bool stripMarks = false;
+    PluralRule pluralRule = PluralRule::asTheyStand;
+    // The foreign texts are nouns as dictionaries write them ("der Mann, ¨-er"): the word is
+    // taken before the comma.
+    bool foreignNouns = false;
     // The data rows, after the header lines: a view into the text the layout was read from,
     // read a row at a time (DeckRows) rather than held split, so that a deck is held once.
     std::string_view data;

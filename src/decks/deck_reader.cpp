@@ -5,6 +5,8 @@
 
 #include "base/number_text.h"
 #include "decks/learner_text.h"
+#include "decks/repeated_words.h"
+#include "decks/row_texts.h"
 
 namespace lexbrio {
 namespace {
@@ -18,9 +20,13 @@ struct KindWords {
 
 const KindWords& wordsFor(DeckChangeKind kind) {
     // A refused kind's words end in "written in " and the refusal's reason follows.
-    static const std::array<KindWords, 20> kWords = {{
+    static const std::array<KindWords, 23> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
+        {"word left out: its row has fewer than the deck's",
+         "words left out: their rows have fewer than the deck's", true},
+        {"word left out: the same as an earlier one", "words left out: the same as earlier ones",
+         true},
         {"word left out: written in letters the PC cannot show",
          "words left out: written in letters the PC cannot show", true},
         {"plural left empty: written in letters the PC cannot show",
@@ -30,6 +36,8 @@ const KindWords& wordsFor(DeckChangeKind kind) {
         {"plural left empty: written in ", "plurals left empty: written in ", true},
         {"title left out: written in ", "", true},
         {"text cut to 26 characters", "texts cut to 26 characters", true},
+        {"note longer than 26 characters kept to its first line",
+         "notes longer than 26 characters kept to their first line", true},
         {"title cut to 80 characters", "", true},
         {"a quoted text has no closing quote: it runs to the end of the file", "", true},
         {"character the PC cannot show replaced by \"?\"",
@@ -80,11 +88,15 @@ class ChangeLog {
   public:
     ChangeLog(DeckReading& result, bool eachChange) : result_(result), each_(eachChange) {}
 
+    // Whether the changes from now on are told: all, or those of the words kept.
+    void counting(bool told) { told_ = told; }
+
     void add(const DeckChange& change) {
-        if (change.count <= 0) {
+        if (change.count <= 0 || !told_) {
             return;
         }
-        group(change.kind, change.refusal, change.count, change.line);
+        group(change.kind, change.refusal, change.count, change.line).deckFields =
+            change.deckFields;
         if (each_) {
             result_.changes.push_back(change);
         }
@@ -122,7 +134,7 @@ class ChangeLog {
     }
 
   private:
-    void group(DeckChangeKind kind, Refusal refusal, int count, int line) {
+    DeckChangeGroup& group(DeckChangeKind kind, Refusal refusal, int count, int line) {
         DeckChangeGroup& group =
             groups_[static_cast<std::size_t>(kind) * kRefusals + static_cast<std::size_t>(refusal)];
         group.kind = kind;
@@ -131,10 +143,12 @@ class ChangeLog {
         if (group.lines.empty() || group.lines.back() != line) {
             group.lines.push_back(line);
         }
+        return group;
     }
 
     DeckReading& result_;
     bool each_;
+    bool told_ = true;
     std::array<DeckChangeGroup, kKinds * kRefusals> groups_;
 };
 
@@ -209,16 +223,32 @@ TextCleaning cleaningOf(const DeckLayout& layout, const FormColumns& columns, Ht
     return cleaning;
 }
 
-// Why the word of these texts is left out, if it is.
-std::optional<DeckChange> leftOutBecause(const CleanedText& english, const CleanedText& foreign,
-                                         bool ownExport, int line) {
-    const auto change = [line](DeckChangeKind kind, Refusal refusal = Refusal::none) {
-        return DeckChange{kind, line, 1, std::nullopt, false, refusal};
+// Why the word of these texts is left out, if it is: a row shorter than the deck's others that
+// lacks a text's field says so, with both counts.
+std::optional<DeckChange> leftOutBecause(const DelimitedRecord& record, const DeckLayout& layout,
+                                         const CleanedText& english, const CleanedText& foreign) {
+    const bool ownExport = layout.ownExport;
+    const auto fields = static_cast<int>(record.fields.size());
+    const auto change = [&](DeckChangeKind kind, Refusal refusal = Refusal::none) {
+        const bool short_ = kind == DeckChangeKind::shortRow;
+        return DeckChange{kind,
+                          record.line,
+                          1,
+                          std::nullopt,
+                          false,
+                          refusal,
+                          short_ ? fields : 0,
+                          short_ ? layout.columnCount : 0};
     };
     // A text that cannot be stored may have kept nothing: it is not one that was empty.
     const auto empty = [ownExport](const CleanedText& text) {
         return !ownExport && text.text.empty() && !text.unshowable && text.refused == Refusal::none;
     };
+    const bool shortRow = fields < layout.columnCount &&
+                          (layout.english.number > fields || layout.foreign.number > fields);
+    if (shortRow && (empty(english) || empty(foreign))) {
+        return change(DeckChangeKind::shortRow);
+    }
     if (empty(english)) {
         return change(DeckChangeKind::noEnglish);
     }
@@ -247,88 +277,145 @@ void emptyPluralIfUnstorable(CleanedText& plural, int line, ChangeLog& changes) 
     }
 }
 
-// The first row that is not blank, for Anki's deck column: its line and that column's text.
-struct FirstRow {
-    int line = 0;  // 0: every row is blank
-    std::string deckColumnText;
+// A row's texts cleaned, each with what the cleaning did on its line.
+struct RowCleaning {
+    const DeckLayout& layout;
+    TextCleaning cleaning;
+    LearnerText& learner;
+    ChangeLog& changes;
 };
 
+void cleanRow(DelimitedRecord& record, RowCleaning& how, CleanedText (&texts)[kFormCount],
+              std::vector<DeckChange>& firstLines) {
+    RowTexts raw = rowTexts(record, how.layout);
+    for (const Form form : kForms) {
+        bool firstLine = false;
+        texts[formIndex(form)] =
+            cleanedNote(how.learner, std::move(raw[form]), how.cleaning,
+                        static_cast<std::size_t>(storedLength(form)), firstLine);
+        if (firstLine) {
+            firstLines.push_back({DeckChangeKind::firstLine, record.line, 1, form, false});
+        }
+    }
+}
+
+void keepWord(const CleanedText (&texts)[kFormCount], int line, DeckReading& result) {
+    DeckWord& word = result.words.emplace_back();
+    word.line = line;
+    char* const targets[kFormCount] = {word.entry.english, word.entry.foreign, word.entry.plural};
+    for (const Form form : kForms) {
+        setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text, kMaxTextLength);
+    }
+}
+
+// The lines of the rows whose changes are told.
+struct ToldLines {
+    int first = 0;
+    int last = 0;
+};
+
+// What the rows left out tell when no word is left.
+struct LeftOut {
+    bool unshowable = false;
+    Refusal refused = Refusal::none;
+};
+
+// Whether a row's changes are told: a word's when it is one of those kept, a row left out's
+// when it follows one of them (before the first word, the first's).
+bool told(const KeptReading& kept, std::size_t wordsBefore, bool leftOut) {
+    const std::size_t owner = leftOut ? std::max<std::size_t>(wordsBefore, 1) : wordsBefore + 1;
+    return !kept.changesOfKeptOnly || (owner >= kept.first && owner <= kept.last);
+}
+
 // Reads the words row by row into `result` (keeping those `kept` says), with what the cleaning
-// changed.
-FirstRow readWords(const DeckLayout& layout, TextCleaning cleaning, KeptReading kept,
-                   LearnerText& learner, ChangeLog& changes, DeckReading& result) {
-    const FormColumns columns(layout);
-    bool unshowableLeftOut = false;
-    Refusal refusedLeftOut = Refusal::none;
-    FirstRow first;
+// changed; a word the same as an earlier one is left out before it is counted.
+DeckNames readWords(RowCleaning how, KeptReading kept, DeckReading& result, ToldLines& lines) {
+    const DeckLayout& layout = how.layout;
+    LeftOut leftOutRows;
+    DeckNames decks;
+    RepeatedWords seen;
+    std::vector<DeckChange> firstLines;
     DeckRows rows(layout);
     DelimitedRecord record;
     while (rows.next(record)) {
         if (blankRow(record, layout.ownExport)) {
             continue;
         }
-        if (first.line == 0) {
-            first = {record.line, std::string(field(record, DeckColumn{layout.deckColumn, {}}))};
-        }
-        if (record.unclosedQuote) {
-            changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+        if (layout.deckColumn > 0) {
+            decks.take(field(record, DeckColumn{layout.deckColumn, {}}), record.line);
         }
         CleanedText texts[kFormCount];
-        for (const Form form : kForms) {
-            texts[formIndex(form)] = learner.clean(field(record, columns[form]), cleaning,
-                                                   static_cast<std::size_t>(storedLength(form)));
+        firstLines.clear();
+        cleanRow(record, how, texts, firstLines);
+        CleanedText& plural = texts[formIndex(Form::plural)];
+        std::optional<DeckChange> leftOut = leftOutBecause(
+            record, layout, texts[formIndex(Form::english)], texts[formIndex(Form::foreign)]);
+        const bool pluralStored = !plural.unshowable && plural.refused == Refusal::none;
+        if (!leftOut && !layout.ownExport &&
+            seen.seenBefore(texts[formIndex(Form::english)].text,
+                            texts[formIndex(Form::foreign)].text,
+                            pluralStored ? plural.text : "")) {
+            leftOut = DeckChange{DeckChangeKind::repeat, record.line, 1, std::nullopt, false};
         }
-        const std::optional<DeckChange> leftOut =
-            leftOutBecause(texts[formIndex(Form::english)], texts[formIndex(Form::foreign)],
-                           layout.ownExport, record.line);
+        how.changes.counting(told(kept, result.wordCount, leftOut.has_value()));
+        if (told(kept, result.wordCount, leftOut.has_value())) {
+            lines.first = lines.first == 0 ? record.line : lines.first;
+            lines.last = record.line;
+        }
+        if (record.unclosedQuote) {
+            how.changes.add({DeckChangeKind::unclosedQuote, record.line, 1, std::nullopt, false});
+        }
         if (leftOut) {
-            unshowableLeftOut =
-                unshowableLeftOut || leftOut->kind == DeckChangeKind::unshowableWord;
-            if (refusedLeftOut == Refusal::none) {
-                refusedLeftOut = leftOut->refusal;
+            leftOutRows.unshowable =
+                leftOutRows.unshowable || leftOut->kind == DeckChangeKind::unshowableWord;
+            if (leftOutRows.refused == Refusal::none) {
+                leftOutRows.refused = leftOut->refusal;
             }
-            changes.add(*leftOut);
+            how.changes.add(*leftOut);
             continue;
         }
-        emptyPluralIfUnstorable(texts[formIndex(Form::plural)], record.line, changes);
+        emptyPluralIfUnstorable(plural, record.line, how.changes);
         for (const Form form : kForms) {
-            addTextChanges(changes, texts[formIndex(form)], record.line, form, false);
+            addTextChanges(how.changes, texts[formIndex(form)], record.line, form, false);
+        }
+        for (const DeckChange& change : firstLines) {
+            how.changes.add(change);
         }
         ++result.wordCount;
         if (result.wordCount >= kept.first && result.wordCount <= kept.last) {
-            DeckWord& word = result.words.emplace_back();
-            word.line = record.line;
-            char* const targets[kFormCount] = {word.entry.english, word.entry.foreign,
-                                               word.entry.plural};
-            for (const Form form : kForms) {
-                setText(targets[formIndex(form)], kTextBytes, texts[formIndex(form)].text,
-                        kMaxTextLength);
-            }
+            keepWord(texts, record.line, result);
         }
     }
-    result.unshowableScript = result.wordCount == 0 && unshowableLeftOut;
-    result.refusedScript = result.wordCount == 0 ? refusedLeftOut : Refusal::none;
-    return first;
+    how.changes.counting(true);
+    result.unshowableScript = result.wordCount == 0 && leftOutRows.unshowable;
+    result.refusedScript = result.wordCount == 0 ? leftOutRows.refused : Refusal::none;
+    return decks;
 }
 
-// The title from the #deck: line, else from Anki's deck column on the first row.
-void readTitle(const DeckLayout& layout, const FirstRow& firstRow, bool pcLetters,
+// The title from the #deck: line, else from Anki's deck column: the one deck of every row, or
+// the parent of them all; none when they have no common parent.
+void readTitle(const DeckLayout& layout, const DeckNames& decks, bool pcLetters,
                LearnerText& learner, ChangeLog& changes, DeckReading& result) {
     std::optional<std::string_view> title;
     if (layout.deck) {
         title = *layout.deck;
         result.titleSource = TitleSource::deckHeader;
         result.titleLine = layout.deckLine;
-    } else if (layout.deckColumn > 0 && firstRow.line != 0) {
-        title = firstRow.deckColumnText;
-        result.titleSource = TitleSource::deckColumn;
-        result.titleLine = firstRow.line;
+    } else if (layout.deckColumn > 0 && decks.line != 0) {
+        result.severalDecks = decks.several;
+        result.decksApart = decks.several && decks.common.empty();
+        if (!result.decksApart) {
+            title = decks.common;
+            result.titleSource = TitleSource::deckColumn;
+            result.titleLine = decks.line;
+        }
     }
     if (!title) {
         return;
     }
-    const CleanedText text = learner.clean(*title, {layout.ownExport, false, pcLetters},
-                                           static_cast<std::size_t>(kStoredTitleLength));
+    const CleanedText text =
+        learner.clean(std::string(*title), {layout.ownExport, false, pcLetters},
+                      static_cast<std::size_t>(kStoredTitleLength));
     if (text.unshowable || text.refused != Refusal::none) {
         result.titleSource = TitleSource::none;
         changes.add({text.refused != Refusal::none ? DeckChangeKind::refusedTitle
@@ -341,11 +428,38 @@ void readTitle(const DeckLayout& layout, const FirstRow& firstRow, bool pcLetter
     }
 }
 
+// Each of `lines` as a change of `kind`: those of the lines told alone, unless `all`.
+void addToldLines(ChangeLog& changes, DeckChangeKind kind, const std::vector<int>& lines,
+                  ToldLines told, bool all) {
+    std::vector<int> kept;
+    for (const int line : lines) {
+        if (all || (line >= told.first && line <= told.last)) {
+            kept.push_back(line);
+        }
+    }
+    changes.addLines(kind, kept);
+}
+
+// Rows that end at `separator` rather than at line ends: a line break within a row becomes a
+// space (as it would in the texts), and each separator a line end.
+void endRowsAt(char separator, std::string& text) {
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        } else if (c == separator) {
+            c = '\n';
+        }
+    }
+}
+
 }  // namespace
 
 DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading kept) {
     DeckReading result;
-    const DecodedText decoded = decodeText(std::move(bytes));
+    DecodedText decoded = decodeText(std::move(bytes));
+    if (options.recordSeparator) {
+        endRowsAt(*options.recordSeparator, decoded.text);
+    }
     DeckLayout layout = readDeckLayout(decoded.text, options);
     if (!layout.error.empty()) {
         result.error = std::move(layout.error);
@@ -354,15 +468,18 @@ DeckReading readDeck(std::string bytes, const DeckOptions& options, KeptReading 
     result.encoding = decoded.encoding;
     result.byteOrderMark = decoded.byteOrderMark;
     ChangeLog changes(result, kept.eachChange);
-    changes.addLines(DeckChangeKind::zeroByte, decoded.zeroBytes);
-    changes.addLines(DeckChangeKind::unreadable, decoded.unreadable);
 
     TextCleaning cleaning = cleaningOf(layout, FormColumns(layout), result.html);
     cleaning.pcLetters = options.pcLetters;
     LearnerText learner;
     result.firstKept = std::max<std::size_t>(kept.first, 1);
-    const FirstRow firstRow = readWords(layout, cleaning, kept, learner, changes, result);
-    readTitle(layout, firstRow, cleaning.pcLetters, learner, changes, result);
+    ToldLines told;
+    const DeckNames decks = readWords({layout, cleaning, learner, changes}, kept, result, told);
+    addToldLines(changes, DeckChangeKind::zeroByte, decoded.zeroBytes, told,
+                 !kept.changesOfKeptOnly);
+    addToldLines(changes, DeckChangeKind::unreadable, decoded.unreadable, told,
+                 !kept.changesOfKeptOnly);
+    readTitle(layout, decks, cleaning.pcLetters, learner, changes, result);
     changes.finish();
     layout.data = {};  // the text is gone with this function
     result.layout = std::move(layout);
@@ -385,6 +502,7 @@ std::vector<DeckChangeGroup> groupChanges(const std::vector<DeckChange>& changes
                     continue;
                 }
                 group.count += change.count;
+                group.deckFields = change.deckFields;
                 if (group.lines.empty() || group.lines.back() != change.line) {
                     group.lines.push_back(change.line);
                 }
@@ -404,6 +522,9 @@ std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) 
     const KindWords& words = wordsFor(group.kind);
     std::string text = counted(group.kind) ? countedWords(group.kind, group.count, group.refusal)
                                            : kindWords(group.kind, true, group.refusal);
+    if (group.kind == DeckChangeKind::shortRow) {
+        text += " " + std::to_string(group.deckFields) + " fields";
+    }
     if (!words.listsLines || group.lines.empty()) {
         return text;
     }
@@ -419,8 +540,13 @@ std::string changeSummary(const DeckChangeGroup& group, std::size_t shownLines) 
 
 std::string changeText(const DeckChange& change) {
     switch (change.kind) {
+        case DeckChangeKind::shortRow:
+            return "word left out: its row has " + std::to_string(change.rowFields) +
+                   (change.rowFields == 1 ? " field" : " fields") + ", the deck's " +
+                   std::to_string(change.deckFields);
         case DeckChangeKind::noEnglish:
         case DeckChangeKind::noForeign:
+        case DeckChangeKind::repeat:
         case DeckChangeKind::unshowableWord:
         case DeckChangeKind::unshowablePlural:
         case DeckChangeKind::unshowableTitle:
@@ -431,6 +557,7 @@ std::string changeText(const DeckChange& change) {
         case DeckChangeKind::refusedTitle:
             return kindWords(change.kind, true, change.refusal);
         case DeckChangeKind::textCut:
+        case DeckChangeKind::firstLine:
             return std::string(formName(change.form.value_or(Form::english))) + " " +
                    std::string(wordsFor(change.kind).one);
         case DeckChangeKind::unreadable:

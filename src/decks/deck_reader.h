@@ -12,6 +12,7 @@
 #include "base/unicode_text.h"
 #include "base/word_forms.h"
 #include "decks/deck_layout.h"
+#include "decks/deck_names.h"
 #include "decks/text_encoding.h"
 #include "wordlist/word_list.h"
 
@@ -20,7 +21,7 @@ namespace lexbrio {
 enum class TitleSource {
     none,        // the deck has no title: the list takes its name from elsewhere
     deckHeader,  // a #deck: line
-    deckColumn,  // Anki's deck column, on the first row
+    deckColumn,  // Anki's deck column: the one deck of every row, or their common parent
 };
 
 enum class HtmlSource {
@@ -34,6 +35,8 @@ enum class HtmlSource {
 enum class DeckChangeKind {
     noEnglish,         // a word left out: no English text
     noForeign,         // a word left out: no foreign text
+    shortRow,          // a word left out: its row has fewer fields than the deck's others
+    repeat,            // a word left out: the same in all three forms as an earlier one
     unshowableWord,    // a word left out: its English or foreign text has no letter the PC shows
     unshowablePlural,  // a plural left empty for the same reason
     unshowableTitle,   // the title left out for the same reason
@@ -42,6 +45,7 @@ enum class DeckChangeKind {
     refusedPlural,     // a plural left empty for the same reason
     refusedTitle,      // the title left out for the same reason
     textCut,           // a text cut to what a list file holds
+    firstLine,         // a note too long for a list kept to its first line
     titleCut,          // the title cut to what a list file holds
     unclosedQuote,     // a quoted text never closed: it runs to the end of the file
     questionMark,      // characters the PC cannot show, with no nearest form: "?"
@@ -62,6 +66,8 @@ struct DeckChange {
     std::optional<Form> form;         // the text it is in, when it is in a word's text
     bool inTitle = false;             // it is in the title
     Refusal refusal = Refusal::none;  // for the refused kinds
+    int rowFields = 0;                // for shortRow: the fields of its row
+    int deckFields = 0;               // and of the deck's longest rows
     bool operator==(const DeckChange&) const = default;
 };
 
@@ -71,6 +77,7 @@ struct DeckChangeGroup {
     long long count = 0;     // the changes, or the characters, references or tags they are about
     std::vector<int> lines;  // every line it happened on, once each, in order
     Refusal refusal = Refusal::none;  // for the refused kinds: one group for each reason
+    int deckFields = 0;               // for shortRow: the fields of the deck's longest rows
     bool operator==(const DeckChangeGroup&) const = default;
 };
 
@@ -91,6 +98,10 @@ struct DeckReading {
     std::string title;  // a word text, within what a list file holds
     TitleSource titleSource = TitleSource::none;
     int titleLine = 0;
+    // Anki's deck column names several decks: the title is their common parent's, or, when
+    // they have none (`decksApart`), the lists take their name from elsewhere.
+    bool severalDecks = false;
+    bool decksApart = false;
 
     std::size_t wordCount = 0;        // every word the deck holds
     std::vector<DeckWord> words;      // the words kept: `firstKept` on, as KeptReading says
@@ -113,6 +124,9 @@ struct KeptReading {
     std::size_t first = 1;
     std::size_t last = static_cast<std::size_t>(-1);
     bool eachChange = true;
+    // The changes told are those of the words kept alone (and of the rows left out among
+    // them), as an import of part of a deck tells them.
+    bool changesOfKeptOnly = false;
 };
 
 // What the command says when no word is left for that reason.

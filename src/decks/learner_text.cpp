@@ -268,14 +268,16 @@ LearnerText::LearnerText() : conversion_(std::make_unique<Conversion>()) {}
 
 LearnerText::~LearnerText() = default;
 
-CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::size_t limit) {
+CleanedText LearnerText::clean(std::string utf8, TextCleaning how, std::size_t limit) {
     CleanedText out;
-    std::string marked = how.asItStands ? std::string(utf8) : withoutMarkup(utf8, how.html, out);
-    std::string text;
-    text.reserve(marked.size());
-    for (std::size_t i = 0; i < marked.size(); ++i) {
-        const char c = marked[i];
-        if (c == '\r' && i + 1 < marked.size() && marked[i + 1] == '\n') {
+    // Each step's text goes once the next is made: a text may be as long as its deck.
+    std::string text = how.asItStands ? std::move(utf8) : withoutMarkup(utf8, how.html, out);
+    std::string().swap(utf8);
+    // Line ends and controls in place: each byte becomes at most one.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;  // the CR of a CR LF: one line break
         }
         if (c == '\n' || c == '\r') {
@@ -283,13 +285,12 @@ CleanedText LearnerText::clean(std::string_view utf8, TextCleaning how, std::siz
         } else if (!listFileCanHold(c)) {
             ++out.controls;
         } else if (how.asItStands || (c != '\t' && c != '\v' && c != '\f')) {
-            text += c;
+            text[kept++] = c;
             continue;
         }
-        text += ' ';
+        text[kept++] = ' ';
     }
-    // Each step's text goes once the next is made: a text may be as long as its deck.
-    std::string().swap(marked);
+    text.resize(kept);
     if (!how.asItStands) {
         text = tidiedSpaces(text, out.sounds + out.pictures + out.tags + out.lineBreaks > 0);
     }

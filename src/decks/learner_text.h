@@ -56,7 +56,8 @@ class LearnerText {
     // text. With `how.pcLetters` a character code page 437 lacks becomes its nearest form (è
     // stays è, ł becomes l, ’ becomes ', … becomes ...), and one without makes the text
     // unshowable. Unless `how.asItStands`, spaces at either end go.
-    CleanedText clean(std::string_view utf8, TextCleaning how, std::size_t limit);
+    // Takes `utf8` by value: moved in, a text as long as its deck is held once while cleaned.
+    CleanedText clean(std::string utf8, TextCleaning how, std::size_t limit);
 
   private:
     // The characters of `text` (NFC) into `out`, kept or given their nearest forms.

@@ -20,24 +20,26 @@ constexpr std::size_t kNotesBefore = 2;
 constexpr std::string_view kNotesSigns[] = {"-",  "--", "\u2013", "\u2014", "=",
                                             "->", "=>", "\u2192", ":"};
 
-// The first non-blank records of `data` split at `separator`.
-std::vector<DelimitedRecord> sampleRecords(std::string_view data, char separator, int line) {
-    std::vector<DelimitedRecord> sample;
+// How many fields each of the first non-blank records of `data` has, split at `separator`.
+// Only the counts are kept: a record's texts may be as long as the deck.
+using FieldCounts = std::vector<std::size_t>;
+
+FieldCounts sampleFieldCounts(std::string_view data, char separator, int line) {
+    FieldCounts sample;
     DelimitedReader reader(data, separator, line);
     DelimitedRecord record;
     while (sample.size() < kSampleRows && reader.next(record)) {
         if (!blankRecord(record)) {
-            sample.push_back(std::move(record));
+            sample.push_back(record.fields.size());
         }
     }
     return sample;
 }
 
-bool splitsAlike(const std::vector<DelimitedRecord>& sample) {
-    return !sample.empty() && sample.front().fields.size() > 1 &&
-           std::all_of(sample.begin(), sample.end(), [&](const DelimitedRecord& record) {
-               return record.fields.size() == sample.front().fields.size();
-           });
+bool splitsAlike(const FieldCounts& sample) {
+    return !sample.empty() && sample.front() > 1 &&
+           std::all_of(sample.begin(), sample.end(),
+                       [&](std::size_t fields) { return fields == sample.front(); });
 }
 
 std::size_t occurrences(std::string_view text, std::string_view part) {
@@ -76,18 +78,38 @@ std::optional<std::string> notesSeparator(std::string_view data) {
     return std::nullopt;
 }
 
-// The separator that splits the most of the first rows into more than one text.
-char likeliestSeparator(const std::vector<std::vector<DelimitedRecord>>& samples) {
+// Whether each of the first non-blank lines holds `sign` exactly once.
+bool onceOnEveryLine(std::string_view data, std::string_view sign) {
+    std::size_t seen = 0;
+    TextLines all(data);
+    TextLine line;
+    while (seen < kSampleRows && all.next(line)) {
+        if (trimmedSpaces(line.text).empty()) {
+            continue;
+        }
+        if (occurrences(line.text, sign) != 1) {
+            return false;
+        }
+        ++seen;
+    }
+    return seen > 0;
+}
+
+// The separator that splits the most of the first rows into more than one text; none when
+// none splits any.
+std::optional<char> likeliestSeparator(const std::vector<FieldCounts>& samples) {
     std::size_t best = 0;
     std::size_t bestSplit = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto split = static_cast<std::size_t>(
-            std::count_if(samples[i].begin(), samples[i].end(),
-                          [](const DelimitedRecord& record) { return record.fields.size() > 1; }));
+        const auto split = static_cast<std::size_t>(std::count_if(
+            samples[i].begin(), samples[i].end(), [](std::size_t fields) { return fields > 1; }));
         if (split > bestSplit) {
             best = i;
             bestSplit = split;
         }
+    }
+    if (bestSplit == 0) {
+        return std::nullopt;
     }
     return kDetectedSeparators[best];
 }
@@ -101,7 +123,7 @@ std::optional<char> separatorNamed(std::string_view name) {
     } known[] = {{"tab", '\t'},      {"\\t", '\t'}, {"comma", ','}, {",", ','},
                  {"semicolon", ';'}, {";", ';'},    {"pipe", '|'},  {"|", '|'},
                  {"colon", ':'},     {":", ':'},    {"space", ' '}};
-    if (name == "\t" || name == " ") {
+    if (name.size() == 1 && name[0] != '"' && name[0] != '\n' && name[0] != '\r') {
         return name[0];
     }
     const std::string lower = lowerAscii(trimmedSpaces(name));
@@ -129,9 +151,9 @@ std::string separatorName(std::string_view separator) {
 }
 
 FoundSeparator findSeparator(std::string_view data, int firstLine) {
-    std::vector<std::vector<DelimitedRecord>> samples;
+    std::vector<FieldCounts> samples;
     for (const char separator : kDetectedSeparators) {
-        samples.push_back(sampleRecords(data, separator, firstLine));
+        samples.push_back(sampleFieldCounts(data, separator, firstLine));
     }
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (i == kNotesBefore) {
@@ -143,7 +165,15 @@ FoundSeparator findSeparator(std::string_view data, int firstLine) {
             return {std::string(1, kDetectedSeparators[i]), SeparatorSource::detected};
         }
     }
-    return {std::string(1, likeliestSeparator(samples)), SeparatorSource::likeliest};
+    // Hand-typed pairs: "adres (m)/address", one slash a line.
+    if (onceOnEveryLine(data, "/")) {
+        return {"/", SeparatorSource::notesProgram};
+    }
+    const std::optional<char> likeliest = likeliestSeparator(samples);
+    if (!likeliest && !samples.front().empty()) {
+        return {std::string(1, kDetectedSeparators[0]), SeparatorSource::none};
+    }
+    return {std::string(1, likeliest.value_or(kDetectedSeparators[0])), SeparatorSource::likeliest};
 }
 
 DelimitedRecord notesRecord(std::string_view line, int number, std::string_view separator) {

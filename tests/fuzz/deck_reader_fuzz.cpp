@@ -56,7 +56,48 @@ DeckOptions optionsFrom(std::string_view input) {
         std::string error;
         options.columns = parseColumnsChoice(kColumns[choice >> 5], error);
     }
+    // The second byte: the marks and plurals as they stand, rows ended by another character.
+    if (input.size() > 1) {
+        const auto more = static_cast<unsigned char>(input[1]);
+        options.stripMarks = (more & 1) != 0;
+        options.pluralsAsTheyStand = (more & 2) != 0;
+        constexpr char kRowEnds[] = {';', '|', '~'};
+        if (((more >> 2) & 3) < 3) {
+            options.recordSeparator = kRowEnds[(more >> 2) & 3];
+        }
+        options.learnerLanguage = (more & 16) != 0 ? "de" : "";
+    }
     return options;
+}
+
+// A part of the deck, as --words reads it, holds the very words the whole reading numbers so,
+// and tells no more changes than the whole does.
+void checkPart(std::string_view input, const DeckOptions& options, const DeckReading& whole) {
+    if (!whole.error.empty() || whole.wordCount == 0) {
+        return;
+    }
+    const std::size_t first = 1 + input.size() % whole.wordCount;
+    const std::size_t last = first + input.size() % 7;
+    const DeckReading part = readDeck(std::string(input), options, {first, last, true, true});
+    if (part.wordCount != whole.wordCount) {
+        fail("a part counts the deck's words otherwise");
+    }
+    const std::size_t end = std::min(last, whole.wordCount);
+    if (part.words.size() != end - first + 1) {
+        fail("a part keeps other words than its own");
+    }
+    for (std::size_t number = first; number <= end; ++number) {
+        const WordEntry& mine = part.word(number).entry;
+        const WordEntry& theirs = whole.word(number).entry;
+        if (std::strcmp(mine.english, theirs.english) != 0 ||
+            std::strcmp(mine.foreign, theirs.foreign) != 0 ||
+            std::strcmp(mine.plural, theirs.plural) != 0) {
+            fail("a part's word differs from the whole deck's word of its number");
+        }
+    }
+    if (part.changes.size() > whole.changes.size()) {
+        fail("a part tells more changes than the whole deck");
+    }
 }
 
 void checkReading(const DeckReading& read) {
@@ -170,7 +211,10 @@ WordList listFrom(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     checkReading(readDeck(std::string(input)));
-    checkReading(readDeck(std::string(input), optionsFrom(input)));
+    const DeckOptions options = optionsFrom(input);
+    const DeckReading read = readDeck(std::string(input), options);
+    checkReading(read);
+    checkPart(input, options, read);
 
     WordList loaded;
     if (readListBytes(loaded, input).whole()) {
