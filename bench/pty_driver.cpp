@@ -5,10 +5,12 @@
 // the program.
 //
 // Usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]
-//                           [--neighbour PATH] [--markdown] [--trace STEPS] [--strict]
-//                           [--verbose]
-//        pty_driver --probe PROGRAM TEXT [-- ARGS...]   (exec to TEXT only, for comparisons)
-// --trace prints the bytes of the steps of that name; --strict fails on a missed target.
+//                           [--neighbour PATH] [--floor PATH] [--markdown] [--trace STEPS]
+//                           [--strict] [--verbose]
+//        pty_driver --probe PROGRAM TEXT [-- ARGS...] [--probe ...]
+//                   (exec to TEXT only, for comparisons; several programs in turn)
+// --trace prints the bytes of the steps of that name; --strict fails on a missed target, or one
+// whose rounds fall on both sides of it.
 // Every figure is the median of its runs; with --repeat, the whole set runs N times and each
 // figure is the median of the N medians, their spread beside it. A scenario whose screen does
 // not come within its time limit is reported as not measured and the others go on.
@@ -61,30 +63,43 @@ Options parse(int argc, char** argv) {
             options.strict = true;
         } else if (arg == "--trace") {
             traceSteps(next());
+        } else if (arg == "--floor") {
+            options.floor = std::filesystem::absolute(next()).string();
         } else if (arg == "--probe") {
-            options.probe.push_back(next());
-            options.probeText = next();
-        } else if (arg == "--") {
-            for (++i; i < argc; ++i) {
-                options.probe.push_back(argv[i]);
+            Options::Probe probe;
+            // It runs in a scratch directory.
+            const std::string program = next();
+            probe.argv.push_back(program.find('/') == std::string::npos
+                                     ? program
+                                     : std::filesystem::absolute(program).string());
+            probe.text = next();
+            options.probes.push_back(probe);
+        } else if (arg == "--" && !options.probes.empty()) {
+            // The arguments of the last probe, up to the next --probe.
+            for (++i; i < argc && std::string(argv[i]) != "--probe"; ++i) {
+                options.probes.back().argv.push_back(argv[i]);
             }
+            --i;
         } else if (options.lexbrio.empty()) {
             options.lexbrio = std::filesystem::absolute(arg).string();
         } else {
             throw std::runtime_error("unknown argument " + arg);
         }
     }
-    if (options.lexbrio.empty() && options.probe.empty()) {
+    if (options.lexbrio.empty() && options.probes.empty()) {
         throw std::runtime_error(
             "usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]"
-            " [--neighbour PATH] [--markdown]"
+            " [--neighbour PATH] [--floor PATH] [--markdown]"
             " [--trace start|menu|chooser|arrow|type|review|test-type|test-mark] [--strict]"
             " [--verbose]");
     }
+    const std::filesystem::path here =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     if (options.neighbour.empty()) {
-        options.neighbour =
-            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libstdcxx_neighbour")
-                .string();
+        options.neighbour = (here / "libstdcxx_neighbour").string();
+    }
+    if (options.floor.empty()) {
+        options.floor = (here / "cxx_floor").string();
     }
     if (options.dialog.find('/') == std::string::npos) {
         for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
@@ -121,7 +136,7 @@ int main(int argc, char** argv) {
     try {
         const Options options = parse(argc, argv);
         signal(SIGPIPE, SIG_IGN);
-        if (!options.probe.empty()) {
+        if (!options.probes.empty()) {
             probe(options);
             return 0;
         }
@@ -136,7 +151,7 @@ int main(int argc, char** argv) {
                         options.rounds);
         }
         std::printf("; cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
-        return options.strict && table.missedTargets > 0 ? 1 : 0;
+        return options.strict && table.missedTargets + table.straddledTargets > 0 ? 1 : 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pty_driver: %s\n", error.what());
         return 2;

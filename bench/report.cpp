@@ -132,8 +132,15 @@ Table formatReport(const Report& report, bool markdown, bool verbose) {
         std::string verdict;
         if (f.passes) {
             const bool ok = f.passes(*value);
+            const auto passing = std::count_if(f.medians.begin(), f.medians.end(), f.passes);
+            const bool straddles = passing != 0 && passing != std::ssize(f.medians);
             verdict = ok ? "yes" : "NO";
+            if (straddles) {
+                verdict = "straddles: median " + verdict + ", " + std::to_string(passing) + " of " +
+                          std::to_string(f.medians.size()) + " rounds pass";
+            }
             table.missedTargets += ok ? 0 : 1;
+            table.straddledTargets += straddles ? 1 : 0;
         }
         row(f.name, format(*value, f.unit), range, f.target, verdict);
     }

@@ -66,11 +66,14 @@ std::string format(double value, const std::string& unit);
 
 struct Table {
     std::string text;
-    int missedTargets = 0;
+    int missedTargets = 0;     // Whose median misses its target.
+    int straddledTargets = 0;  // Whose rounds' medians fall on both sides of it.
 };
 
 // The table, then the reasons for the figures not measured in every round. With more than one
-// round, a column shows the spread of the rounds' medians (min-max).
+// round, a column shows the spread of the rounds' medians (min-max), and a figure with rounds on
+// both sides of its target is not a plain yes or NO: its verdict says it straddles the target,
+// the median's verdict and how many rounds pass.
 Table formatReport(const Report& report, bool markdown, bool verbose);
 
 }  // namespace lexbrio::bench

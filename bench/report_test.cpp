@@ -139,7 +139,10 @@ TEST(Report, WithRoundsTheTableShowsTheSpreadOfTheirMedians) {
     const Table table = formatReport(report, true, false);
     EXPECT_EQ(table.text.substr(0, table.text.find('\n')),
               "| Figure | Median | Spread (min-max) | Target | Pass |");
-    EXPECT_EQ(rowOf(table.text, "start-up"), "start-up | 4.50 ms | 2.00-6.00 ms | < 5 ms | yes |");
+    // The round of 6 ms misses the target: the median's yes is not the whole story.
+    EXPECT_EQ(rowOf(table.text, "start-up"),
+              "start-up | 4.50 ms | 2.00-6.00 ms | < 5 ms | straddles: median yes, 2 of 3 rounds "
+              "pass |");
     EXPECT_EQ(rowOf(table.text, "flaky"), "flaky | 110 KiB | 100-120 KiB | - |  |");
     EXPECT_NE(table.text.find("not measured in 1 of 4 rounds: start-up: no samples\n"),
               std::string::npos)
@@ -149,6 +152,51 @@ TEST(Report, WithRoundsTheTableShowsTheSpreadOfTheirMedians) {
         << table.text;
     const std::string plain = formatReport(report, false, false).text;
     EXPECT_NE(rowOf(plain, "start-up").find("2.00-6.00 ms"), std::string::npos) << plain;
+}
+
+// A verdict of yes over rounds that missed the target would record a pass the next round may
+// not repeat.
+TEST(Report, AFigureWhoseRoundsFallOnBothSidesOfItsTargetSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<double> medians;  // One sample a round.
+        std::string verdict;
+        int missed;
+        int straddled;
+    };
+    const Case cases[] = {
+        {"every round within", {1.00, 1.02, 0.98}, "yes", 0, 0},
+        {"every round over", {1.05, 1.04, 1.10}, "NO", 1, 0},
+        {"on the target is within", {1.03, 1.03}, "yes", 0, 0},
+        {"the median within, a round over",
+         {0.99, 1.01, 1.04},
+         "straddles: median yes, 2 of 3 rounds pass",
+         0,
+         1},
+        {"the median over, a round within",
+         {1.04, 1.01, 1.06},
+         "straddles: median NO, 1 of 3 rounds pass",
+         1,
+         1},
+        {"one round cannot straddle", {1.01}, "yes", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Report report;
+        Figure& ratio = report.add("ratio", "x", "<= 1.03", [](double v) { return v <= 1.03; });
+        Figure& info = report.add("info", "x", "- (info)");
+        for (double m : c.medians) {
+            ratio.samples = {m};
+            info.samples = {m};
+            report.endRound();
+        }
+        const Table table = formatReport(report, true, false);
+        const std::string row = rowOf(table.text, "ratio");
+        EXPECT_EQ(row.substr(row.rfind("| ", row.size() - 3) + 2), c.verdict + " |") << c.what;
+        EXPECT_EQ(rowOf(table.text, "info").substr(rowOf(table.text, "info").size() - 4), "|  |")
+            << c.what << ": information has no verdict";
+        EXPECT_EQ(table.missedTargets, c.missed) << c.what;
+        EXPECT_EQ(table.straddledTargets, c.straddled) << c.what;
+    }
 }
 
 }  // namespace

@@ -99,5 +99,20 @@ TEST(ScenarioRunner, ScenariosTakeTurnsAndOneThatFailsStopsAlone) {
     EXPECT_EQ(afterwards.missingWhy, secondScreen.missingWhy) << "a later step's figure says why";
 }
 
+// A program and its yardsticks run one after the other, run by run, never a block of one: a
+// block would give each the machine's load of its own stretch of time.
+TEST(ScenarioRunner, ThreeScenariosRunAsABCABC) {
+    std::vector<std::string> order;
+    const auto scenario = [&order](const std::string& name) {
+        return Scenario{
+            .argv = shell("printf " + name + "; sleep 10"),
+            .steps = {{.action = Action::start, .ready = showing(name)},
+                      {.action = Action::measure,
+                       .measure = [&order, name](PtySession&) { order.push_back(name); }}}};
+    };
+    runInTurn({scenario("a"), scenario("b"), scenario("c")}, 3, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace lexbrio::bench

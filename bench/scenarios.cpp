@@ -50,7 +50,7 @@ const std::string kFiftyWords = "BENCH50.DAT";
 const std::string kOneMiB = "BENCH1M.DAT";
 constexpr Millis kQuick{10.0};   // Quiet enough between the steps of a long session.
 constexpr Millis kIdle{2000.0};  // The wait whose CPU is measured.
-constexpr double kKiBPerMiB = 1024.0;
+constexpr double kDirtyAtTheMenuKiB = 300.0;
 
 Ready showing(const std::string& text) {
     return [text](const VirtualTerminal& t) { return t.shows(text); };
@@ -85,8 +85,11 @@ struct Figures {
     Figure& status = r.add("exit status after 6", "", "0", exactly(0));
     Figure& dialogShown = r.add("dialog --infobox: exec to its text", "ms", "-");
     Figure& dialogEnded = r.add("dialog --infobox: text to exit (process reaped)", "ms", "-");
+    Figure& floorShown = r.add("the C++ floor (cxx_floor): exec to its complete screen", "ms", "-");
     Figure& startRatio =
         r.addRatio("start-up / dialog's exec-to-text", "<= 1", atMost(1), startup, dialogShown);
+    Figure& floorRatio =
+        r.addRatio("start-up / the C++ floor's", "<= 1.03", atMost(1.03), startup, floorShown);
     Figure& quitRatio =
         r.addRatio("6-to-exit / dialog's exec-to-text", "<= 1", atMost(1), quit, dialogShown);
     Figure& chooserBytes = r.add("bytes: the chooser page (menu entry 3)", "B", "-");
@@ -105,21 +108,22 @@ struct Figures {
     Figure& menuIdleCpu = r.add("CPU time over a 2 s wait at the menu", "ms", "0 (info)");
     Figure& menuWakeups = r.add("wake-ups over a 2 s wait at the menu", "", "0", exactly(0));
     Figure& menuPeak = r.add("peak RSS at the menu (start-up only)", "KiB", "- (info)");
-    Figure& menuPss =
-        r.add("PSS at the menu (start-up only)", "KiB", "<= 1.5 MiB", atMost(1.5 * kKiBPerMiB));
+    // The PSS depends on how many other processes share the libraries: information.
+    Figure& menuPss = r.add("PSS at the menu (start-up only)", "KiB", "- (info)");
     Figure& menuPrivate = r.add("private memory at the menu (start-up only)", "KiB", "- (info)");
-    Figure& menuDirty = r.add("Private_Dirty at the menu (start-up only)", "KiB", "- (info)");
+    Figure& menuDirty = r.add("Private_Dirty at the menu (start-up only)", "KiB", "<= 300 KiB",
+                              atMost(kDirtyAtTheMenuKiB));
     Figure& msgboxDirty =
         r.add("dialog --msgbox: Private_Dirty at its waiting screen", "KiB", "- (info)");
     Figure& dirtyRatio = r.addRatio("Private_Dirty at the menu / dialog --msgbox's", "- (info)",
                                     nullptr, menuDirty, msgboxDirty);
+    Figure& floorDirty = r.add("the C++ floor: Private_Dirty at its screen", "KiB", "- (info)");
     Figure& libstdcxxUsers =
         r.add("other processes mapping libstdc++ at that reading", "", "- (info)");
     Figure& menuPssBeside =
         r.add("PSS at the menu, one more C++ process beside it", "KiB", "- (info)");
     Figure& sessionPeak = r.add("peak RSS: load 50 words, Review, Test", "KiB", "- (info)");
-    Figure& sessionPss = r.add("PSS after: load 50 words, Review, Test", "KiB", "<= 1.6 MiB",
-                               atMost(1.6 * kKiBPerMiB));
+    Figure& sessionPss = r.add("PSS after: load 50 words, Review, Test", "KiB", "- (info)");
     Figure& sessionPrivate =
         r.add("private memory after: load 50 words, Review, Test", "KiB", "- (info)");
     Figure& bigFilePeak = r.add("peak RSS: a list file of 1 MiB chosen in Load", "KiB", "- (info)");
@@ -354,8 +358,21 @@ struct Scenarios {
     const Options& options;
     Figures& f;
 
+    // The C++ floor from exec to its screen, the program's notice painted whole; or, given
+    // `privateDirty`, its written memory there.
+    Scenario floor(Figure* privateDirty = nullptr) const {
+        Steps steps{{.action = Action::start,
+                     .ready = showing(kNotice),
+                     .failure = "the C++ floor showed no notice (is " + options.floor + " built?)",
+                     .millis = privateDirty == nullptr ? &f.floorShown : nullptr}};
+        if (privateDirty != nullptr) {
+            steps.push_back(readMemory({.privateDirty = privateDirty}));
+        }
+        return {.argv = {options.floor}, .steps = steps};
+    }
+
     // Start-up to the notice, the menu, and 6 to the end of the process; beside it, run by run,
-    // dialog showing one line, the yardstick of both times.
+    // dialog showing one line, the yardstick of both times, and the C++ floor.
     std::vector<Scenario> startAndQuit() const {
         return {
             {.argv = {options.lexbrio},
@@ -374,6 +391,7 @@ struct Scenarios {
                        {.action = Action::quit,
                         .failure = "dialog did not end",
                         .millis = &f.dialogEnded}}},
+            floor(),
         };
     }
 
@@ -461,6 +479,7 @@ struct Scenarios {
                         .ready = showing(kDialogText),
                         .failure = "dialog --msgbox showed no text"},
                        readMemory({.privateDirty = &f.msgboxDirty})}},
+            floor(&f.floorDirty),
         };
     }
 
@@ -547,21 +566,28 @@ void runScenarios(const Options& options, Report& report) {
 }
 
 void probe(const Options& options) {
-    const std::vector<std::string>& argv = options.probe;
-    const std::string& text = options.probeText;
-    std::vector<double> shown;
-    for (int run = 0; run < options.runs; ++run) {
-        PtySession session(argv, "");
-        const Burst burst = session.collect([&] { return session.terminal().shows(text); },
-                                            session.startTime(), Millis(0.0));
-        if (!burst.complete) {
-            std::printf("not measured: %s showed no \"%s\"\n", argv[0].c_str(), text.c_str());
-            return;
-        }
-        shown.push_back(burst.millis);
+    Report report;
+    std::vector<Figure*> shown;
+    std::vector<Scenario> scenarios;
+    for (const Options::Probe& p : options.probes) {
+        Figure& figure = report.add(p.argv[0] + ": exec to \"" + p.text + "\"", "ms", "-");
+        shown.push_back(&figure);
+        scenarios.push_back({.argv = p.argv,
+                             .steps = {{.action = Action::start,
+                                        .ready = showing(p.text),
+                                        .failure = p.argv[0] + " showed no \"" + p.text + "\"",
+                                        .millis = &figure,
+                                        .quiet = Millis(0.0)}}});
     }
-    std::printf("%s: exec to \"%s\": median %.2f ms over %d runs\n", argv[0].c_str(), text.c_str(),
-                median(shown), options.runs);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        report.addRatio(options.probes[0].argv[0] + " / " + options.probes[i].argv[0], "-", nullptr,
+                        *shown[0], *shown[i]);
+    }
+    for (int round = 0; round < options.rounds; ++round) {
+        runInTurn(scenarios, options.runs, 0);
+        report.endRound();
+    }
+    std::fputs(formatReport(report, options.markdown, options.verbose).text.c_str(), stdout);
 }
 
 }  // namespace lexbrio::bench

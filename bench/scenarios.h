@@ -19,18 +19,25 @@ struct Options {
     int rounds = 1;    // --repeat: the whole set again, for the median of the medians.
     // A C++ program that maps libstdc++ and waits (none: the one beside the driver).
     std::string neighbour;
+    // The C++ floor, bench/cxx_floor (none: the one beside the driver).
+    std::string floor;
     bool markdown = false;
     bool strict = false;
     bool verbose = false;
-    // --probe PROGRAM TEXT [-- ARGS]: only time PROGRAM from exec to TEXT on the screen.
-    std::vector<std::string> probe;
-    std::string probeText;
+    // --probe PROGRAM TEXT [-- ARGS], once or more: only time each PROGRAM from exec to its
+    // TEXT on the screen, the programs in turn run by run.
+    struct Probe {
+        std::vector<std::string> argv;
+        std::string text;
+    };
+    std::vector<Probe> probes;
 };
 
 // Every scenario, `options.rounds` times; the figures in the order of the table.
 void runScenarios(const Options& options, Report& report);
 
-// The floor of this machine: the time to start a program on the terminal and see its text.
+// The time to start each probed program on the terminal and see its text, the programs in turn
+// run by run, the first against each other in each round.
 void probe(const Options& options);
 
 }  // namespace lexbrio::bench

@@ -8,6 +8,10 @@ namespace {
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kAnsiLightGrey = 7;
 
+CellLook::Colour colourOf(int ansi) {
+    return static_cast<CellLook::Colour>(ansi);
+}
+
 // The second half of a wide character shows its first half's glyph.
 bool showsNoGlyph(const Cell& cell) {
     return (cell.ch == U' ' || cell.ch == 0) && cell.part != CellPart::continuation;
@@ -31,7 +35,7 @@ CellLook blankLook(int bg, ColourDepth depth) {
         return {CellLook::kNoColour, CellLook::kNoColour, false, true};
     }
     const int ansiBg = ansiColour(bg & 7);
-    return {ansiBg == kAnsiLightGrey ? 0 : kAnsiLightGrey, ansiBg, false, true};
+    return {colourOf(ansiBg == kAnsiLightGrey ? 0 : kAnsiLightGrey), colourOf(ansiBg), false, true};
 }
 
 CellLook cellLook(const Cell& cell, ColourDepth depth) {
@@ -49,14 +53,16 @@ CellLook cellLook(const Cell& cell, ColourDepth depth) {
     if (invisible) {
         return blankLook(cell.bg, depth);
     }
-    return {fg, bg, depth == ColourDepth::eight && bright, false};
+    return {colourOf(fg), colourOf(bg), depth == ColourDepth::eight && bright, false};
 }
 
 std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
-    std::vector<CellLook> looks;
-    looks.reserve(row.size());
-    for (const Cell& cell : row) {
-        looks.push_back(cellLook(cell, depth));
+    // A look depends on the colours alone, and a row's cells mostly have those of the cell
+    // before: that look is taken again, which keeps a whole screen's looks cheap to find.
+    std::vector<CellLook> looks(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const bool asBefore = i > 0 && row[i].fg == row[i - 1].fg && row[i].bg == row[i - 1].bg;
+        looks[i] = asBefore ? looks[i - 1] : cellLook(row[i], depth);
     }
     std::size_t start = 0;
     while (start < row.size()) {
@@ -70,7 +76,8 @@ std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
         }
         if (end == row.size() || end - start >= kLongBlankRun) {
             for (std::size_t i = start; i < end; ++i) {
-                looks[i] = blankLook(row[i].bg, depth);
+                const bool asBefore = i > start && row[i].bg == row[i - 1].bg;
+                looks[i] = asBefore ? looks[i - 1] : blankLook(row[i].bg, depth);
             }
         }
         start = end;

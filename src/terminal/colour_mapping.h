@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,16 +21,17 @@ ColourDepth depthForColours(int colours);
 int ansiColour(int pc);
 
 // How one cell is drawn: ANSI colours (kNoColour on terminals without colour), bold and
-// reverse video.
+// reverse video. Three bytes: the painter keeps two of them for every cell of the screen.
 struct CellLook {
-    static constexpr int kNoColour = -1;
-    int fg = kNoColour;
-    int bg = kNoColour;
-    bool bold = false;
+    using Colour = std::int8_t;  // 0-15, or kNoColour
+    static constexpr Colour kNoColour = -1;
+    Colour fg = kNoColour;
+    Colour bg = kNoColour;
+    bool bold : 1 = false;
     // Drawn as a space: the glyph would not show against the background, or the cell is part
     // of a run of blanks (see rowLooks).
-    bool blank = false;
-    bool reverse = false;
+    bool blank : 1 = false;
+    bool reverse : 1 = false;
     bool operator==(const CellLook&) const = default;
 };
 // Without colour, bright foregrounds are bold, and the chooser's highlight (white on blue)

@@ -150,7 +150,7 @@ bool isNumberedFinal(char final) {
 // (Ctrl+Delete's ESC [ M is the start of a mouse report; see expire().)
 std::optional<std::uint8_t> stKey(std::string_view parameters, char final) {
     struct Form {
-        std::string_view parameters;
+        char parameters[2];  // in place: a pointer would be relocated at every start
         char final;
         std::uint8_t key;
     };
@@ -160,7 +160,7 @@ std::optional<std::uint8_t> stKey(std::string_view parameters, char final) {
         {"", 'K', scan::kEnd},     {"", 'J', scan::kEnd},
     };
     for (const Form& form : kForms) {
-        if (form.parameters == parameters && form.final == final) {
+        if (std::string_view(form.parameters) == parameters && form.final == final) {
             return form.key;
         }
     }

@@ -42,6 +42,9 @@ void ScreenPainter::show(const Screen& screen) {
     wanted_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     std::vector<Cell> row(static_cast<std::size_t>(width_));
     for (int r = 1; r <= height_; ++r) {
+        if (wantBlankRow(screen, r, depth)) {
+            continue;
+        }
         for (int col = 1; col <= width_; ++col) {
             row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
         }
@@ -76,6 +79,30 @@ void ScreenPainter::show(const Screen& screen) {
     bellsSeen_ = screen.bellCount;
     addDueBell();
     paint(false);
+}
+
+// Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
+// background's blank look, as rowLooks would have it (the run reaches the row's end), without
+// the look of every cell worked out.
+bool ScreenPainter::wantBlankRow(const Screen& screen, int row, ColourDepth depth) {
+    for (int col = 1; col <= width_; ++col) {
+        const Cell& cell = screen.at(col, row);
+        if ((cell.ch != U' ' && cell.ch != 0) || cell.part == CellPart::continuation) {
+            return false;
+        }
+    }
+    Drawn* drawn = &wanted_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_)];
+    int bg = -1;
+    CellLook look;
+    for (int col = 1; col <= width_; ++col) {
+        const int cellBg = screen.at(col, row).bg;
+        if (cellBg != bg) {
+            bg = cellBg;
+            look = blankLook(bg, depth);
+        }
+        drawn[col - 1] = Drawn{L' ', look};
+    }
+    return true;
 }
 
 void ScreenPainter::repaintAll(TerminalSize size) {
@@ -154,6 +181,14 @@ void ScreenPainter::paintRow(int row) {
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     const Drawn* want = &wanted_[base];
     Drawn* have = &painted_[base];
+    // Most rows are as painted: the cells to change are sought first.
+    int col = 0;
+    while (col < width_ && want[col] == have[col]) {
+        ++col;
+    }
+    if (col == width_) {
+        return;
+    }
     // From `clearFrom` to the end, the wanted row is one blank look throughout.
     int clearFrom = width_;
     const Drawn& last = want[width_ - 1];
@@ -163,7 +198,7 @@ void ScreenPainter::paintRow(int row) {
         }
     }
     const bool lastRow = row == height_ - 1;
-    for (int col = 0; col < width_; ++col) {
+    for (; col < width_; ++col) {
         if (want[col] == have[col]) {
             continue;
         }

@@ -48,6 +48,8 @@ class ScreenPainter {
         bool operator==(const Drawn&) const = default;
     };
 
+    // Sets the wanted row `row` (1-based) when it holds only blanks, and says whether it did.
+    bool wantBlankRow(const Screen& screen, int row, ColourDepth depth);
     void queueBells(long count);
     // Adds the bell that is due now, if any, to the update being written.
     void addDueBell();

@@ -17,8 +17,9 @@ namespace {
 // One pipe for the process: a signal handler can reach nothing else.
 int pipeEnds[2] = {-1, -1};
 
-// What each ending signal did before, to hand it over to once the terminal is back: its
-// default action in the program, a sanitizer's report under test.
+// What each signal caught did before: an ending signal is handed over to it once the terminal
+// is back (its default action in the program, a sanitizer's report under test), and each gets
+// it back at the end. One copy, in the process: the handler reads it.
 struct sigaction handedOver[NSIG];
 
 bool isWaited(int signalNumber) {
@@ -93,19 +94,18 @@ SignalPipe::SignalPipe() {
 }
 
 void SignalPipe::installFor(int signalNumber) {
-    install(signalNumber, &previous_[signalNumber]);
-    if (previous_[signalNumber].sa_handler == SIG_IGN) {
-        sigaction(signalNumber, &previous_[signalNumber], nullptr);
+    install(signalNumber, &handedOver[signalNumber]);
+    if (handedOver[signalNumber].sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &handedOver[signalNumber], nullptr);
         return;
     }
-    handedOver[signalNumber] = previous_[signalNumber];
     installed_[signalNumber] = true;
 }
 
 SignalPipe::~SignalPipe() {
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
         if (installed_[signalNumber]) {
-            sigaction(signalNumber, &previous_[signalNumber], nullptr);
+            sigaction(signalNumber, &handedOver[signalNumber], nullptr);
         }
     }
     close(pipeEnds[0]);

@@ -57,7 +57,8 @@ class SignalPipe {
     // to SIGRTMAX, whose numbers the C library knows only at run time.
     static SignalNumbers endingSignals();
 
-    // Installs the handlers; a signal the program was started with ignored stays ignored.
+    // Installs the handlers; a signal the program was started with ignored stays ignored. One
+    // at a time: the earlier handlers are kept once, for the process.
     SignalPipe();
     // Puts the earlier handlers back.
     ~SignalPipe();
@@ -76,7 +77,6 @@ class SignalPipe {
   private:
     void installFor(int signalNumber);
 
-    struct sigaction previous_[NSIG];
     bool installed_[NSIG] = {};
 };
 

@@ -46,8 +46,10 @@ std::string withoutPadding(const char* expanded) {
     return bytes;
 }
 
+// The name in place, not a pointer: a table of pointers is written at every start, where the
+// loader relocates it.
 struct KeyCapability {
-    const char* name;
+    char name[8];
     Key key;
 };
 
