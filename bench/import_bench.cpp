@@ -7,8 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/list_commands.h"
-#include "listfiles/directory_search.h"
+#include "timed_import.h"
 
 namespace {
 
@@ -32,25 +31,7 @@ fs::path writeDeck() {
 void BM_ImportTenThousandWords(benchmark::State& state) {
     const fs::path deck = writeDeck();
     const fs::path lists = kScratch / "lists";
-    lexbrio::ImportRequest request;
-    request.file = deck.string();
-    request.name = "WORDS";
-    request.options.into = lists.string();
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(lists);
-        fs::create_directory(lists);
-        state.ResumeTiming();
-        const lexbrio::CommandResult result = lexbrio::importList(request);
-        benchmark::DoNotOptimize(result.status);
-        if (result.status != 0) {
-            state.SkipWithError(result.err.c_str());
-            break;
-        }
-    }
-    if (lexbrio::allListFileNames(lists.c_str()).size() != kWords / 50) {
-        state.SkipWithError("the import did not make 200 lists");
-    }
+    lexbrio::bench::timeImport(state, deck, "WORDS", lists, kWords / 50);
     fs::remove_all(kScratch);
 }
 BENCHMARK(BM_ImportTenThousandWords)->Unit(benchmark::kMillisecond)->UseRealTime();

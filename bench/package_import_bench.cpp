@@ -8,9 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/list_commands.h"
-#include "listfiles/directory_search.h"
 #include "packages/anki_fixtures.h"
+#include "timed_import.h"
 
 namespace {
 
@@ -27,25 +26,7 @@ void BM_ImportPackageOfFiveThousandNotes(benchmark::State& state) {
     std::ofstream(package, std::ios::binary)
         << lexbrio::testing::ankiPackage(lexbrio::testing::numberedCollection(kNotes));
     const fs::path lists = kScratch / "lists";
-    lexbrio::ImportRequest request;
-    request.file = package.string();
-    request.name = "NOTES";
-    request.options.into = lists.string();
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(lists);
-        fs::create_directory(lists);
-        state.ResumeTiming();
-        const lexbrio::CommandResult result = lexbrio::importList(request);
-        benchmark::DoNotOptimize(result.status);
-        if (result.status != 0) {
-            state.SkipWithError(result.err.c_str());
-            break;
-        }
-    }
-    if (lexbrio::allListFileNames(lists.c_str()).size() != kNotes / 50) {
-        state.SkipWithError("the import did not make 100 lists");
-    }
+    lexbrio::bench::timeImport(state, package, "NOTES", lists, kNotes / 50);
     fs::remove_all(kScratch);
 }
 BENCHMARK(BM_ImportPackageOfFiveThousandNotes)->Unit(benchmark::kMillisecond)->UseRealTime();
