@@ -13,6 +13,7 @@
 #include "app/list_commands.h"
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/imports.h"
 #include "wordlist/list_file.h"
 
 using namespace lexbrio;
@@ -22,35 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KvtmlImport : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("LEXBRIO_EXEC_PATH", fs::path(LEXBRIO_PACKAGE_READER).parent_path().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("LEXBRIO_EXEC_PATH"); }
-    ScratchDirectory dir;
-};
-
-CommandResult importing(const std::string& file, const std::string& name, bool dry = false) {
-    ImportRequest request;
-    request.file = file;
-    request.name = name;
-    request.options.dryRun = dry;
-    return importList(request);
-}
-
-std::string listWords(const std::string& name) {
-    WordList list;
-    if (!readListFile(list, name).whole()) {
-        return "(no list " + name + ")";
-    }
-    std::string words = std::string("title ") + list.title + "\n";
-    for (int i = 0; i < list.wordCount; ++i) {
-        const WordEntry& entry = list.entries[i];
-        words += entry.english + std::string("|") + entry.foreign + "|" + entry.plural + "\n";
-    }
-    return words;
-}
+using KvtmlImport = WithPackageReader;
 
 constexpr char kDoctype[] =
     "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n";
@@ -103,7 +76,8 @@ TEST_F(KvtmlImport, ReadsLanguagesLessonsAndPlurals) {
         "  title:      \"Lektion 1\", from the parent lesson of the entries' 2 lessons\n"))
         << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(listWords("D.DAT"), "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
+    EXPECT_EQ(listWords("D.DAT"),
+              "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
 }
 
 TEST_F(KvtmlImport, ReadsUtf8ThatIsNotAsWindows1252AndSaysSo) {
@@ -122,7 +96,8 @@ TEST_F(KvtmlImport, ReadsUtf8ThatIsNotAsWindows1252AndSaysSo) {
                             "  encoding:   it says UTF-8 but is not: read as Windows-1252\n"
                             "  document \"Deutsch f\xC3\xBCr alle\", 2 entries:\n"))
         << run.out;
-    EXPECT_EQ(listWords("L.DAT"), "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
+    EXPECT_EQ(listWords("L.DAT"),
+              "title Lektion 1\nman|der Mann|die M\xC3\xA4nner\nto go|gehen|\n");
 }
 
 TEST_F(KvtmlImport, ReadsTheOlderVersionAndTheDocumentsTitleWithoutLessons) {
@@ -175,7 +150,7 @@ TEST_F(KvtmlImport, RefusesWhatCannotBeADrill) {
             }
         }
         dir.write("v.kvtml", document);
-        const CommandResult run = importing("v.kvtml", "V", true);
+        const CommandResult run = importing("v.kvtml", "V", dryRun());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");

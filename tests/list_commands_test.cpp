@@ -17,6 +17,7 @@
 
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/imports.h"
 #include "support/list_files.h"
 #include "support/word_lists.h"
 #include "wordlist/list_file.h"
@@ -28,15 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = CommandResult;
-
-Outcome importing(const std::string& file, const std::string& name = "",
-                  const ImportOptions& options = {}) {
-    ImportRequest request;
-    request.file = file;
-    request.name = name;
-    request.options = options;
-    return importList(request);
-}
 
 ImportOptions forced() {
     ImportOptions options;

@@ -18,6 +18,7 @@
 #include "packages/anki_fixtures.h"
 #include "support/files.h"
 #include "support/headless.h"
+#include "support/imports.h"
 #include "support/memory.h"
 #include "wordlist/list_file.h"
 
@@ -28,30 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Import finds the reader of this build.
-class PackageImport : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("LEXBRIO_EXEC_PATH", fs::path(LEXBRIO_PACKAGE_READER).parent_path().c_str(), 1);
-    }
-    void TearDown() override { ::unsetenv("LEXBRIO_EXEC_PATH"); }
-    ScratchDirectory dir;
-};
-
-CommandResult importing(const std::string& file, const std::string& name,
-                        const ImportOptions& options = {}) {
-    ImportRequest request;
-    request.file = file;
-    request.name = name;
-    request.options = options;
-    return importList(request);
-}
-
-ImportOptions dryRun() {
-    ImportOptions options;
-    options.dryRun = true;
-    return options;
-}
+using PackageImport = WithPackageReader;
 
 // Schema 11: a vocabulary type of English and Russian, a Japanese one named as Anki users
 // name their fields, in two subdecks of one parent deck.
@@ -65,20 +43,6 @@ FixtureCollection twoNoteTypes() {
                         {11, {"<b>cat</b>&nbsp;", "koshka[sound:koshka.mp3]"}, 2},
                         {12, {"neko", "\xE3\x81\xAD\xE3\x81\x93", "cat"}, 3}};
     return collection;
-}
-
-// The words of list file `name`, one "english|foreign|plural" a line.
-std::string listWords(const std::string& name) {
-    WordList list;
-    if (!readListFile(list, name).whole()) {
-        return "(no list " + name + ")";
-    }
-    std::string words = std::string("title ") + list.title + "\n";
-    for (int i = 0; i < list.wordCount; ++i) {
-        const WordEntry& entry = list.entries[i];
-        words += entry.english + std::string("|") + entry.foreign + "|" + entry.plural + "\n";
-    }
-    return words;
 }
 
 TEST_F(PackageImport, ReadsEachNoteTypeByItsFieldNames) {
