@@ -61,7 +61,7 @@ void Screen::scrollUp(const Rect& area, Cell blank) {
 void Screen::put(int col, int row, char32_t ch, const Cell& look, bool wide) {
     Cell& cell = at(col, row);
     cell = look;
-    cell.ch = ch;
+    cell.ch = ch & kCellCharacterMask;
     cell.part = CellPart::whole;
     int end = col + 1;
     if (wide && col < width_) {
