@@ -116,8 +116,8 @@ bool TerminalSession::loadDescription() {
         return false;
     }
     // A terminal that does not tell its size has the size its description gives.
-    size_ = terminalSize(STDOUT_FILENO)
-                .value_or(TerminalSize{numberCapability("cols"), numberCapability("lines")});
+    const auto told = terminalSize(STDOUT_FILENO);
+    size_ = told ? *told : TerminalSize{numberCapability("cols"), numberCapability("lines")};
     return true;
 }
 
