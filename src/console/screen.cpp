@@ -44,8 +44,17 @@ void Screen::mendEdges(const Rect& area) {
 }
 
 void Screen::fill(const Rect& area, Cell blank) {
-    for (int row = area.top; row <= area.bottom; ++row) {
-        std::fill_n(&at(area.left, row), area.width(), blank);
+    if (area.left == 1 && area.right == width_ && area.top <= area.bottom) {
+        // Whole rows lie end to end: one fill, and a blank of one cell leaves no wide character
+        // cut at the rows' ends (a window's clear, mostly of the whole screen).
+        std::fill_n(&at(1, area.top), area.height() * width_, blank);
+        if (blank.part == CellPart::whole) {
+            return;
+        }
+    } else {
+        for (int row = area.top; row <= area.bottom; ++row) {
+            std::fill_n(&at(area.left, row), area.width(), blank);
+        }
     }
     mendEdges(area);
 }
@@ -61,7 +70,7 @@ void Screen::scrollUp(const Rect& area, Cell blank) {
 void Screen::put(int col, int row, char32_t ch, const Cell& look, bool wide) {
     Cell& cell = at(col, row);
     cell = look;
-    cell.ch = ch;
+    cell.ch = ch & kCellCharacterMask;
     cell.part = CellPart::whole;
     int end = col + 1;
     if (wide && col < width_) {

@@ -7,22 +7,28 @@
 
 namespace lexbrio {
 
-// Which part of a character a cell holds: a wide character fills two cells.
-enum class CellPart : std::uint8_t {
+// Which part of a character a cell holds: a wide character fills two cells. Of the cell's own
+// 32-bit type, so that it shares the cell's one word with the other fields.
+enum class CellPart : std::uint32_t {
     whole,         // a character of one cell
     wideStart,     // the left half of a wide character, which `ch` is
     continuation,  // the right half of the wide character in the cell before
 };
 
+// The bits of a character a cell keeps: 21 hold all of Unicode, up to U+10FFFF.
+inline constexpr std::uint32_t kCellCharacterMask = 0x1FFFFF;
+
+// Four bytes, as a screen keeps 2,000 of them: the fields share one 32-bit word.
 struct Cell {
     // The character. The code page 437 control bytes are held as the control codes U+0001 to
     // U+001F and U+007F, and show as their glyphs; 0 shows as a space.
-    char32_t ch = U' ';
-    std::uint8_t fg = 7;  // 0-15
-    std::uint8_t bg = 0;  // 0-7
-    CellPart part = CellPart::whole;
+    std::uint32_t ch : 21 = U' ';
+    std::uint32_t fg : 4 = 7;  // 0-15
+    std::uint32_t bg : 3 = 0;  // 0-7
+    CellPart part : 2 = CellPart::whole;
     bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 4);
 
 // The character a cell holds for code page 437 `byte`: ASCII and the control bytes as they
 // are, the others as their glyphs.

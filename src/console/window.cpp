@@ -63,7 +63,7 @@ void Window::placeCursorInRegion() {
 }
 
 Cell Window::blank() const {
-    return {U' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    return Cell{U' ', static_cast<std::uint32_t>(fg_ & 15), static_cast<std::uint32_t>(bg_ & 7)};
 }
 
 void Window::setRegion(int left, int top, int right, int bottom) {

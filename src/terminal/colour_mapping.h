@@ -21,7 +21,7 @@ ColourDepth depthForColours(int colours);
 int ansiColour(int pc);
 
 // How one cell is drawn: ANSI colours (kNoColour on terminals without colour), bold and
-// reverse video. Three bytes: the painter keeps two of them for every cell of the screen.
+// reverse video. The painter keeps it packed with the glyph, in a DrawnCell.
 struct CellLook {
     using Colour = std::int8_t;  // 0-15, or kNoColour
     static constexpr Colour kNoColour = -1;

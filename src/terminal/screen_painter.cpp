@@ -49,27 +49,25 @@ void ScreenPainter::show(const Screen& screen) {
             row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
         }
         const std::vector<CellLook> looks = rowLooks(row, depth);
+        DrawnCell* drawn = &wanted_[static_cast<std::size_t>(r - 1) * row.size()];
         bool wideBefore = false;
         for (std::size_t col = 0; col < row.size(); ++col) {
-            const std::size_t index = static_cast<std::size_t>(r - 1) * row.size() + col;
-            Drawn& drawn = wanted_[index];
-            drawn.look = looks[col];
+            const CellLook& look = looks[col];
             if (row[col].part == CellPart::continuation) {
-                if (wideBefore) {
-                    drawn = Drawn{kContinuation, wanted_[index - 1].look};  // the first half's
-                } else {
-                    drawn.glyph = L' ';
-                }
+                // The second half of a wide character is drawn in the first half's look.
+                drawn[col] =
+                    wideBefore ? DrawnCell(kContinuation, looks[col - 1]) : DrawnCell(L' ', look);
                 wideBefore = false;
                 continue;
             }
-            drawn.glyph = looks[col].blank ? L' ' : drawnGlyph(row[col].ch);
+            wchar_t glyph = look.blank ? L' ' : drawnGlyph(row[col].ch);
             // A wide character's look is its first cell's; one at the row's end has no room.
             wideBefore =
-                row[col].part == CellPart::wideStart && !looks[col].blank && col + 1 < row.size();
+                row[col].part == CellPart::wideStart && !look.blank && col + 1 < row.size();
             if (row[col].part == CellPart::wideStart && !wideBefore) {
-                drawn.glyph = looks[col].blank ? L' ' : L'?';
+                glyph = look.blank ? L' ' : L'?';
             }
+            drawn[col] = DrawnCell(glyph, look);
         }
     }
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
@@ -91,16 +89,17 @@ bool ScreenPainter::wantBlankRow(const Screen& screen, int row, ColourDepth dept
             return false;
         }
     }
-    Drawn* drawn = &wanted_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_)];
+    DrawnCell* drawn =
+        &wanted_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_)];
     int bg = -1;
-    CellLook look;
+    DrawnCell blank;
     for (int col = 1; col <= width_; ++col) {
         const int cellBg = screen.at(col, row).bg;
         if (cellBg != bg) {
             bg = cellBg;
-            look = blankLook(bg, depth);
+            blank = DrawnCell(L' ', blankLook(bg, depth));
         }
-        drawn[col - 1] = Drawn{L' ', look};
+        drawn[col - 1] = blank;
     }
     return true;
 }
@@ -148,13 +147,14 @@ void ScreenPainter::ringDueBell() {
 }
 
 void ScreenPainter::clearAll() {
-    const Drawn blank{L' ', blankLook(0, output_.depth())};
-    output_.setLook(blank.look);
+    const CellLook blank = blankLook(0, output_.depth());
+    output_.setLook(blank);
     output_.clearScreen();
     // Without background colour erase the cleared cells have the terminal's default colours,
     // which no cell of the screen has: each must be drawn.
-    painted_.assign(wanted_.size(),
-                    output_.clearsWithBackground() ? blank : Drawn{kUnknownGlyph, {}});
+    painted_.assign(wanted_.size(), output_.clearsWithBackground()
+                                        ? DrawnCell(L' ', blank)
+                                        : DrawnCell(kUnknownGlyph, CellLook{}));
 }
 
 void ScreenPainter::paint(bool everything) {
@@ -179,8 +179,8 @@ void ScreenPainter::paint(bool everything) {
 
 void ScreenPainter::paintRow(int row) {
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
-    const Drawn* want = &wanted_[base];
-    Drawn* have = &painted_[base];
+    const DrawnCell* want = &wanted_[base];
+    DrawnCell* have = &painted_[base];
     // Most rows are as painted: the cells to change are sought first.
     int col = 0;
     while (col < width_ && want[col] == have[col]) {
@@ -191,8 +191,8 @@ void ScreenPainter::paintRow(int row) {
     }
     // From `clearFrom` to the end, the wanted row is one blank look throughout.
     int clearFrom = width_;
-    const Drawn& last = want[width_ - 1];
-    if (last.look.blank) {
+    const DrawnCell last = want[width_ - 1];
+    if (last.blank()) {
         while (clearFrom > 0 && want[clearFrom - 1] == last) {
             --clearFrom;
         }
@@ -202,14 +202,14 @@ void ScreenPainter::paintRow(int row) {
         if (want[col] == have[col]) {
             continue;
         }
-        if (want[col].look.blank && output_.clearsWithBackground()) {
+        if (want[col].blank() && output_.clearsWithBackground()) {
             int changed = 0;
             for (int c = col; c < width_ && col >= clearFrom; ++c) {
                 changed += want[c] == have[c] ? 0 : 1;
             }
             if (changed >= kClearWorthIt) {
                 output_.moveTo(row, col);
-                output_.setLook(want[col].look);
+                output_.setLook(want[col].look());
                 if (output_.clearToEndOfLine()) {
                     std::fill(have + col, have + width_, last);
                     return;
@@ -221,7 +221,7 @@ void ScreenPainter::paintRow(int row) {
             }
             if (end - col >= kEraseWorthIt) {
                 output_.moveTo(row, col);
-                output_.setLook(want[col].look);
+                output_.setLook(want[col].look());
                 if (output_.eraseCharacters(end - col)) {
                     std::copy(want + col, want + end, have + col);
                     col = end - 1;
@@ -229,13 +229,13 @@ void ScreenPainter::paintRow(int row) {
                 }
             }
         }
-        const int cells = col + 1 < width_ && want[col + 1].glyph == kContinuation ? 2 : 1;
+        const int cells = col + 1 < width_ && want[col + 1].glyph() == kContinuation ? 2 : 1;
         if (lastRow && col + cells == width_ && !output_.canWriteLastCell()) {
             return;  // writing it would scroll the whole screen up
         }
         output_.moveTo(row, col, rewriteUpTo(row, col));
-        output_.setLook(want[col].look);
-        output_.put(want[col].glyph, cells == 2);
+        output_.setLook(want[col].look());
+        output_.put(want[col].glyph(), cells == 2);
         // A wide character written over half of one the terminal shows loses its other half;
         // that cell differs from the wanted one anyway, which is never a second half there.
         std::copy(want + col, want + col + cells, have + col);
@@ -252,12 +252,13 @@ std::string ScreenPainter::rewriteUpTo(int row, int col) const {
     if (from < 0 || from >= col || col - from > kRewriteLimit) {
         return rewrite;
     }
-    const Drawn* want = &wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    const DrawnCell* want =
+        &wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
     for (int c = from; c < col; ++c) {
-        if (!output_.lookIs(want[c].look) || want[c].glyph >= 0x80) {
+        if (!output_.lookIs(want[c].look()) || want[c].glyph() >= 0x80) {
             return {};
         }
-        rewrite += static_cast<char>(want[c].glyph);
+        rewrite += static_cast<char>(want[c].glyph());
     }
     return rewrite;
 }

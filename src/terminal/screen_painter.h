@@ -9,6 +9,7 @@
 
 #include "console/screen.h"
 #include "terminal/colour_mapping.h"
+#include "terminal/drawn_cell.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_checks.h"
 #include "terminal/terminal_output.h"
@@ -41,13 +42,6 @@ class ScreenPainter {
     void ringDueBell();
 
   private:
-    // A cell as it goes to the terminal.
-    struct Drawn {
-        wchar_t glyph = L' ';
-        CellLook look;
-        bool operator==(const Drawn&) const = default;
-    };
-
     // Sets the wanted row `row` (1-based) when it holds only blanks, and says whether it did.
     bool wantBlankRow(const Screen& screen, int row, ColourDepth depth);
     void queueBells(long count);
@@ -63,8 +57,8 @@ class ScreenPainter {
     TerminalSize terminalSize_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<Drawn> wanted_;   // the screen as last given to show()
-    std::vector<Drawn> painted_;  // what the terminal shows
+    std::vector<DrawnCell> wanted_;   // the screen as last given to show()
+    std::vector<DrawnCell> painted_;  // what the terminal shows
     bool paintedValid_ = false;
     bool tooSmallShown_ = false;
     int cursorColumn_ = 1;

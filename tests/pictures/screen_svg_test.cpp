@@ -4,8 +4,10 @@
 
 #include <string>
 
+using lexbrio::Cell;
 using lexbrio::cellCharacter;
 using lexbrio::CursorShape;
+using lexbrio::kCellCharacterMask;
 using lexbrio::Screen;
 using lexbrio::pictures::screenSvg;
 
@@ -15,13 +17,13 @@ namespace {
 // byte 0, byte 255) and a glyph beyond ASCII, with the cursor in a blank cell of colour 11.
 Screen smallScreen(CursorShape shape) {
     Screen screen(4, 2);
-    screen.at(1, 1) = {'A', 14, 1};
-    screen.at(2, 1) = {'<', 15, 1};
-    screen.at(3, 1) = {' ', 7, 4};
-    screen.at(1, 2) = {cellCharacter(219), 2, 0};
-    screen.at(2, 2) = {0, 11, 0};
-    screen.at(3, 2) = {cellCharacter(255), 7, 0};
-    screen.at(4, 2) = {'&', 12, 0};
+    screen.at(1, 1) = Cell{'A', 14, 1};
+    screen.at(2, 1) = Cell{'<', 15, 1};
+    screen.at(3, 1) = Cell{' ', 7, 4};
+    screen.at(1, 2) = Cell{cellCharacter(219) & kCellCharacterMask, 2, 0};
+    screen.at(2, 2) = Cell{0, 11, 0};
+    screen.at(3, 2) = Cell{cellCharacter(255) & kCellCharacterMask, 7, 0};
+    screen.at(4, 2) = Cell{'&', 12, 0};
     screen.cursorColumn = 2;
     screen.cursorRow = 2;
     screen.cursorShape = shape;

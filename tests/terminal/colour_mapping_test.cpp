@@ -30,7 +30,7 @@ TEST(ColourMapping, DepthFollowsTheTerminalsColourCount) {
 }
 
 Cell glyph(int fg, int bg) {
-    return Cell{'A', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    return Cell{'A', static_cast<std::uint32_t>(fg & 15), static_cast<std::uint32_t>(bg & 7)};
 }
 
 TEST(ColourMapping, SixteenColoursShowEveryForegroundAsItself) {
@@ -93,10 +93,10 @@ TEST(ColourMapping, NoColourTerminalsShowTheHighlightInReverseVideo) {
 
 // A row of `text` in `fg` on `bg`, padded with spaces of the same colours to 80 cells.
 std::vector<Cell> rowOf(std::string_view text, int fg, int bg) {
-    std::vector<Cell> row(80,
-                          Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    std::vector<Cell> row(
+        80, Cell{' ', static_cast<std::uint32_t>(fg & 15), static_cast<std::uint32_t>(bg & 7)});
     for (std::size_t i = 0; i < text.size(); ++i) {
-        row[i].ch = cellCharacter(static_cast<std::uint8_t>(text[i]));
+        row[i].ch = cellCharacter(static_cast<std::uint8_t>(text[i])) & kCellCharacterMask;
     }
     return row;
 }

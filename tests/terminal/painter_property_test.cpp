@@ -337,8 +337,8 @@ class ScreenMaker {
         std::vector<Cell> pool(std::begin(common), std::end(common));
         std::shuffle(pool.begin(), pool.end(), engine_);
         colours_.assign(pool.begin(), pool.begin() + between(2, 4));
-        colours_.push_back(Cell{' ', static_cast<std::uint8_t>(between(0, 15)),
-                                static_cast<std::uint8_t>(between(0, 7))});
+        colours_.push_back(Cell{' ', static_cast<std::uint32_t>(between(0, 15) & 15),
+                                static_cast<std::uint32_t>(between(0, 7) & 7)});
     }
 
     Screen screen() {
@@ -429,7 +429,7 @@ class ScreenMaker {
 
     Cell colour() { return colours_[static_cast<std::size_t>(between(0, 99)) % colours_.size()]; }
     static Cell blank(int background) {
-        return Cell{' ', kLightGrey, static_cast<std::uint8_t>(background)};
+        return Cell{' ', kLightGrey, static_cast<std::uint32_t>(background & 7)};
     }
 
     Rect area() {
@@ -448,12 +448,13 @@ class ScreenMaker {
         if (kind < 78) {
             look.ch = static_cast<std::uint8_t>(between('a', 'z'));
         } else if (kind < 83) {
-            look.ch = kLetters[between(0, 3)];
+            look.ch = kLetters[between(0, 3)] & kCellCharacterMask;
         } else if (kind < 90) {
-            look.ch = kWide[between(0, 5)];
+            look.ch = kWide[between(0, 5)] & kCellCharacterMask;
             look.part = CellPart::wideStart;
         } else if (kind < 95) {
-            look.ch = cellCharacter(static_cast<std::uint8_t>(between(0x80, 0xFF)));
+            look.ch =
+                cellCharacter(static_cast<std::uint8_t>(between(0x80, 0xFF))) & kCellCharacterMask;
         } else if (kind < 98) {
             look.ch = static_cast<std::uint8_t>(chance(80) ? between(1, 0x1F) : 0x7F);
         } else {

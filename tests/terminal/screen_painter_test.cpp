@@ -43,8 +43,9 @@ class PaintedTerminal {
 void write(Screen& screen, int col, int row, std::string_view text, int fg = kLightGrey,
            int bg = kBlack) {
     for (const char c : text) {
-        screen.at(col++, row) = Cell{cellCharacter(static_cast<std::uint8_t>(c)),
-                                     static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+        screen.at(col++, row) =
+            Cell{cellCharacter(static_cast<std::uint8_t>(c)) & kCellCharacterMask,
+                 static_cast<std::uint32_t>(fg & 15), static_cast<std::uint32_t>(bg & 7)};
     }
 }
 
@@ -161,8 +162,8 @@ const PaintCase kPaintCases[] = {
      },
      hiddenCursor,
      [](Screen& screen) {
-         screen.at(1, 1).ch = cellCharacter(0xB2);  // medium shade
-         screen.at(2, 1).ch = cellCharacter(0x82);  // e acute
+         screen.at(1, 1).ch = cellCharacter(0xB2) & kCellCharacterMask;  // medium shade
+         screen.at(2, 1).ch = cellCharacter(0x82) & kCellCharacterMask;  // e acute
      },
      "\xE2\x96\x93\xC3\xA9"},
     {"AWideCharacterGoesOnceAndTheNextCellFollowsWithoutAMove", utf8Xterm, hiddenCursor,
