@@ -57,9 +57,14 @@ CellLook cellLook(const Cell& cell, ColourDepth depth) {
 }
 
 std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
+    std::vector<CellLook> looks(row.size());
+    rowLooks(row, depth, looks);
+    return looks;
+}
+
+void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks) {
     // A look depends on the colours alone, and a row's cells mostly have those of the cell
     // before: that look is taken again, which keeps a whole screen's looks cheap to find.
-    std::vector<CellLook> looks(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
         const bool asBefore = i > 0 && row[i].fg == row[i - 1].fg && row[i].bg == row[i - 1].bg;
         looks[i] = asBefore ? looks[i - 1] : cellLook(row[i], depth);
@@ -82,7 +87,6 @@ std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
         }
         start = end;
     }
-    return looks;
 }
 
 }  // namespace lexbrio

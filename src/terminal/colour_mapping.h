@@ -48,5 +48,7 @@ CellLook blankLook(int bg, ColourDepth depth);
 // of text needs no colour change at each space.
 inline constexpr std::size_t kLongBlankRun = 5;
 std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth);
+// The same into `looks`, of the row's size.
+void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks);
 
 }  // namespace lexbrio

@@ -38,80 +38,77 @@ ScreenPainter::ScreenPainter(TerminalCapabilities caps, TerminalSize size, ByteS
 void ScreenPainter::show(const Screen& screen) {
     width_ = screen.width();
     height_ = screen.height();
-    const ColourDepth depth = output_.depth();
-    wanted_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    std::vector<Cell> row(static_cast<std::size_t>(width_));
-    for (int r = 1; r <= height_; ++r) {
-        if (wantBlankRow(screen, r, depth)) {
-            continue;
-        }
-        for (int col = 1; col <= width_; ++col) {
-            row[static_cast<std::size_t>(col - 1)] = screen.at(col, r);
-        }
-        const std::vector<CellLook> looks = rowLooks(row, depth);
-        DrawnCell* drawn = &wanted_[static_cast<std::size_t>(r - 1) * row.size()];
-        bool wideBefore = false;
-        for (std::size_t col = 0; col < row.size(); ++col) {
-            const CellLook& look = looks[col];
-            if (row[col].part == CellPart::continuation) {
-                // The second half of a wide character is drawn in the first half's look.
-                drawn[col] =
-                    wideBefore ? DrawnCell(kContinuation, looks[col - 1]) : DrawnCell(L' ', look);
-                wideBefore = false;
-                continue;
-            }
-            wchar_t glyph = look.blank ? L' ' : drawnGlyph(row[col].ch);
-            // A wide character's look is its first cell's; one at the row's end has no room.
-            wideBefore =
-                row[col].part == CellPart::wideStart && !look.blank && col + 1 < row.size();
-            if (row[col].part == CellPart::wideStart && !wideBefore) {
-                glyph = look.blank ? L' ' : L'?';
-            }
-            drawn[col] = DrawnCell(glyph, look);
-        }
-    }
     cursorColumn_ = std::clamp(screen.cursorColumn, 1, width_);
     cursorRow_ = std::clamp(screen.cursorRow, 1, height_);
     cursorWanted_ = screen.cursorShape == CursorShape::normal;
     queueBells(screen.bellCount - bellsSeen_);
     bellsSeen_ = screen.bellCount;
     addDueBell();
-    paint(false);
+    paint(screen, false);
+}
+
+// Row `row` (1-based) of `screen` as it is to be drawn, into wantedRow_.
+void ScreenPainter::wantRow(const Screen& screen, int row) {
+    const std::size_t width = static_cast<std::size_t>(width_);
+    wantedRow_.resize(width);
+    looks_.resize(width);
+    if (wantBlankRow(screen, row)) {
+        return;
+    }
+    const std::span<const Cell> cells(&screen.at(1, row), width);
+    rowLooks(cells, output_.depth(), looks_);
+    DrawnCell* drawn = wantedRow_.data();
+    bool wideBefore = false;
+    for (std::size_t col = 0; col < width; ++col) {
+        const CellLook& look = looks_[col];
+        if (cells[col].part == CellPart::continuation) {
+            // The second half of a wide character is drawn in the first half's look.
+            drawn[col] =
+                wideBefore ? DrawnCell(kContinuation, looks_[col - 1]) : DrawnCell(L' ', look);
+            wideBefore = false;
+            continue;
+        }
+        wchar_t glyph = look.blank ? L' ' : drawnGlyph(cells[col].ch);
+        // A wide character's look is its first cell's; one at the row's end has no room.
+        wideBefore = cells[col].part == CellPart::wideStart && !look.blank && col + 1 < width;
+        if (cells[col].part == CellPart::wideStart && !wideBefore) {
+            glyph = look.blank ? L' ' : L'?';
+        }
+        drawn[col] = DrawnCell(glyph, look);
+    }
 }
 
 // Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
 // background's blank look, as rowLooks would have it (the run reaches the row's end), without
 // the look of every cell worked out.
-bool ScreenPainter::wantBlankRow(const Screen& screen, int row, ColourDepth depth) {
+bool ScreenPainter::wantBlankRow(const Screen& screen, int row) {
     for (int col = 1; col <= width_; ++col) {
         const Cell& cell = screen.at(col, row);
         if ((cell.ch != U' ' && cell.ch != 0) || cell.part == CellPart::continuation) {
             return false;
         }
     }
-    DrawnCell* drawn =
-        &wanted_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_)];
     int bg = -1;
     DrawnCell blank;
     for (int col = 1; col <= width_; ++col) {
         const int cellBg = screen.at(col, row).bg;
         if (cellBg != bg) {
             bg = cellBg;
-            blank = DrawnCell(L' ', blankLook(bg, depth));
+            blank = DrawnCell(L' ', blankLook(bg, output_.depth()));
         }
-        drawn[col - 1] = blank;
+        wantedRow_[static_cast<std::size_t>(col - 1)] = blank;
     }
     return true;
 }
 
-void ScreenPainter::repaintAll(TerminalSize size) {
+void ScreenPainter::repaintAll(const Screen& screen, TerminalSize size) {
     terminalSize_ = size;
     output_.forget();
     output_.setWidth(size.columns);
     paintedValid_ = false;
     tooSmallShown_ = false;
-    if (!wanted_.empty()) {
-        paint(true);
+    if (width_ > 0) {
+        paint(screen, true);
     }
 }
 
@@ -152,12 +149,12 @@ void ScreenPainter::clearAll() {
     output_.clearScreen();
     // Without background colour erase the cleared cells have the terminal's default colours,
     // which no cell of the screen has: each must be drawn.
-    painted_.assign(wanted_.size(), output_.clearsWithBackground()
-                                        ? DrawnCell(L' ', blank)
-                                        : DrawnCell(kUnknownGlyph, CellLook{}));
+    painted_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                    output_.clearsWithBackground() ? DrawnCell(L' ', blank)
+                                                   : DrawnCell(kUnknownGlyph, CellLook{}));
 }
 
-void ScreenPainter::paint(bool everything) {
+void ScreenPainter::paint(const Screen& screen, bool everything) {
     if (terminalSize_.columns < width_ || terminalSize_.rows < height_) {
         showTooSmall();
         return;
@@ -166,7 +163,10 @@ void ScreenPainter::paint(bool everything) {
         clearAll();
         tooSmallShown_ = false;
     }
+    // The wanted screen a row at a time, from the screen itself: it is not kept, since the
+    // screen is there to draw it again from after a resize or Ctrl+Z.
     for (int row = 0; row < height_; ++row) {
+        wantRow(screen, row + 1);
         paintRow(row);
     }
     paintedValid_ = true;
@@ -179,7 +179,7 @@ void ScreenPainter::paint(bool everything) {
 
 void ScreenPainter::paintRow(int row) {
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
-    const DrawnCell* want = &wanted_[base];
+    const DrawnCell* want = wantedRow_.data();
     DrawnCell* have = &painted_[base];
     // Most rows are as painted: the cells to change are sought first.
     int col = 0;
@@ -252,8 +252,7 @@ std::string ScreenPainter::rewriteUpTo(int row, int col) const {
     if (from < 0 || from >= col || col - from > kRewriteLimit) {
         return rewrite;
     }
-    const DrawnCell* want =
-        &wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    const DrawnCell* want = wantedRow_.data();
     for (int c = from; c < col; ++c) {
         if (!output_.lookIs(want[c].look()) || want[c].glyph() >= 0x80) {
             return {};

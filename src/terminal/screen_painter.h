@@ -32,9 +32,9 @@ class ScreenPainter {
     // Brings the terminal up to date with `screen`: its changed cells, the cursor, and its new
     // bells, the first of which rings with the update if the last rang long enough ago.
     void show(const Screen& screen);
-    // Draws the last shown screen again from scratch on a terminal now of `size`: the
+    // Draws `screen`, the one last shown, again from scratch on a terminal now of `size`: the
     // terminal's own content is lost after a resize or a return from Ctrl+Z.
-    void repaintAll(TerminalSize size);
+    void repaintAll(const Screen& screen, TerminalSize size);
 
     // When the next waiting bell is due; nothing when none waits. The key wait rings it then.
     std::optional<Clock::time_point> nextBellDue() const;
@@ -42,12 +42,13 @@ class ScreenPainter {
     void ringDueBell();
 
   private:
+    void wantRow(const Screen& screen, int row);
     // Sets the wanted row `row` (1-based) when it holds only blanks, and says whether it did.
-    bool wantBlankRow(const Screen& screen, int row, ColourDepth depth);
+    bool wantBlankRow(const Screen& screen, int row);
     void queueBells(long count);
     // Adds the bell that is due now, if any, to the update being written.
     void addDueBell();
-    void paint(bool everything);
+    void paint(const Screen& screen, bool everything);
     void clearAll();
     void paintRow(int row);
     std::string rewriteUpTo(int row, int col) const;
@@ -57,8 +58,9 @@ class ScreenPainter {
     TerminalSize terminalSize_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<DrawnCell> wanted_;   // the screen as last given to show()
-    std::vector<DrawnCell> painted_;  // what the terminal shows
+    std::vector<DrawnCell> painted_;    // what the terminal shows
+    std::vector<DrawnCell> wantedRow_;  // the row being painted, as it is to be drawn
+    std::vector<CellLook> looks_;       // ... and its cells' looks
     bool paintedValid_ = false;
     bool tooSmallShown_ = false;
     int cursorColumn_ = 1;

@@ -41,8 +41,8 @@ void TerminalBackend::handleSignals() {
             repaint = true;
         }
     }
-    if (repaint) {
-        painter_.repaintAll(session_.size());
+    if (repaint && shown_ != nullptr) {
+        painter_.repaintAll(*shown_, session_.size());
     }
 }
 

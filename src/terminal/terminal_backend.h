@@ -18,7 +18,10 @@ class TerminalBackend : public Backend {
 
     int width() const override { return width_; }
     int height() const override { return height_; }
-    void show(const Screen& screen) override { painter_.show(screen); }
+    void show(const Screen& screen) override {
+        shown_ = &screen;
+        painter_.show(screen);
+    }
     // Blocks in poll() on the terminal and the signal pipe, reading the terminal's bytes itself;
     // rings the bells that wait for their turn meanwhile. Throws InputEnded(1) when the terminal
     // is gone.
@@ -36,6 +39,8 @@ class TerminalBackend : public Backend {
     ScreenPainter painter_;
     KeyDecoder decoder_;
     std::deque<Key> decoded_;
+    // The console's screen, which outlives its backend; drawn again after a resize or Ctrl+Z.
+    const Screen* shown_ = nullptr;
     int width_;
     int height_;
 };
