@@ -7,9 +7,16 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace lexbrio::bench {
 namespace {
+
+// Every run starts after the same idle time. A run that follows another at once (the C++ floor
+// right after dialog was reaped) starts on a processor still running fast, one that follows a
+// step's quiet on one gone idle: turn about, the programs' times then differed by the order
+// alone, some 0.2 ms here.
+constexpr Millis kSettle{30.0};
 
 class ScratchDirectory {
   public:
@@ -58,6 +65,7 @@ int exitStatus(int waitStatus) {
 // One run of the scenario's steps; the reason it stopped, or nothing when every step came.
 std::optional<std::string> runOnce(const Scenario& scenario, const std::filesystem::path& directory,
                                    bool slow) {
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(kSettle));
     PtySession session(scenario.argv, directory.string());
     Clock::time_point lastByte = session.startTime();
     for (const Step& step : scenario.steps) {

@@ -1,5 +1,7 @@
 #include "terminal/terminal_capabilities.h"
 
+#include <iterator>
+
 #include "base/ascii.h"
 #include "console/keys.h"
 
@@ -46,34 +48,47 @@ std::string withoutPadding(const char* expanded) {
     return bytes;
 }
 
-// The name in place, not a pointer: a table of pointers is written at every start, where the
-// loader relocates it.
-struct KeyCapability {
-    char name[8];
-    Key key;
-};
-
 constexpr Key extendedKey(std::uint8_t scanCode) {
     return Key{true, scanCode};
 }
 
-// The keypad's corners and centre (ka1, kc3, kb2, ...) count as the keys they stand for.
-const KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", extendedKey(scan::kUp)},         {"kcud1", extendedKey(scan::kDown)},
-    {"kcub1", extendedKey(scan::kLeft)},       {"kcuf1", extendedKey(scan::kRight)},
-    {"khome", extendedKey(scan::kHome)},       {"kend", extendedKey(scan::kEnd)},
-    {"kpp", extendedKey(scan::kPageUp)},       {"knp", extendedKey(scan::kPageDown)},
-    {"kich1", extendedKey(scan::kInsert)},     {"kdch1", extendedKey(scan::kDelete)},
-    {"ka1", extendedKey(scan::kHome)},         {"kc1", extendedKey(scan::kEnd)},
-    {"ka3", extendedKey(scan::kPageUp)},       {"kc3", extendedKey(scan::kPageDown)},
-    {"kb2", extendedKey(scan::kKeypadCentre)}, {"kent", Key{false, kEnter}},
-    {"kf1", extendedKey(scan::kF1)},           {"kf2", extendedKey(scan::kF2)},
-    {"kf3", extendedKey(scan::kF3)},           {"kf4", extendedKey(scan::kF4)},
-    {"kf5", extendedKey(scan::kF5)},           {"kf6", extendedKey(scan::kF6)},
-    {"kf7", extendedKey(scan::kF7)},           {"kf8", extendedKey(scan::kF8)},
-    {"kf9", extendedKey(scan::kF9)},           {"kf10", extendedKey(scan::kF10)},
-    {"kf11", extendedKey(scan::kF11)},         {"kf12", extendedKey(scan::kF12)},
+// The keys, in the order keyValues() gives their capabilities. The keypad's corners and centre
+// (ka1, kc3, kb2, ...) count as the keys they stand for.
+constexpr Key kKeysListed[] = {
+    extendedKey(scan::kUp),     extendedKey(scan::kDown),     extendedKey(scan::kLeft),
+    extendedKey(scan::kRight),  extendedKey(scan::kHome),     extendedKey(scan::kEnd),
+    extendedKey(scan::kPageUp), extendedKey(scan::kPageDown), extendedKey(scan::kInsert),
+    extendedKey(scan::kDelete), extendedKey(scan::kHome),     extendedKey(scan::kEnd),
+    extendedKey(scan::kPageUp), extendedKey(scan::kPageDown), extendedKey(scan::kKeypadCentre),
+    Key{false, kEnter},         extendedKey(scan::kF1),       extendedKey(scan::kF2),
+    extendedKey(scan::kF3),     extendedKey(scan::kF4),       extendedKey(scan::kF5),
+    extendedKey(scan::kF6),     extendedKey(scan::kF7),       extendedKey(scan::kF8),
+    extendedKey(scan::kF9),     extendedKey(scan::kF10),      extendedKey(scan::kF11),
+    extendedKey(scan::kF12),
 };
+
+// The loaded description's fields are read in place through the terminal library's own names
+// for them (term.h), which costs nothing: tigetstr looks each name up by comparing it with
+// every capability name there is.
+std::string valueOf(const char* value) {
+    // Cancelled (@ in the source) is a pointer of -1.
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? std::string() : value;
+}
+
+// An extended (user-defined) string capability such as Cs, which has no name of its own in
+// term.h: its value is among the last of the description's strings, its name after those of
+// the extended flags and numbers.
+std::string extendedString(std::string_view name) {
+    const TERMTYPE& type = *reinterpret_cast<const TERMTYPE*>(cur_term);
+    const int first = type.num_Strings - type.ext_Strings;
+    for (int i = 0; i < type.ext_Strings; ++i) {
+        const char* extendedName = type.ext_Names[type.ext_Booleans + type.ext_Numbers + i];
+        if (extendedName != nullptr && name == extendedName) {
+            return valueOf(type.Strings[first + i]);
+        }
+    }
+    return {};
+}
 
 // xterm's and rxvt's own cursor colour sequences; their descriptions often lack Cs and Cr.
 bool setsCursorColourByOsc(std::string_view term) {
@@ -112,29 +127,37 @@ bool flagCapability(const char* name) {
 
 TerminalCapabilities readCapabilities() {
     TerminalCapabilities caps;
-    caps.cursorAddress = stringCapability("cup");
-    caps.cursorRight = stringCapability("cuf");
-    caps.carriageReturn = stringCapability("cr");
-    caps.foreground = stringCapability("setaf");
-    caps.background = stringCapability("setab");
-    caps.attributesOff = stringCapability("sgr0");
-    caps.bold = stringCapability("bold");
-    caps.reverse = stringCapability("rev");
-    caps.cursorInvisible = stringCapability("civis");
-    caps.cursorNormal = stringCapability("cnorm");
-    caps.ringBell = stringCapability("bel");
-    caps.clearScreen = stringCapability("clear");
-    caps.clearToEol = stringCapability("el");
-    caps.eraseChars = stringCapability("ech");
-    caps.backColourErase = flagCapability("bce");
-    caps.autoMargins = flagCapability("am");
-    caps.newlineGlitch = flagCapability("xenl");
-    caps.colours = numberCapability("colors");
-    for (const KeyCapability& capability : kKeyCapabilities) {
+    caps.cursorAddress = valueOf(cursor_address);
+    caps.cursorRight = valueOf(parm_right_cursor);
+    caps.carriageReturn = valueOf(carriage_return);
+    caps.foreground = valueOf(set_a_foreground);
+    caps.background = valueOf(set_a_background);
+    caps.attributesOff = valueOf(exit_attribute_mode);
+    caps.bold = valueOf(enter_bold_mode);
+    caps.reverse = valueOf(enter_reverse_mode);
+    caps.cursorInvisible = valueOf(cursor_invisible);
+    caps.cursorNormal = valueOf(cursor_normal);
+    caps.ringBell = valueOf(bell);
+    caps.clearScreen = valueOf(clear_screen);
+    caps.clearToEol = valueOf(clr_eol);
+    caps.eraseChars = valueOf(erase_chars);
+    caps.backColourErase = back_color_erase > 0;
+    caps.autoMargins = auto_right_margin > 0;
+    caps.newlineGlitch = eat_newline_glitch > 0;
+    caps.colours = max_colors < 0 ? -1 : max_colors;
+    // In the order of kKeysListed.
+    const char* const keyValues[] = {
+        key_up,    key_down,  key_left, key_right, key_home, key_end, key_ppage,
+        key_npage, key_ic,    key_dc,   key_a1,    key_c1,   key_a3,  key_c3,
+        key_b2,    key_enter, key_f1,   key_f2,    key_f3,   key_f4,  key_f5,
+        key_f6,    key_f7,    key_f8,   key_f9,    key_f10,  key_f11, key_f12,
+    };
+    static_assert(std::size(keyValues) == std::size(kKeysListed));
+    for (std::size_t i = 0; i < std::size(keyValues); ++i) {
         // A single byte (kbs, or kcub1 as Ctrl+H) is the character it is.
-        std::string bytes = stringCapability(capability.name);
+        std::string bytes = valueOf(keyValues[i]);
         if (bytes.size() > 1 && bytes[0] == static_cast<char>(kEscape)) {
-            caps.keys.push_back({std::move(bytes), capability.key});
+            caps.keys.push_back({std::move(bytes), kKeysListed[i]});
         }
     }
     return caps;
@@ -142,18 +165,18 @@ TerminalCapabilities readCapabilities() {
 
 TerminalHandover readHandover(std::string_view term) {
     TerminalHandover handover;
-    handover.enterFullScreen = stringCapability("smcup");
-    handover.exitFullScreen = stringCapability("rmcup");
-    handover.keypadOff = stringCapability("rmkx");
-    handover.wrapOn = stringCapability("smam");
-    handover.insertOff = stringCapability("rmir");
-    handover.cursorAddress = stringCapability("cup");
-    handover.carriageReturn = stringCapability("cr");
-    handover.attributesOff = stringCapability("sgr0");
-    handover.defaultColours = stringCapability("op");
-    handover.cursorNormal = stringCapability("cnorm");
-    const std::string setColour = stringCapability("Cs");
-    const std::string resetColour = stringCapability("Cr");
+    handover.enterFullScreen = valueOf(enter_ca_mode);
+    handover.exitFullScreen = valueOf(exit_ca_mode);
+    handover.keypadOff = valueOf(keypad_local);
+    handover.wrapOn = valueOf(enter_am_mode);
+    handover.insertOff = valueOf(exit_insert_mode);
+    handover.cursorAddress = valueOf(cursor_address);
+    handover.carriageReturn = valueOf(carriage_return);
+    handover.attributesOff = valueOf(exit_attribute_mode);
+    handover.defaultColours = valueOf(orig_pair);
+    handover.cursorNormal = valueOf(cursor_normal);
+    const std::string setColour = extendedString("Cs");
+    const std::string resetColour = extendedString("Cr");
     if (!setColour.empty() && !resetColour.empty()) {
         handover.cursorColour = expandCapability(setColour, kCursorColour);
         handover.cursorColourReset = expandCapability(resetColour);
@@ -172,6 +195,11 @@ std::string cursorColourSetting(std::string_view colour) {
 std::string expandCapability(const std::string& capability, int parameter1, int parameter2) {
     if (capability.empty()) {
         return {};
+    }
+    // Without a % there is nothing to fill in, and tiparm would give the string back as it is
+    // after parsing it; most capabilities the painter sends are such.
+    if (capability.find('%') == std::string::npos) {
+        return withoutPadding(capability.c_str());
     }
     return withoutPadding(tiparm(capability.c_str(), parameter1, parameter2));
 }

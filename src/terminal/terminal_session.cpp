@@ -116,8 +116,12 @@ bool TerminalSession::loadDescription() {
         return false;
     }
     // A terminal that does not tell its size has the size its description gives.
-    size_ = terminalSize(STDOUT_FILENO)
-                .value_or(TerminalSize{numberCapability("cols"), numberCapability("lines")});
+    const auto told = terminalSize(STDOUT_FILENO);
+    size_ = told ? *told : TerminalSize{numberCapability("cols"), numberCapability("lines")};
+    // All the program uses of the description is copied out now, and the capabilities are
+    // expanded without it: the library's copy goes before the screen and the painter are made,
+    // whose memory then takes its place on the heap instead of adding to it.
+    unloadTerminalDescription();
     return true;
 }
 
