@@ -27,7 +27,7 @@ struct EarlierAction {
     int signalNumber;
     struct sigaction action;
 };
-constexpr std::size_t kMostKept = 8;
+constexpr std::size_t kMostKept = 16;
 EarlierAction kept[kMostKept];
 std::size_t keptCount = 0;
 
