@@ -101,9 +101,21 @@ def main():
         for offset, length, code, written in entries:
             out.write('    {%d, %d, "%s", "%s"},\n' % (offset, length, code, written))
         out.write("};\n\nconst std::size_t kLanguageNameEntryCount = %d;\n\n" % len(entries))
-        out.write("const EnglishLanguageName kEnglishLanguageNames[] = {\n")
+        # The English names one after another too, each entry its offset and length: a table
+        # of pointers would be relocated, and so written, at every start.
+        english_text = bytearray()
+        english_entries = []
         for code in sorted(english):
-            out.write('    {"%s", %s},\n' % (code, c_string(english[code].encode("utf-8"))))
+            encoded = english[code].encode("utf-8")
+            english_entries.append((code, len(english_text), len(encoded)))
+            english_text += encoded
+        assert len(english_text) < 1 << 16 and all(e[2] < 1 << 8 for e in english_entries)
+        out.write("const char kEnglishLanguageNameText[] =\n")
+        for start in range(0, len(english_text), 60):
+            out.write("    %s\n" % c_string(english_text[start:start + 60]))
+        out.write("    ;\n\nconst EnglishLanguageName kEnglishLanguageNames[] = {\n")
+        for code, offset, length in english_entries:
+            out.write('    {"%s", %d, %d},\n' % (code, offset, length))
         out.write("};\n\nconst std::size_t kEnglishLanguageNameCount = %d;\n\n" % len(english))
         out.write("}  // namespace lexbrio\n")
 

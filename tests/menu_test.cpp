@@ -65,6 +65,14 @@ TEST_F(Menu, ShowsNoListIsLoadedOnlyForTheTitleNone) {
     }
 }
 
+// The program's list as it starts, all zero, holds no title: it is "None" all the same.
+TEST_F(Menu, ShowsNoListIsLoadedForTheListAsTheProgramStartsIt) {
+    wordList = kUnwrittenList;
+    attachHeadless(KeyScript{}.text("6"));
+    EXPECT_EQ(showMenu(), 5);
+    EXPECT_EQ(rowAt(2), std::string(31, ' ') + "No list is loaded") << dump();
+}
+
 TEST_F(Menu, ReturnsTheDigitMinusOneAndIgnoresEveryOtherKey) {
     for (int digit = 1; digit <= 6; ++digit) {
         attachHeadless(

@@ -12,6 +12,7 @@
 #include "app/version.h"
 #include "base/commit_record.h"
 #include "console/colours.h"
+#include "support/assertions.h"
 #include "support/files.h"
 #include "support/program.h"
 
@@ -118,6 +119,23 @@ TEST_F(Program, EveryChoiceButQuitComesBackToTheMenu) {
     }
     EXPECT_TRUE(screenIsBlank()) << dump();
     EXPECT_TRUE(std::filesystem::is_empty(directory.path())) << "nothing was typed to save";
+}
+
+// The list as the program starts it, all zero, is the list titled "None" for the activities
+// too: Esc in Review's chooser leaves it, and Review heads it so.
+TEST_F(Program, ReviewHeadsTheListAsTheProgramStartsItNone) {
+    directory.write("ANIMALS.DAT", fileBytes(listFixture("ANIMALS.DAT")));
+    wordList = kUnwrittenList;
+    const KeyScript keys = KeyScript{}.text(" ").text("1").escape().text(" ").text("6");
+    ScreenAtEachKey& watched = attachWatched(keys, false);
+
+    EXPECT_EQ(lexbrioMain(), 0);
+
+    ASSERT_EQ(watched.screens.size(), keys.keys.size());
+    const std::vector<std::string>& review = watched.screens[3];
+    ASSERT_FALSE(review.empty());
+    EXPECT_EQ(review[0].substr(37), "None") << review[0];
+    EXPECT_TRUE(sameWordList(wordList, WordList{}));
 }
 
 // The notice takes the whole of a two-code key: a scan code that equals the code of a digit

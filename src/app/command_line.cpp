@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/version.h"  // made by the build
+#include "base/fixed_text.h"
 #include "base/posix_io.h"
 #include "base/shown_text.h"
 
@@ -39,7 +40,7 @@ enum class OptionId {
 // An option the command line knows: its names, what it is, and whether it takes a value and
 // goes with import alone.
 struct KnownOption {
-    std::string_view longName;
+    FixedText<24> longName;
     char shortName;  // 0: none
     OptionId id;
     bool takesValue;
@@ -190,12 +191,12 @@ std::optional<std::string> takeOption(const KnownOption& option, std::string_vie
 // What the operands ask for: nothing, or a list command with the right number of files.
 // `importOption` is the first option given that goes with import alone.
 CommandLine listCommand(CommandLine command, const KnownOption* importOption) {
-    const struct {
-        const char* name;
+    static constexpr struct {
+        FixedText<8> name;
         CommandLine::Action action;
         std::size_t least;
         std::size_t most;
-        const char* usage;
+        FixedText<64> usage;
     } commands[] = {
         {"export", CommandLine::Action::exportList, 1, static_cast<std::size_t>(-1),
          "export takes one or more list files"},
@@ -212,12 +213,12 @@ CommandLine listCommand(CommandLine command, const KnownOption* importOption) {
         return importOption != nullptr ? onlyImport() : CommandLine{};
     }
     for (const auto& known : commands) {
-        if (operands.front() != known.name) {
+        if (operands.front() != known.name.view()) {
             continue;
         }
         operands.erase(operands.begin());
         if (operands.size() < known.least || operands.size() > known.most) {
-            return misuse(known.usage);
+            return misuse(std::string(known.usage));
         }
         if (importOption != nullptr && known.action != CommandLine::Action::importList) {
             return onlyImport();

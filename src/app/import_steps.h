@@ -20,7 +20,7 @@ namespace lexbrio {
 inline constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
 
 // What import says of a deck whose lines no separator splits, after its plan.
-inline constexpr std::string_view kNoSeparatorMessage =
+inline constexpr char kNoSeparatorMessage[] =
     "found no separator: every line is one text; --separator names one";
 
 // The deck as messages name it: its file, or "standard input".

@@ -14,7 +14,7 @@ void drawMenu() {
     clearAllWindows();
     mainWindow << setColour(kBlue);
     printCentered("Lexbrio Menu", 1);
-    if (sameIgnoringCase(wordList.title, "none")) {
+    if (sameIgnoringCase(titleOf(wordList), "none")) {
         printCentered("No list is loaded", 2);
     }
     mainWindow << setColour(kGreen);

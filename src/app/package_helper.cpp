@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHelperName = "lexbrio-read-package";
+constexpr char kHelperName[] = "lexbrio-read-package";
 
 bool executable(const fs::path& path) {
     struct stat status {};

@@ -16,7 +16,8 @@
 
 namespace lexbrio {
 
-WordList wordList;
+// All zero until the first activity takes it, so that its 16 KB cost no memory at the menu.
+constinit WordList wordList = kUnwrittenList;
 
 void quitProgram(int& keepRunning) {
     keepRunning = 0;
@@ -25,19 +26,19 @@ void quitProgram(int& keepRunning) {
 namespace {
 
 void reviewHandler(int& keepRunning) {
-    keepRunning = reviewWords(wordList) + 1;
+    keepRunning = reviewWords(readyList(wordList)) + 1;
 }
 void testHandler(int& keepRunning) {
-    keepRunning = testWords(wordList) + 1;
+    keepRunning = testWords(readyList(wordList)) + 1;
 }
 void loadHandler(int& keepRunning) {
-    keepRunning = loadList(wordList) + 1;
+    keepRunning = loadList(readyList(wordList)) + 1;
 }
 void createHandler(int& keepRunning) {
-    keepRunning = createList(wordList) + 1;
+    keepRunning = createList(readyList(wordList)) + 1;
 }
 void removeHandler(int& keepRunning) {
-    keepRunning = removeList(wordList) + 1;
+    keepRunning = removeList(readyList(wordList)) + 1;
 }
 
 void showStartupNotice(std::string_view contact) {

@@ -15,7 +15,7 @@ namespace lexbrio {
 
 // The record's one name, beside the files: hidden and not ending in ".DAT", so that no list
 // file search shows it, and fixed, so that looking for it costs one stat.
-inline constexpr std::string_view kCommitRecordName = ".lexbrio-commit";
+inline constexpr char kCommitRecordName[] = ".lexbrio-commit";
 
 // How a record's files go in place.
 enum class CommitKind {

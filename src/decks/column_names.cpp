@@ -1,12 +1,11 @@
 #include "decks/column_names.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/fixed_text.h"
 #include "decks/language_names.h"
 
 namespace lexbrio {
@@ -14,7 +13,7 @@ namespace {
 
 // Other names people give the columns of a word list, for telling a header row from a row of
 // words.
-constexpr std::string_view kColumnNames[] = {
+constexpr FixedText<11> kColumnNames[] = {
     "english", "foreign", "plural",      "singular", "front",      "back",     "word",
     "words",   "term",    "translation", "meaning",  "definition", "tags",     "tag",
     "sound",   "audio",   "image",       "picture",  "example",    "examples", "sentence",
@@ -23,7 +22,7 @@ constexpr std::string_view kColumnNames[] = {
 
 // Parts of a name that say the column holds no word: numbers, tags, sound, pictures, examples
 // and notes about the word.
-constexpr std::string_view kNotWordParts[] = {
+constexpr FixedText<9> kNotWordParts[] = {
     "rank",   "frequency", "freq",    "id",       "guid",     "number",    "num",      "nr",
     "index",  "idx",       "count",   "tag",      "tags",     "deck",      "notetype", "sound",
     "sounds", "audio",     "mp3",     "image",    "images",   "img",       "picture",  "pictures",
@@ -31,9 +30,11 @@ constexpr std::string_view kNotWordParts[] = {
     "note",   "notes",     "extra",   "comment",  "comments", "hint",      "pos",      "speech",
     "gender", "article",   "type",    "class",    "category", "level",     "lesson"};
 
-bool among(std::span<const std::string_view> names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+// Parts of a name that say what its column holds.
+constexpr FixedText<7> kPluralParts[] = {"pl", "plural", "plurals"};
+constexpr FixedText<7> kForeignParts[] = {"foreign"};
+constexpr FixedText<12> kTranslationParts[] = {"translation", "translations", "meaning", "meanings",
+                                               "definition"};
 
 // The languages a name, not a code, gives: "Deutsch", "espagnol".
 std::vector<NamedLanguage> languagesByName(std::string_view lowerName) {
@@ -79,13 +80,10 @@ std::vector<std::string> nameParts(std::string_view name) {
     return parts;
 }
 
-bool holdsPart(const std::vector<std::string>& parts, std::span<const std::string_view> of) {
+template <std::size_t N, std::size_t Count>
+bool holdsPart(const std::vector<std::string>& parts, const FixedText<N> (&of)[Count]) {
     return std::any_of(parts.begin(), parts.end(),
                        [&](const std::string& part) { return among(of, part); });
-}
-
-bool holdsPart(const std::vector<std::string>& parts, std::initializer_list<std::string_view> of) {
-    return holdsPart(parts, std::span<const std::string_view>(of.begin(), of.size()));
 }
 
 }  // namespace
@@ -137,13 +135,13 @@ NameKind nameKind(std::string_view name) {
     if (lower == "en" || lower.ends_with("_en") || language.code == "en") {
         return NameKind::english;
     }
-    if (holdsPart(parts, {"pl", "plural", "plurals"})) {
+    if (holdsPart(parts, kPluralParts)) {
         return NameKind::plural;
     }
-    if (holdsPart(parts, {"foreign"})) {
+    if (holdsPart(parts, kForeignParts)) {
         return NameKind::foreign;
     }
-    if (holdsPart(parts, {"translation", "translations", "meaning", "meanings", "definition"})) {
+    if (holdsPart(parts, kTranslationParts)) {
         return NameKind::translation;
     }
     const std::string& last = parts.back();

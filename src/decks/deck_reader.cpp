@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/fixed_text.h"
 #include "base/number_text.h"
 #include "decks/learner_text.h"
 #include "decks/repeated_words.h"
@@ -13,14 +14,14 @@ namespace {
 
 // How each kind of change is told.
 struct KindWords {
-    std::string_view one;   // for one change, or the kind told without a count
-    std::string_view many;  // for several; empty for a kind told without a count
-    bool listsLines;        // whether its summary gives lines: tidying a text gives none
+    FixedText<68> one;   // for one change, or the kind told without a count
+    FixedText<64> many;  // for several; empty for a kind told without a count
+    bool listsLines;     // whether its summary gives lines: tidying a text gives none
 };
 
 const KindWords& wordsFor(DeckChangeKind kind) {
     // A refused kind's words end in "written in " and the refusal's reason follows.
-    static const std::array<KindWords, 23> kWords = {{
+    static constexpr std::array<KindWords, 23> kWords = {{
         {"word left out: no English text", "words left out: no English text", true},
         {"word left out: no foreign text", "words left out: no foreign text", true},
         {"word left out: its row has fewer than the deck's",
@@ -61,7 +62,7 @@ const KindWords& wordsFor(DeckChangeKind kind) {
 }
 
 bool counted(DeckChangeKind kind) {
-    return !wordsFor(kind).many.empty();
+    return !wordsFor(kind).many.view().empty();
 }
 
 bool refusedKind(DeckChangeKind kind) {
@@ -72,7 +73,8 @@ bool refusedKind(DeckChangeKind kind) {
 // The kind's words for one change or for several, with the reason of a refused kind.
 std::string kindWords(DeckChangeKind kind, bool one, Refusal refusal) {
     const KindWords& words = wordsFor(kind);
-    return std::string(one ? words.one : words.many) + std::string(refusalReason(refusal));
+    return std::string(one ? words.one.view() : words.many.view()) +
+           std::string(refusalReason(refusal));
 }
 
 std::string countedWords(DeckChangeKind kind, long long count, Refusal refusal = Refusal::none) {

@@ -3,31 +3,22 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/fixed_text.h"
 #include "decks/delimited_text.h"
 
 namespace lexbrio {
 namespace {
 
-constexpr std::string_view kMarks[] = {"(m)", "(f)", "(n)", "(pl)"};
+constexpr FixedText<4> kMarks[] = {"(m)", "(f)", "(n)", "(pl)"};
 
 // The endings added as they stand, and those with the stem umlauted.
-constexpr std::string_view kEndings[] = {"-", "-e", "-n", "-en", "-s", "-er", "-nen", "-se"};
-constexpr std::string_view kUmlautEndings[] = {"-", "-e", "-er"};
+constexpr FixedText<4> kEndings[] = {"-", "-e", "-n", "-en", "-s", "-er", "-nen", "-se"};
+constexpr FixedText<3> kUmlautEndings[] = {"-", "-e", "-er"};
 // How dictionaries write the umlaut before an ending: the diaeresis (U+00A8) or a quote mark.
-constexpr std::string_view kUmlautSigns[] = {"\u00A8", "\"", "\u00A8 "};
-constexpr std::string_view kSingularOnly[] = {"(s.g.)",       "(sg.)", "(sg)",
-                                              "nur singular", "sg.",   "(nur sg.)"};
-constexpr std::string_view kArticles[] = {"der ", "die ", "das "};
-
-template <std::size_t N>
-bool among(std::string_view text, const std::string_view (&of)[N]) {
-    for (const std::string_view candidate : of) {
-        if (text == candidate) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr FixedText<3> kUmlautSigns[] = {"\u00A8", "\"", "\u00A8 "};
+constexpr FixedText<12> kSingularOnly[] = {"(s.g.)",       "(sg.)", "(sg)",
+                                           "nur singular", "sg.",   "(nur sg.)"};
+constexpr FixedText<4> kArticles[] = {"der ", "die ", "das "};
 
 // The ending without its umlaut sign, and whether it had one.
 struct Ending {
@@ -37,11 +28,11 @@ struct Ending {
 
 std::optional<Ending> readEnding(std::string_view text) {
     text = trimmedSpaces(text);
-    if (among(text, kEndings)) {
+    if (among(kEndings, text)) {
         return Ending{text.substr(1), false};
     }
     for (const std::string_view sign : kUmlautSigns) {
-        if (text.starts_with(sign) && among(text.substr(sign.size()), kUmlautEndings)) {
+        if (text.starts_with(sign) && among(kUmlautEndings, text.substr(sign.size()))) {
             return Ending{text.substr(sign.size() + 1), true};
         }
     }
@@ -49,7 +40,7 @@ std::optional<Ending> readEnding(std::string_view text) {
 }
 
 bool singularOnly(std::string_view text) {
-    return among(std::string_view(lowerAscii(trimmedSpaces(text))), kSingularOnly);
+    return among(kSingularOnly, lowerAscii(trimmedSpaces(text)));
 }
 
 // The UTF-8 umlaut of a plain vowel, in either case; empty for another letter.
@@ -147,9 +138,10 @@ std::optional<DictionaryNoun> dictionaryNoun(std::string_view text) {
     }
     const std::string_view word = trimmedSpaces(text.substr(0, comma));
     const std::string_view ending = trimmedSpaces(text.substr(comma + 1));
-    const bool article = std::any_of(std::begin(kArticles), std::end(kArticles), [&](auto a) {
-        return word.size() > a.size() && lowerAscii(word.substr(0, a.size())) == a;
-    });
+    const bool article =
+        std::any_of(std::begin(kArticles), std::end(kArticles), [&](std::string_view a) {
+            return word.size() > a.size() && lowerAscii(word.substr(0, a.size())) == a;
+        });
     if (!article || word.find(',') != std::string_view::npos || !pluralEnding(ending)) {
         return std::nullopt;
     }

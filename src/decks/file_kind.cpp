@@ -3,30 +3,32 @@
 #include <algorithm>
 #include <array>
 
+#include "base/fixed_text.h"
 #include "base/number_text.h"
 
 namespace lexbrio {
 namespace {
 
 struct Signature {
-    std::string_view bytes;
+    FixedText<16> bytes;
     FileKind kind;
-    std::string_view name;  // what the file is, as a message says it
+    FixedText<24> name;  // what the file is, as a message says it
 };
 
 using namespace std::string_view_literals;
 
+// The signatures' zero bytes are their own: SQLite's ends in one.
 constexpr std::array<Signature, 10> kSignatures = {{
-    {"PK\x03\x04"sv, FileKind::zipArchive, "a ZIP archive"},
-    {"PK\x05\x06"sv, FileKind::zipArchive, "a ZIP archive"},  // one without files
-    {"SQLite format 3\0"sv, FileKind::sqlite, "an SQLite database"},
-    {"\x28\xB5\x2F\xFD"sv, FileKind::zstd, "zstd-compressed data"},
-    {"\x1F\x8B"sv, FileKind::gzip, "gzip-compressed data"},
-    {"\x89PNG\r\n\x1A\n"sv, FileKind::png, "a PNG picture"},
-    {"\xFF\xD8\xFF"sv, FileKind::jpeg, "a JPEG picture"},
-    {"GIF87a"sv, FileKind::gif, "a GIF picture"},
-    {"GIF89a"sv, FileKind::gif, "a GIF picture"},
-    {"%PDF-"sv, FileKind::pdf, "a PDF document"},
+    {"PK\x03\x04", FileKind::zipArchive, "a ZIP archive"},
+    {"PK\x05\x06", FileKind::zipArchive, "a ZIP archive"},  // one without files
+    {"SQLite format 3\0", FileKind::sqlite, "an SQLite database"},
+    {"\x28\xB5\x2F\xFD", FileKind::zstd, "zstd-compressed data"},
+    {"\x1F\x8B", FileKind::gzip, "gzip-compressed data"},
+    {"\x89PNG\r\n\x1A\n", FileKind::png, "a PNG picture"},
+    {"\xFF\xD8\xFF", FileKind::jpeg, "a JPEG picture"},
+    {"GIF87a", FileKind::gif, "a GIF picture"},
+    {"GIF89a", FileKind::gif, "a GIF picture"},
+    {"%PDF-", FileKind::pdf, "a PDF document"},
 }};
 
 bool utf16Mark(std::string_view head) {
@@ -68,7 +70,7 @@ bool controlByte(unsigned char byte) {
 FileKindFound fileKind(std::string_view head) {
     FileKindFound found;
     for (const Signature& signature : kSignatures) {
-        if (head.starts_with(signature.bytes)) {
+        if (head.starts_with(signature.bytes.view())) {
             found.kind = signature.kind;
             return found;
         }
@@ -94,9 +96,11 @@ FileKindFound fileKind(std::string_view head) {
 }
 
 std::string notTextReason(const FileKindFound& found) {
-    for (const Signature& signature : kSignatures) {
-        if (signature.kind == found.kind) {
-            return "it is " + std::string(signature.name) + ", not a text deck";
+    // By index: clang makes a search for the entry itself a table of pointers to the
+    // entries, which the loader relocates at every start.
+    for (std::size_t i = 0; i < kSignatures.size(); ++i) {
+        if (kSignatures[i].kind == found.kind) {
+            return "it is " + std::string(kSignatures[i].name) + ", not a text deck";
         }
     }
     return "it is not text: " + withThousands(static_cast<long long>(found.controlBytes)) +

@@ -31,7 +31,8 @@ std::string_view englishLanguageName(std::string_view code) {
     const auto at = std::find_if(names.begin(), names.end(), [&](const EnglishLanguageName& n) {
         return std::string_view(n.code) == code;
     });
-    return at == names.end() ? std::string_view() : at->name;
+    return at == names.end() ? std::string_view()
+                             : std::string_view(kEnglishLanguageNameText + at->offset, at->length);
 }
 
 }  // namespace lexbrio

@@ -31,13 +31,16 @@ struct LanguageNameEntry {
     char code[3];
     char writtenIn[3];
 };
+// The English names too are one text, each name an offset and a length in it.
 struct EnglishLanguageName {
     char code[3];
-    std::string_view name;
+    std::uint16_t offset;
+    std::uint8_t length;
 };
 extern const char kLanguageNameText[];
 extern const LanguageNameEntry kLanguageNameEntries[];
 extern const std::size_t kLanguageNameEntryCount;
+extern const char kEnglishLanguageNameText[];
 extern const EnglishLanguageName kEnglishLanguageNames[];
 extern const std::size_t kEnglishLanguageNameCount;
 

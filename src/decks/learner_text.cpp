@@ -10,6 +10,7 @@
 
 #include "base/ascii.h"
 #include "base/cp437.h"
+#include "base/fixed_text.h"
 #include "base/unicode_text.h"
 #include "wordlist/list_format.h"
 
@@ -62,26 +63,26 @@ std::optional<Tag> tagAt(std::string_view text, std::size_t pos) {
 // The tags flashcard programs and web pages put around words; a field holding one of them is
 // HTML, whatever the header says.
 bool isCommonTag(std::string_view name) {
-    static constexpr std::string_view kCommon[] = {
+    static constexpr FixedText<10> kCommon[] = {
         "a",    "b",   "big",   "blockquote", "br",  "center", "code",  "div",  "em",
         "font", "h1",  "h2",    "h3",         "h4",  "h5",     "h6",    "hr",   "i",
         "img",  "li",  "ol",    "p",          "pre", "s",      "small", "span", "strong",
         "sub",  "sup", "table", "td",         "th",  "tr",     "u",     "ul"};
-    return std::find(std::begin(kCommon), std::end(kCommon), name) != std::end(kCommon);
+    return among(kCommon, name);
 }
 
 // Tags that end a line or a block on a web page: the words on either side stay apart.
 bool breaksLine(std::string_view name) {
-    static constexpr std::string_view kBreaking[] = {
+    static constexpr FixedText<10> kBreaking[] = {
         "blockquote", "br", "div", "h1",  "h2",    "h3", "h4", "h5", "h6", "hr",
         "li",         "ol", "p",   "pre", "table", "td", "th", "tr", "ul"};
-    return std::find(std::begin(kBreaking), std::end(kBreaking), name) != std::end(kBreaking);
+    return among(kBreaking, name);
 }
 
 // An entity's character, for the common named ones and numeric ones.
 std::optional<char32_t> entityCharacter(std::string_view name) {
-    const struct {
-        std::string_view name;
+    static constexpr struct {
+        FixedText<6> name;
         char32_t ch;
     } named[] = {{"amp", U'&'},        {"lt", U'<'},         {"gt", U'>'},
                  {"quot", U'"'},       {"apos", U'\''},      {"nbsp", U' '},

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/ascii.h"
+#include "base/fixed_text.h"
 #include "decks/cloze_notes.h"
 #include "decks/dictionary_forms.h"
 
@@ -11,9 +12,9 @@ namespace lexbrio {
 namespace {
 
 // The tags that start a line of their own in a note.
-constexpr std::string_view kBlockTags[] = {"<br", "<div", "</div",  "<p>",        "<p ", "</p",
-                                           "<li", "<hr",  "<tr",    "<ul",        "<ol", "<h1",
-                                           "<h2", "<h3",  "<table", "<blockquote"};
+constexpr FixedText<11> kBlockTags[] = {"<br", "<div", "</div",  "<p>",        "<p ", "</p",
+                                        "<li", "<hr",  "<tr",    "<ul",        "<ol", "<h1",
+                                        "<h2", "<h3",  "<table", "<blockquote"};
 
 std::string_view field(const DelimitedRecord& record, const DeckColumn& column) {
     if (column.number < 1 || static_cast<std::size_t>(column.number) > record.fields.size()) {

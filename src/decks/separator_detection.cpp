@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "base/fixed_text.h"
 #include "decks/text_lines.h"
 
 namespace lexbrio {
@@ -17,8 +18,8 @@ constexpr std::size_t kNotesBefore = 2;
 
 // The signs people type between a word and its translation in a notes program, a space on
 // each side: "chien - dog", "chien = dog".
-constexpr std::string_view kNotesSigns[] = {"-",  "--", "\u2013", "\u2014", "=",
-                                            "->", "=>", "\u2192", ":"};
+constexpr FixedText<3> kNotesSigns[] = {"-",  "--", "\u2013", "\u2014", "=",
+                                        "->", "=>", "\u2192", ":"};
 
 // How many fields each of the first non-blank records of `data` has, split at `separator`.
 // Only the counts are kept: a record's texts may be as long as the deck.
@@ -117,8 +118,8 @@ std::optional<char> likeliestSeparator(const std::vector<FieldCounts>& samples) 
 }  // namespace
 
 std::optional<char> separatorNamed(std::string_view name) {
-    const struct {
-        std::string_view name;
+    static constexpr struct {
+        FixedText<9> name;
         char separator;
     } known[] = {{"tab", '\t'},      {"\\t", '\t'}, {"comma", ','}, {",", ','},
                  {"semicolon", ';'}, {";", ';'},    {"pipe", '|'},  {"|", '|'},
@@ -128,7 +129,7 @@ std::optional<char> separatorNamed(std::string_view name) {
     }
     const std::string lower = lowerAscii(trimmedSpaces(name));
     for (const auto& k : known) {
-        if (lower == k.name) {
+        if (lower == k.name.view()) {
             return k.separator;
         }
     }
@@ -136,13 +137,13 @@ std::optional<char> separatorNamed(std::string_view name) {
 }
 
 std::string separatorName(std::string_view separator) {
-    const struct {
-        std::string_view separator;
-        std::string_view name;
-    } known[] = {{"\t", "tab"}, {",", "comma"}, {";", "semicolon"},
-                 {"|", "pipe"}, {":", "colon"}, {" ", "space"}};
+    static constexpr struct {
+        char separator;
+        FixedText<9> name;
+    } known[] = {{'\t', "tab"}, {',', "comma"}, {';', "semicolon"},
+                 {'|', "pipe"}, {':', "colon"}, {' ', "space"}};
     for (const auto& k : known) {
-        if (separator == k.separator) {
+        if (separator.size() == 1 && separator[0] == k.separator) {
             return std::string(k.name);
         }
     }

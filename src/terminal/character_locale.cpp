@@ -12,8 +12,9 @@
 namespace lexbrio {
 namespace {
 
-// As the C library spells them; the first the system has wins.
-constexpr const char* kUtf8Locales[] = {"C.UTF-8", "C.utf8", "UTF-8", "en_US.UTF-8"};
+// As the C library spells them; the first the system has wins. Held in place: a table of
+// pointers would be relocated at every start.
+constexpr char kUtf8Locales[][12] = {"C.UTF-8", "C.utf8", "UTF-8", "en_US.UTF-8"};
 
 }  // namespace
 

@@ -19,8 +19,56 @@ int pipeEnds[2] = {-1, -1};
 
 // What each signal caught did before: an ending signal is handed over to it once the terminal
 // is back (its default action in the program, a sanitizer's report under test), and each gets
-// it back at the end. One copy, in the process: the handler reads it.
-struct sigaction handedOver[NSIG];
+// it back at the end. After exec every signal the program catches had its default action, with
+// no flags and no signals blocked (an ignored one stays as it was), so only a handler of
+// someone else's (a test framework's, a sanitizer's) needs keeping whole, and a few places do.
+// One copy, in the process, written while every signal waits: the handler reads it.
+struct EarlierAction {
+    int signalNumber;
+    struct sigaction action;
+};
+constexpr std::size_t kMostKept = 16;
+EarlierAction kept[kMostKept];
+std::size_t keptCount = 0;
+
+// The default action as exec leaves it: no flags, no signal blocked.
+struct sigaction defaultAction() {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    return plain;
+}
+
+// Linux's SA_RESTORER, which the C library sets on every action itself (its own header does
+// not name it): an action handed back has it, whatever it was given.
+constexpr int kRestorerFlag = 0x04000000;
+
+// Whether `action` is the default one, and so needs no keeping. The mask is asked signal by
+// signal: the C library copies more of it than the kernel fills in.
+bool plainDefault(const struct sigaction& action) {
+    if (action.sa_handler != SIG_DFL || (action.sa_flags & ~kRestorerFlag) != 0) {
+        return false;
+    }
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (sigismember(&action.sa_mask, signalNumber) == 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives `signalNumber` back what it did before the program's handler: the default action
+// unless another was kept.
+void handBack(int signalNumber) {
+    for (std::size_t i = 0; i < keptCount; ++i) {
+        if (kept[i].signalNumber == signalNumber) {
+            sigaction(signalNumber, &kept[i].action, nullptr);
+            return;
+        }
+    }
+    const struct sigaction plain = defaultAction();
+    sigaction(signalNumber, &plain, nullptr);
+}
 
 bool isWaited(int signalNumber) {
     return std::find(std::begin(SignalPipe::kWaited), std::end(SignalPipe::kWaited),
@@ -37,7 +85,7 @@ extern "C" void onWaitedSignal(int signalNumber) {
 
 extern "C" void onEndingSignal(int signalNumber) {
     restoreTerminalFromSignal();
-    sigaction(signalNumber, &handedOver[signalNumber], nullptr);
+    handBack(signalNumber);
     // Blocked until the handler returns, then delivered to what was there before: the process
     // ends by the signal itself (a crash's fault, too, comes back as this signal).
     raise(signalNumber);
@@ -94,10 +142,20 @@ SignalPipe::SignalPipe() {
 }
 
 void SignalPipe::installFor(int signalNumber) {
-    install(signalNumber, &handedOver[signalNumber]);
-    if (handedOver[signalNumber].sa_handler == SIG_IGN) {
-        sigaction(signalNumber, &handedOver[signalNumber], nullptr);
+    struct sigaction earlier {};
+    install(signalNumber, &earlier);
+    if (earlier.sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &earlier, nullptr);
         return;
+    }
+    if (!plainDefault(earlier)) {
+        if (keptCount == kMostKept) {
+            // No room to keep it: the signal goes on to that handler as it did, without the
+            // terminal given back first.
+            sigaction(signalNumber, &earlier, nullptr);
+            return;
+        }
+        kept[keptCount++] = {signalNumber, earlier};
     }
     installed_[signalNumber] = true;
 }
@@ -105,9 +163,11 @@ void SignalPipe::installFor(int signalNumber) {
 SignalPipe::~SignalPipe() {
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
         if (installed_[signalNumber]) {
-            sigaction(signalNumber, &handedOver[signalNumber], nullptr);
+            handBack(signalNumber);
         }
     }
+    // Forgotten here, not at the start of the next: a start that keeps nothing writes nothing.
+    keptCount = 0;
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

@@ -21,6 +21,18 @@ void setText(char* field, std::size_t room, std::string_view text, int cells) {
     field[text.size()] = '\0';
 }
 
+const char* titleOf(const WordList& list) {
+    return list.titleHeld ? list.title : "None";
+}
+
+WordList& readyList(WordList& list) {
+    if (!list.titleHeld) {
+        setText(list.title, titleOf(list), kMaxTitleLength);
+        list.titleHeld = true;
+    }
+    return list;
+}
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     const std::string left = toNfc(a);
     const std::string right = toNfc(b);

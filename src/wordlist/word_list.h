@@ -47,7 +47,22 @@ struct WordList {
     // Raised while Review or Test loads a list for itself, so that Load does not review it.
     std::int16_t loadNesting = 0;
     char title[kTitleBytes + 1] = "None";
+    // False only in the all-zero start state (kUnwrittenList), whose title "None" is not held
+    // in `title`: titleOf reads it, readyList writes it.
+    bool titleHeld = true;
 };
+
+// A list with no words and the title "None", all of it zero: the program's own list starts so,
+// among the pages that nothing writes until they are used, not among the data the program
+// file holds and the start writes.
+inline constexpr WordList kUnwrittenList{.title = {}, .titleHeld = false};
+
+// The title of `list`, "None" in the all-zero start state.
+const char* titleOf(const WordList& list);
+
+// `list`, its title written in if it was in the all-zero start state: as every other use takes
+// a list.
+WordList& readyList(WordList& list);
 
 // Copies `text` (up to its first zero) into `field`, which has room for `room` bytes and a
 // zero: as many whole characters as take at most `cells` cells and `room` bytes.

@@ -126,8 +126,9 @@ inline std::string wordListDifference(const WordList& a, const WordList& b) {
                ", loadNesting " + std::to_string(a.loadNesting) + " vs " +
                std::to_string(b.loadNesting);
     }
-    if (std::string_view(a.title) != std::string_view(b.title)) {
-        return "title \"" + std::string(a.title) + "\" vs \"" + b.title + "\"";
+    if (std::string_view(a.title) != std::string_view(b.title) || a.titleHeld != b.titleHeld) {
+        return "title \"" + std::string(a.title) + "\"" + (a.titleHeld ? "" : " (not held)") +
+               " vs \"" + b.title + "\"" + (b.titleHeld ? "" : " (not held)");
     }
     for (int i = 0; i < kMaxWords; ++i) {
         const WordEntry& x = a.entries[i];

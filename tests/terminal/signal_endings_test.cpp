@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,13 +76,12 @@ bool sameModes(const termios& a, const termios& b) {
 }
 
 // In the death test's child: the program's situation with `terminal` on standard output (the
-// user's modes saved, then raw ones set, the restore prepared), until `signalNumber` comes.
-[[noreturn]] void runUntil(int signalNumber, int terminal, bool ignoredAtStart = false) {
+// user's modes saved, then raw ones set, the restore prepared), until `signalNumber` comes;
+// the signals' actions as they are.
+[[noreturn]] void raiseWithTerminalHeld(int signalNumber, int terminal) {
     dup2(terminal, STDOUT_FILENO);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // no core file in the build tree
-    // What the program finds at start: the default action, whatever a sanitizer installed.
-    std::signal(signalNumber, ignoredAtStart ? SIG_IGN : SIG_DFL);
     saveTerminalModes();
     SignalPipe signals;
     termios raw{};
@@ -91,6 +92,13 @@ bool sameModes(const termios& a, const termios& b) {
     setTerminalHeld(true);
     raise(signalNumber);
     std::_Exit(0);
+}
+
+// The same with the signal's default action, or with it ignored, at start.
+[[noreturn]] void runUntil(int signalNumber, int terminal, bool ignoredAtStart = false) {
+    // What the program finds at start: the default action, whatever a sanitizer installed.
+    std::signal(signalNumber, ignoredAtStart ? SIG_IGN : SIG_DFL);
+    raiseWithTerminalHeld(signalNumber, terminal);
 }
 
 struct EndingCase {
@@ -192,6 +200,185 @@ TEST(IgnoredSignals, StayIgnored) {
         EXPECT_EQ(terminal.written(), "") << strsignal(signalNumber);
     }
 }
+
+// A handler that was there before the program: a test framework's, a sanitizer's.
+constexpr int kEarlierStatus = 7;
+
+extern "C" void earlierHandler(int) {
+    constexpr char kSaid[] = "the earlier handler ran\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    _exit(kEarlierStatus);
+}
+
+extern "C" void earlierInfoHandler(int signalNumber, siginfo_t*, void*) {
+    earlierHandler(signalNumber);
+}
+
+struct EarlierAction {
+    std::string name;
+    int signalNumber;
+    void (*handler)(int);  // or SIG_DFL, SIG_IGN; none: earlierInfoHandler, with SA_SIGINFO
+    int flags;
+    int blocked;  // a signal its mask holds; 0: none
+};
+
+void PrintTo(const EarlierAction& c, std::ostream* out) {
+    *out << c.name;
+}
+
+struct sigaction actionOf(const EarlierAction& earlier) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    if (earlier.blocked != 0) {
+        sigaddset(&action.sa_mask, earlier.blocked);
+    }
+    action.sa_flags = earlier.flags;
+    if (earlier.handler == nullptr) {
+        action.sa_sigaction = earlierInfoHandler;
+        action.sa_flags |= SA_SIGINFO;
+    } else {
+        action.sa_handler = earlier.handler;
+    }
+    return action;
+}
+
+struct sigaction currentAction(int signalNumber) {
+    struct sigaction action {};
+    sigaction(signalNumber, nullptr, &action);
+    return action;
+}
+
+// What a signal's action does, for comparing and for the message: the handler, the flags
+// and the signals its mask holds (the kernel's part of the mask alone).
+std::string describe(const struct sigaction& action) {
+    std::string text = "handler " +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(
+                           reinterpret_cast<void*>(action.sa_handler))) +
+                       ", flags " + std::to_string(action.sa_flags) + ", blocks";
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (sigismember(&action.sa_mask, signalNumber) == 1) {
+            text += " " + std::to_string(signalNumber);
+        }
+    }
+    return text;
+}
+
+// Every signal's action as the test found it, put back when it ends, whatever it changed.
+class SignalActions : public ::testing::Test {
+  protected:
+    SignalActions() {
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+            sigaction(signalNumber, nullptr, &saved_[signalNumber]);
+        }
+    }
+    ~SignalActions() override {
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+            if (signalNumber != SIGKILL && signalNumber != SIGSTOP) {
+                sigaction(signalNumber, &saved_[signalNumber], nullptr);
+            }
+        }
+    }
+
+  private:
+    struct sigaction saved_[NSIG] = {};
+};
+
+// Each kind of earlier action, on a signal of its own: the pipe gives each back as it was,
+// handler, flags and mask, and leaves an ignored one ignored.
+TEST_F(SignalActions, ThePipeGivesEachEarlierActionBackAsItWas) {
+    const EarlierAction earlier[] = {
+        {"Handler", SIGUSR1, earlierHandler, 0, SIGUSR2},
+        {"InfoHandler", SIGTERM, nullptr, SA_NODEFER | SA_RESTART, 0},
+        {"DefaultWithFlagsAndMask", SIGHUP, SIG_DFL, SA_RESTART, SIGINT},
+        {"Default", SIGALRM, SIG_DFL, 0, 0},
+        {"WaitedSignalsHandler", SIGWINCH, earlierHandler, SA_RESTART, 0},
+        {"RealTimeHandler", SIGRTMIN + 1, earlierHandler, 0, SIGRTMIN},
+        {"Ignored", SIGPIPE, SIG_IGN, 0, 0},
+    };
+    std::vector<std::string> before;
+    for (const EarlierAction& e : earlier) {
+        const struct sigaction action = actionOf(e);
+        ASSERT_EQ(sigaction(e.signalNumber, &action, nullptr), 0) << e.name;
+        before.push_back(describe(currentAction(e.signalNumber)));
+    }
+    {
+        SignalPipe signals;
+        for (std::size_t i = 0; i < std::size(earlier); ++i) {
+            const bool ignored = earlier[i].handler == SIG_IGN;
+            EXPECT_EQ(describe(currentAction(earlier[i].signalNumber)) == before[i], ignored)
+                << earlier[i].name << (ignored ? " is not left ignored" : " is not caught");
+        }
+    }
+    for (std::size_t i = 0; i < std::size(earlier); ++i) {
+        EXPECT_EQ(describe(currentAction(earlier[i].signalNumber)), before[i]) << earlier[i].name;
+    }
+}
+
+// Every signal the pipe catches with a handler of someone else's, more than it keeps whole:
+// each still comes back as it was.
+TEST_F(SignalActions, EvenWithAHandlerOnEverySignalEachComesBack) {
+    std::vector<int> caught(std::begin(SignalPipe::kWaited), std::end(SignalPipe::kWaited));
+    for (const int signalNumber : SignalPipe::endingSignals()) {
+        caught.push_back(signalNumber);
+    }
+    std::vector<std::string> before;
+    for (const int signalNumber : caught) {
+        const struct sigaction action =
+            actionOf({"", signalNumber, earlierHandler, signalNumber % 2 == 0 ? SA_RESTART : 0,
+                      signalNumber == SIGUSR2 ? SIGUSR1 : SIGUSR2});
+        ASSERT_EQ(sigaction(signalNumber, &action, nullptr), 0);
+        before.push_back(describe(currentAction(signalNumber)));
+    }
+    { const SignalPipe signals; }
+    for (std::size_t i = 0; i < caught.size(); ++i) {
+        EXPECT_EQ(describe(currentAction(caught[i])), before[i]) << strsignal(caught[i]);
+    }
+}
+
+class EarlierHandlers : public ::testing::TestWithParam<EarlierAction> {};
+
+// In the death test's child: the earlier action `earlier` on its signal (and, with `onEvery`,
+// on every signal the pipe catches), then the program's situation until the signal comes.
+[[noreturn]] void runWithEarlier(const EarlierAction& earlier, int terminal, bool onEvery) {
+    if (onEvery) {
+        for (const int signalNumber : SignalPipe::endingSignals()) {
+            const struct sigaction action = actionOf({"", signalNumber, earlierHandler, 0, 0});
+            sigaction(signalNumber, &action, nullptr);
+        }
+    }
+    const struct sigaction action = actionOf(earlier);
+    sigaction(earlier.signalNumber, &action, nullptr);
+    raiseWithTerminalHeld(earlier.signalNumber, terminal);
+}
+
+// The terminal comes back first, then the earlier handler gets the signal, as a sanitizer's
+// gets a crash to report.
+TEST_P(EarlierHandlers, GetTheSignalOnceTheTerminalIsBack) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    EXPECT_EXIT(runWithEarlier(GetParam(), terminal.slave(), false),
+                ::testing::ExitedWithCode(kEarlierStatus), "the earlier handler ran");
+    EXPECT_EQ(terminal.written(), kRestoreBytes);
+}
+
+// With a handler on every signal, more than the pipe keeps whole, the signal still reaches the
+// earlier handler: the first ones caught and the last alike.
+TEST_P(EarlierHandlers, GetTheSignalWhenEverySignalHasOne) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    EXPECT_EXIT(runWithEarlier(GetParam(), terminal.slave(), true),
+                ::testing::ExitedWithCode(kEarlierStatus), "the earlier handler ran");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EarlierHandlers,
+    ::testing::Values(EarlierAction{"Term", SIGTERM, earlierHandler, 0, 0},
+                      EarlierAction{"Segv", SIGSEGV, nullptr, SA_RESTART, SIGUSR1},
+                      EarlierAction{"Usr1", SIGUSR1, earlierHandler, SA_NODEFER, SIGINT},
+                      EarlierAction{"LastRealTime", SIGRTMAX, earlierHandler, 0, 0}),
+    [](const ::testing::TestParamInfo<EarlierAction>& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 }  // namespace lexbrio
