@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -43,18 +44,18 @@ struct sigaction defaultAction() {
 // not name it): an action handed back has it, whatever it was given.
 constexpr int kRestorerFlag = 0x04000000;
 
-// Whether `action` is the default one, and so needs no keeping. The mask is asked signal by
-// signal: the C library copies more of it than the kernel fills in.
+// Whether `action` is the default one, and so needs no keeping. Of the mask only the kernel's
+// part is read, a bit for each signal from 1 up in its first 64 bits: the C library copies more
+// of it than the kernel fills in. (Asked signal by signal with sigismember, the 55 handlers'
+// masks took more instructions than the rest of the start.)
 bool plainDefault(const struct sigaction& action) {
+    static_assert(NSIG - 1 <= 64 && sizeof(sigset_t) >= sizeof(std::uint64_t));
     if (action.sa_handler != SIG_DFL || (action.sa_flags & ~kRestorerFlag) != 0) {
         return false;
     }
-    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-        if (sigismember(&action.sa_mask, signalNumber) == 1) {
-            return false;
-        }
-    }
-    return true;
+    std::uint64_t blocked = 0;
+    std::memcpy(&blocked, &action.sa_mask, sizeof blocked);
+    return blocked == 0;
 }
 
 // Gives `signalNumber` back what it did before the program's handler: the default action

@@ -214,10 +214,14 @@ extern "C" void earlierInfoHandler(int signalNumber, siginfo_t*, void*) {
     earlierHandler(signalNumber);
 }
 
+// Stands in a table for earlierInfoHandler, which takes other arguments (SIG_DFL is a null
+// pointer, so it cannot be null).
+extern "C" void infoHandlerWanted(int) {}
+
 struct EarlierAction {
     std::string name;
     int signalNumber;
-    void (*handler)(int);  // or SIG_DFL, SIG_IGN; none: earlierInfoHandler, with SA_SIGINFO
+    void (*handler)(int);  // or SIG_DFL, SIG_IGN, or infoHandlerWanted: earlierInfoHandler
     int flags;
     int blocked;  // a signal its mask holds; 0: none
 };
@@ -233,7 +237,7 @@ struct sigaction actionOf(const EarlierAction& earlier) {
         sigaddset(&action.sa_mask, earlier.blocked);
     }
     action.sa_flags = earlier.flags;
-    if (earlier.handler == nullptr) {
+    if (earlier.handler == infoHandlerWanted) {
         action.sa_sigaction = earlierInfoHandler;
         action.sa_flags |= SA_SIGINFO;
     } else {
@@ -288,8 +292,11 @@ class SignalActions : public ::testing::Test {
 TEST_F(SignalActions, ThePipeGivesEachEarlierActionBackAsItWas) {
     const EarlierAction earlier[] = {
         {"Handler", SIGUSR1, earlierHandler, 0, SIGUSR2},
-        {"InfoHandler", SIGTERM, nullptr, SA_NODEFER | SA_RESTART, 0},
+        {"InfoHandler", SIGTERM, infoHandlerWanted, SA_NODEFER | SA_RESTART, 0},
         {"DefaultWithFlagsAndMask", SIGHUP, SIG_DFL, SA_RESTART, SIGINT},
+        // Only the mask tells these from the plain default: signals 1 and 64, at its two ends.
+        {"DefaultWithAMaskOnly", SIGQUIT, SIG_DFL, 0, 1},
+        {"DefaultMaskingTheLastSignal", SIGXCPU, SIG_DFL, 0, NSIG - 1},
         {"Default", SIGALRM, SIG_DFL, 0, 0},
         {"WaitedSignalsHandler", SIGWINCH, earlierHandler, SA_RESTART, 0},
         {"RealTimeHandler", SIGRTMIN + 1, earlierHandler, 0, SIGRTMIN},
@@ -375,7 +382,7 @@ TEST_P(EarlierHandlers, GetTheSignalWhenEverySignalHasOne) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, EarlierHandlers,
     ::testing::Values(EarlierAction{"Term", SIGTERM, earlierHandler, 0, 0},
-                      EarlierAction{"Segv", SIGSEGV, nullptr, SA_RESTART, SIGUSR1},
+                      EarlierAction{"Segv", SIGSEGV, infoHandlerWanted, SA_RESTART, SIGUSR1},
                       EarlierAction{"Usr1", SIGUSR1, earlierHandler, SA_NODEFER, SIGINT},
                       EarlierAction{"LastRealTime", SIGRTMAX, earlierHandler, 0, 0}),
     [](const ::testing::TestParamInfo<EarlierAction>& testInfo) { return testInfo.param.name; });
