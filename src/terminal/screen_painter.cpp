@@ -80,23 +80,22 @@ void ScreenPainter::wantRow(const Screen& screen, int row) {
 
 // Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
 // background's blank look, as rowLooks would have it (the run reaches the row's end), without
-// the look of every cell worked out.
+// the look of every cell worked out. One pass, given up at the first cell that shows.
 bool ScreenPainter::wantBlankRow(const Screen& screen, int row) {
-    for (int col = 1; col <= width_; ++col) {
-        const Cell& cell = screen.at(col, row);
+    const Cell* cells = &screen.at(1, row);
+    DrawnCell* drawn = wantedRow_.data();
+    int bg = -1;
+    DrawnCell blank;
+    for (int col = 0; col < width_; ++col) {
+        const Cell cell = cells[col];
         if ((cell.ch != U' ' && cell.ch != 0) || cell.part == CellPart::continuation) {
             return false;
         }
-    }
-    int bg = -1;
-    DrawnCell blank;
-    for (int col = 1; col <= width_; ++col) {
-        const int cellBg = screen.at(col, row).bg;
-        if (cellBg != bg) {
-            bg = cellBg;
+        if (cell.bg != bg) {
+            bg = cell.bg;
             blank = DrawnCell(L' ', blankLook(bg, output_.depth()));
         }
-        wantedRow_[static_cast<std::size_t>(col - 1)] = blank;
+        drawn[col] = blank;
     }
     return true;
 }
