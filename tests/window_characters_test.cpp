@@ -114,6 +114,30 @@ TEST_F(CharacterWindow, WritingOverEitherHalfBlanksTheOther) {
     }
 }
 
+// The program's own texts (code page 437 bytes) take the same care, two characters at a time
+// too, the second over a half.
+TEST_F(CharacterWindow, TheProgramsOwnTextOverEitherHalfBlanksTheOther) {
+    const struct {
+        int col;
+        const char* over;
+        const char* row;
+    } cases[] = {
+        {1, "x", "x \xE6\x9C\xAC "},
+        {2, "x", " x\xE6\x9C\xAC "},
+        {2, "xy", " xy  "},
+        {3, "xy", "\xE6\x97\xA5xy "},
+    };
+    for (const auto& c : cases) {
+        window << clearWindow << asText("\xE6\x97\xA5\xE6\x9C\xAC") << moveTo(c.col, 1) << c.over;
+        EXPECT_EQ(row(1), c.row) << c.over << " at " << c.col;
+        for (int col = 1; col <= 5; ++col) {
+            const bool continues = part(col, 1) == CellPart::continuation;
+            EXPECT_EQ(continues, col > 1 && part(col - 1, 1) == CellPart::wideStart)
+                << c.over << " at " << c.col << ", column " << col;
+        }
+    }
+}
+
 TEST_F(CharacterWindow, ClearingAcrossAWideCharacterBlanksItsOtherHalf) {
     window << asText("ab\xE6\x97\xA5") << moveTo(4, 1) << clearToEol;
     EXPECT_EQ(row(1), "ab   ");

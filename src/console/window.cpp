@@ -239,8 +239,32 @@ void Window::put(char32_t ch, bool wide) {
 
 void Window::write(std::string_view text) {
     activate();
-    for (const char byte : text) {
-        writeChar(static_cast<std::uint8_t>(byte));
+    Screen& screen = console().screen();
+    const Cell look = blank();
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+            writeChar(byte);
+            continue;
+        }
+        placeCursorInRegion();
+        const int col = screen.cursorColumn;
+        Cell& cell = screen.at(col, screen.cursorRow);
+        // A glyph over a cell of its own, no half of a wide character: nothing to mend, which
+        // is nearly every character of the program's texts.
+        if (cell.part != CellPart::whole ||
+            (col < screen.width() &&
+             screen.at(col + 1, screen.cursorRow).part == CellPart::continuation)) {
+            put(cellCharacter(byte), false);
+            continue;
+        }
+        cell = look;
+        cell.ch = cellCharacter(byte) & kCellCharacterMask;
+        if (col < region_.right) {
+            screen.cursorColumn = col + 1;
+        } else {
+            lineFeed();
+        }
     }
 }
 

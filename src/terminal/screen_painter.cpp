@@ -232,7 +232,9 @@ void ScreenPainter::paintRow(int row) {
         if (lastRow && col + cells == width_ && !output_.canWriteLastCell()) {
             return;  // writing it would scroll the whole screen up
         }
-        output_.moveTo(row, col, rewriteUpTo(row, col));
+        if (output_.row() != row || output_.col() != col) {
+            output_.moveTo(row, col, rewriteUpTo(row, col));
+        }
         output_.setLook(want[col].look());
         output_.put(want[col].glyph(), cells == 2);
         // A wide character written over half of one the terminal shows loses its other half;

@@ -42,6 +42,9 @@ void TerminalOutput::forget() {
 }
 
 void TerminalOutput::moveTo(int row, int col, std::string_view rewrite) {
+    if (place_.known() && place_ == CursorPlace{row, col}) {
+        return;  // mostly so: cells are written one after another
+    }
     buffer_ += planCursorMove(caps_, place_, {row, col}, rewrite);
     place_ = {row, col};
 }
