@@ -1,6 +1,7 @@
 #include "terminal/screen_painter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/cp437.h"
@@ -180,7 +181,10 @@ void ScreenPainter::paintRow(int row) {
     const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     const DrawnCell* want = wantedRow_.data();
     DrawnCell* have = &painted_[base];
-    // Most rows are as painted: the cells to change are sought first.
+    // Most rows are as painted: the cells to change are sought first, a whole row at once.
+    if (std::memcmp(want, have, static_cast<std::size_t>(width_) * sizeof(DrawnCell)) == 0) {
+        return;
+    }
     int col = 0;
     while (col < width_ && want[col] == have[col]) {
         ++col;
