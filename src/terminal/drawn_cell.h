@@ -36,6 +36,16 @@ class DrawnCell {
     }
     // look().blank, without the rest of the look: the painter asks it of many cells.
     constexpr bool blank() const { return ((bits_ >> kGlyphBits) & kBlank) != 0; }
+    // Whether the two have the same look, without either worked out.
+    constexpr bool sameLook(const DrawnCell& other) const {
+        return (bits_ >> kGlyphBits) == (other.bits_ >> kGlyphBits);
+    }
+    // This look with `glyph`: a row's cells mostly share the look of the cell before.
+    constexpr DrawnCell withGlyph(wchar_t glyph) const {
+        DrawnCell cell = *this;
+        cell.bits_ = (bits_ & ~kGlyphMask) | (static_cast<std::uint32_t>(glyph) & kGlyphMask);
+        return cell;
+    }
 
     constexpr bool operator==(const DrawnCell&) const = default;
 

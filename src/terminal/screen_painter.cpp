@@ -60,12 +60,16 @@ void ScreenPainter::wantRow(const Screen& screen, int row) {
     rowLooks(cells, output_.depth(), looks_);
     DrawnCell* drawn = wantedRow_.data();
     bool wideBefore = false;
+    // The look packed once for each run of cells that share it.
+    DrawnCell inLook(L' ', looks_[0]);
     for (std::size_t col = 0; col < width; ++col) {
         const CellLook& look = looks_[col];
+        if (col > 0 && !(look == looks_[col - 1])) {
+            inLook = DrawnCell(L' ', look);
+        }
         if (cells[col].part == CellPart::continuation) {
             // The second half of a wide character is drawn in the first half's look.
-            drawn[col] =
-                wideBefore ? DrawnCell(kContinuation, looks_[col - 1]) : DrawnCell(L' ', look);
+            drawn[col] = wideBefore ? DrawnCell(kContinuation, looks_[col - 1]) : inLook;
             wideBefore = false;
             continue;
         }
@@ -75,25 +79,40 @@ void ScreenPainter::wantRow(const Screen& screen, int row) {
         if (cells[col].part == CellPart::wideStart && !wideBefore) {
             glyph = look.blank ? L' ' : L'?';
         }
-        drawn[col] = DrawnCell(glyph, look);
+        drawn[col] = inLook.withGlyph(glyph);
     }
 }
 
 // Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
 // background's blank look, as rowLooks would have it (the run reaches the row's end), without
-// the look of every cell worked out. One pass, given up at the first cell that shows.
+// the look of every cell worked out. The row is looked at whole, without a branch for each
+// cell, which the compiler can do several cells at a time; nearly every such row is of one
+// background and is filled in one go.
 bool ScreenPainter::wantBlankRow(const Screen& screen, int row) {
     const Cell* cells = &screen.at(1, row);
+    const std::uint32_t firstBg = cells[0].bg;
+    std::uint32_t shows = 0;
+    std::uint32_t otherBg = 0;
+    for (int col = 0; col < width_; ++col) {
+        const Cell cell = cells[col];
+        shows |= static_cast<std::uint32_t>((cell.ch != U' ' && cell.ch != 0) |
+                                            (cell.part == CellPart::continuation));
+        otherBg |= cell.bg ^ firstBg;
+    }
+    if (shows != 0) {
+        return false;
+    }
     DrawnCell* drawn = wantedRow_.data();
+    if (otherBg == 0) {
+        std::fill_n(drawn, width_,
+                    DrawnCell(L' ', blankLook(static_cast<int>(firstBg), output_.depth())));
+        return true;
+    }
     int bg = -1;
     DrawnCell blank;
     for (int col = 0; col < width_; ++col) {
-        const Cell cell = cells[col];
-        if ((cell.ch != U' ' && cell.ch != 0) || cell.part == CellPart::continuation) {
-            return false;
-        }
-        if (cell.bg != bg) {
-            bg = cell.bg;
+        if (cells[col].bg != bg) {
+            bg = cells[col].bg;
             blank = DrawnCell(L' ', blankLook(bg, output_.depth()));
         }
         drawn[col] = blank;
@@ -201,6 +220,14 @@ void ScreenPainter::paintRow(int row) {
         }
     }
     const bool lastRow = row == height_ - 1;
+    // The look last set in this row: a run of cells in one look sets it once.
+    const DrawnCell* lookSet = nullptr;
+    const auto setLookOf = [&](const DrawnCell& cell) {
+        if (lookSet == nullptr || !cell.sameLook(*lookSet)) {
+            output_.setLook(cell.look());
+            lookSet = &cell;
+        }
+    };
     for (; col < width_; ++col) {
         if (want[col] == have[col]) {
             continue;
@@ -212,7 +239,7 @@ void ScreenPainter::paintRow(int row) {
             }
             if (changed >= kClearWorthIt) {
                 output_.moveTo(row, col);
-                output_.setLook(want[col].look());
+                setLookOf(want[col]);
                 if (output_.clearToEndOfLine()) {
                     std::fill(have + col, have + width_, last);
                     return;
@@ -224,7 +251,7 @@ void ScreenPainter::paintRow(int row) {
             }
             if (end - col >= kEraseWorthIt) {
                 output_.moveTo(row, col);
-                output_.setLook(want[col].look());
+                setLookOf(want[col]);
                 if (output_.eraseCharacters(end - col)) {
                     std::copy(want + col, want + end, have + col);
                     col = end - 1;
@@ -239,11 +266,14 @@ void ScreenPainter::paintRow(int row) {
         if (output_.row() != row || output_.col() != col) {
             output_.moveTo(row, col, rewriteUpTo(row, col));
         }
-        output_.setLook(want[col].look());
+        setLookOf(want[col]);
         output_.put(want[col].glyph(), cells == 2);
         // A wide character written over half of one the terminal shows loses its other half;
         // that cell differs from the wanted one anyway, which is never a second half there.
-        std::copy(want + col, want + col + cells, have + col);
+        have[col] = want[col];
+        if (cells == 2) {
+            have[col + 1] = want[col + 1];
+        }
         col += cells - 1;
     }
 }

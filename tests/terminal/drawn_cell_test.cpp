@@ -42,6 +42,8 @@ constexpr wchar_t kGlyphs[] = {0, L' ', 0x7F, 0xFFFE, 0xFFFF, 0x10FFFF, 0x1FFFFF
 TEST(DrawnCell, GivesBackEachGlyphAndEachLook) {
     for (const CellLook& look : everyLook()) {
         for (const wchar_t glyph : kGlyphs) {
+            EXPECT_EQ(DrawnCell(L'x', look).withGlyph(glyph), DrawnCell(glyph, look))
+                << describe(look) << " glyph " << static_cast<int>(glyph);
             const DrawnCell drawn(glyph, look);
             EXPECT_EQ(drawn.glyph(), glyph) << describe(look);
             EXPECT_EQ(drawn.look(), look) << describe(look) << " glyph " << static_cast<int>(glyph);
@@ -63,6 +65,11 @@ TEST(DrawnCell, TwoAreEqualExactlyWhenTheirGlyphsAndLooksAre) {
         for (std::size_t j = 0; j < looks.size(); ++j) {
             if ((drawn[i] == drawn[j]) != (looks[i] == looks[j])) {
                 ADD_FAILURE() << describe(looks[i]) << " against " << describe(looks[j]);
+            }
+            // The painter sets a look once for a run of cells that share it.
+            if (drawn[i].sameLook(DrawnCell(L'b', looks[j])) != (looks[i] == looks[j])) {
+                ADD_FAILURE() << "same look: " << describe(looks[i]) << " against "
+                              << describe(looks[j]);
             }
         }
     }
