@@ -215,3 +215,17 @@ TEST(PendingCommit, ARecordOfARunningWriterIsLeftToItAndALookChangesNothing) {
                                "import there, or the program's start there, to finish it.");
     EXPECT_EQ(filesHere(), before);
 }
+
+// The record's place in a directory however it is given: with or without its last slash.
+TEST(PendingCommit, TheRecordIsNamedInItsDirectoryHoweverTheDirectoryIsGiven) {
+    const std::pair<const char*, const char*> cases[] = {
+        {".", ".lexbrio-commit"},
+        {"lists", "lists/.lexbrio-commit"},
+        {"lists/", "lists/.lexbrio-commit"},
+        {"/tmp/a b", "/tmp/a b/.lexbrio-commit"},
+        {"/", "/.lexbrio-commit"},
+    };
+    for (const auto& [directory, shown] : cases) {
+        EXPECT_EQ(shownCommitRecord(directory), shown) << directory;
+    }
+}

@@ -36,8 +36,12 @@ constexpr std::string_view kEnd = "end\n";
 // Far more than any batch of list files names; a bound on what a damaged record costs.
 constexpr std::size_t kMostRecordBytes = 64 * 1024 * 1024;
 
+// Joined as the path library joins them, without its parsing: this runs at every start.
 std::string recordPath(const std::string& directory) {
-    return (fs::path(directory) / kCommitRecordName).string();
+    if (directory.empty()) {
+        return kCommitRecordName;
+    }
+    return directory + (directory.back() == '/' ? "" : "/") + kCommitRecordName;
 }
 
 std::string recordedPath(const std::string& directory, const std::string& path) {
