@@ -118,7 +118,7 @@ bool TerminalSession::loadDescription() {
     // A terminal that does not tell its size has the size its description gives.
     const auto told = terminalSize(STDOUT_FILENO);
     size_ = told ? *told : TerminalSize{numberCapability("cols"), numberCapability("lines")};
-    // All the program uses of the description is copied out now, and the capabilities are
+    // All that the program uses of the description is copied out now, and capabilities are
     // expanded without it: the library's copy goes before the screen and the painter are made,
     // whose memory then takes its place on the heap instead of adding to it.
     unloadTerminalDescription();
