@@ -56,12 +56,6 @@ CellLook cellLook(const Cell& cell, ColourDepth depth) {
     return {colourOf(fg), colourOf(bg), depth == ColourDepth::eight && bright, false};
 }
 
-std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
-    std::vector<CellLook> looks(row.size());
-    rowLooks(row, depth, looks);
-    return looks;
-}
-
 void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks) {
     // A look depends on the colours alone, and a row's cells mostly have those of the cell
     // before: that look is taken again, which keeps a whole screen's looks cheap to find.

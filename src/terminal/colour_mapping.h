@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "console/screen.h"
 
@@ -47,8 +46,7 @@ CellLook blankLook(int bg, ColourDepth depth);
 // colour changes once. Shorter runs, as between words, keep their own colours, so that a line
 // of text needs no colour change at each space.
 inline constexpr std::size_t kLongBlankRun = 5;
-std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth);
-// The same into `looks`, of the row's size.
+// `looks` is of the row's size.
 void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks);
 
 }  // namespace lexbrio

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "row_looks.h"
 
 namespace lexbrio {
 namespace {
+
+using testing::rowLooks;
 
 TEST(ColourMapping, PcOrderBecomesAnsiOrder) {
     // PC: black, blue, green, cyan, red, magenta, brown, light grey, then the bright ones.

@@ -27,12 +27,14 @@
 #include "console/colours.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "row_looks.h"
 #include "terminal/colour_mapping.h"
 #include "terminal/screen_painter.h"
 
 namespace lexbrio {
 namespace {
 
+using testing::rowLooks;
 using testing::visible;
 
 constexpr int kWidth = 80;
