@@ -71,5 +71,20 @@ TEST(ScreenFill, FillsItsAreaAndBlanksTheHalfOfAWideCharacterItCuts) {
     }
 }
 
+// A fill of part rows looks at each row's own edges: a wide character across the right edge
+// in the first row, none in the second, one across the left edge in the last.
+TEST(ScreenFill, MendsEachRowAtItsOwnEdges) {
+    Screen screen(6, 3);
+    screen.fill(screen.whole(), Cell{'x', kGreen, kBlack});
+    screen.put(4, 1, U'\u65E5', Cell{' ', kGreen, kBlack}, true);
+    screen.put(1, 3, U'\u65E5', Cell{' ', kGreen, kBlack}, true);
+    screen.fill({2, 1, 4, 3}, Cell{'.', kRed, kBlue});
+    EXPECT_EQ(screen.utf8Text(1, 1, 6), "x... x");
+    EXPECT_EQ(screen.utf8Text(1, 2, 6), "x...xx");
+    EXPECT_EQ(screen.utf8Text(1, 3, 6), " ...xx");
+    EXPECT_EQ(screen.at(5, 1), (Cell{' ', kGreen, kBlack})) << "the half left is a blank";
+    EXPECT_EQ(screen.at(1, 3), (Cell{' ', kGreen, kBlack}));
+}
+
 }  // namespace
 }  // namespace lexbrio

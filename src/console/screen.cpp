@@ -44,19 +44,45 @@ void Screen::mendEdges(const Rect& area) {
 }
 
 void Screen::fill(const Rect& area, Cell blank) {
-    if (area.left == 1 && area.right == width_ && area.top <= area.bottom) {
+    if (area.top > area.bottom || area.left > area.right) {
+        mendEdges(area);
+        return;
+    }
+    if (area.left == 1 && area.right == width_) {
         // Whole rows lie end to end: one fill, and a blank of one cell leaves no wide character
         // cut at the rows' ends (a window's clear, mostly of the whole screen).
         std::fill_n(&at(1, area.top), area.height() * width_, blank);
-        if (blank.part == CellPart::whole) {
-            return;
+        if (blank.part != CellPart::whole) {
+            mendEdges(area);
         }
-    } else {
-        for (int row = area.top; row <= area.bottom; ++row) {
-            std::fill_n(&at(area.left, row), area.width(), blank);
+        return;
+    }
+    // The rows of the area are alike: the first filled, the others copies of it.
+    const auto width = static_cast<std::size_t>(area.width());
+    const auto stride = static_cast<std::size_t>(width_);
+    Cell* const first = &at(area.left, area.top);
+    std::fill_n(first, width, blank);
+    Cell* rowStart = first;
+    for (int row = area.top + 1; row <= area.bottom; ++row) {
+        rowStart += stride;
+        std::copy_n(first, width, rowStart);
+    }
+    if (blank.part != CellPart::whole) {
+        mendEdges(area);
+        return;
+    }
+    // A blank of one cell cuts a wide character only where one crosses the area's left or right
+    // edge, which the rows of a column's clear seldom have: each edge is looked at first.
+    const bool leftEdge = area.left > 1;
+    const bool rightEdge = area.right < width_;
+    rowStart = first;
+    for (int row = area.top; row <= area.bottom; ++row, rowStart += stride) {
+        if ((leftEdge && rowStart[-1].part == CellPart::wideStart) ||
+            (rightEdge && rowStart[width].part == CellPart::continuation)) {
+            mendEdge(area.left, row);
+            mendEdge(area.right + 1, row);
         }
     }
-    mendEdges(area);
 }
 
 void Screen::scrollUp(const Rect& area, Cell blank) {
