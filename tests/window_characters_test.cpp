@@ -138,6 +138,36 @@ TEST_F(CharacterWindow, TheProgramsOwnTextOverEitherHalfBlanksTheOther) {
     }
 }
 
+// A text of the program's own runs on past the row's end and the window's bottom: each row's
+// part keeps the halves at its two ends together, and the glyphs above 127 are held as such.
+TEST_F(CharacterWindow, TheProgramsOwnTextWrapsAndScrollsOverHalvesAtItsRowsEnds) {
+    window << asText("ab\xE6\x97\xA5") << moveTo(1, 2) << asText("a\xE6\x97\xA5\xE6\x9C\xAC");
+    window << moveTo(4, 1) << "\x82\x83x\x84";  // éâxä: on over the second half of 日, and
+                                                // the first half of the next row's 日
+    EXPECT_EQ(row(1), "ab \xC3\xA9\xC3\xA2");
+    EXPECT_EQ(row(2), "x\xC3\xA4 \xE6\x9C\xAC");
+    EXPECT_EQ(screen().at(14, 5), (Cell{U'\u00E9', kRed, kBlue}));
+    EXPECT_EQ(screen().at(12, 6), (Cell{U'\u00E4', kRed, kBlue}));
+    EXPECT_EQ(textAt(11, 5, 5), "ab \x82\x83");
+    EXPECT_EQ(window.cursorColumn(), 3);
+    EXPECT_EQ(window.cursorRow(), 2);
+
+    const long scrolls = window.scrollCount();
+    window << moveTo(4, 3) << "\xB0\xB1\xB2yz";  // ░▒▓yz: the bottom row's end scrolls
+    EXPECT_EQ(window.scrollCount(), scrolls + 1);
+    EXPECT_EQ(textAt(11, 6, 5), "   \xB0\xB1");
+    EXPECT_EQ(textAt(11, 7, 5), "\xB2yz  ");
+    EXPECT_EQ(window.cursorColumn(), 4);
+    EXPECT_EQ(window.cursorRow(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        for (int col = 1; col <= 5; ++col) {
+            const bool continues = part(col, r) == CellPart::continuation;
+            EXPECT_EQ(continues, col > 1 && part(col - 1, r) == CellPart::wideStart)
+                << "row " << r << ", column " << col;
+        }
+    }
+}
+
 TEST_F(CharacterWindow, ClearingAcrossAWideCharacterBlanksItsOtherHalf) {
     window << asText("ab\xE6\x97\xA5") << moveTo(4, 1) << clearToEol;
     EXPECT_EQ(row(1), "ab   ");

@@ -111,6 +111,20 @@ void Screen::put(int col, int row, char32_t ch, const Cell& look, bool wide) {
     mendEdge(end, row);
 }
 
+void Screen::putBytes(int col, int row, std::string_view bytes, const Cell& look) {
+    Cell glyph = look;
+    glyph.part = CellPart::whole;
+    Cell* cell = &at(col, row);
+    for (const char byte : bytes) {
+        glyph.ch = cellCharacter(static_cast<std::uint8_t>(byte));
+        *cell++ = glyph;
+    }
+    // Overwritten halves within the run are gone with their partners; only the run's two ends
+    // can leave a half alone.
+    mendEdge(col, row);
+    mendEdge(col + static_cast<int>(bytes.size()), row);
+}
+
 std::string Screen::text(int col, int row, int length) const {
     std::string out;
     out.reserve(static_cast<std::size_t>(length));

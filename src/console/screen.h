@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexbrio {
@@ -71,6 +72,9 @@ class Screen {
     // terminal, a wide character of which this overwrites one half loses the other: that cell
     // becomes a blank in its own colours.
     void put(int col, int row, char32_t ch, const Cell& look, bool wide = false);
+    // As put() for each of the code page 437 `bytes` in turn, from (col, row) on, one cell each:
+    // a run of a text's glyphs, all in the row.
+    void putBytes(int col, int row, std::string_view bytes, const Cell& look);
 
     // `length` cells from (col, row) as code page 437 bytes; a character the code page lacks
     // reads as "?", the second half of a wide character as nothing.

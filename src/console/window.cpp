@@ -240,28 +240,28 @@ void Window::put(char32_t ch, bool wide) {
 void Window::write(std::string_view text) {
     activate();
     Screen& screen = console().screen();
-    const Cell look = blank();
-    for (const char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<std::uint8_t>(text[pos]);
+        if (movesTheCursor(byte)) {
             writeChar(byte);
+            ++pos;
             continue;
         }
         placeCursorInRegion();
+        // The glyphs up to the next byte that moves the cursor or the row's end go in as one
+        // run, the wrap and scroll looked at once for the run rather than for each glyph.
         const int col = screen.cursorColumn;
-        Cell& cell = screen.at(col, screen.cursorRow);
-        // A glyph over a cell of its own, no half of a wide character: nothing to mend, which
-        // is nearly every character of the program's texts.
-        if (cell.part != CellPart::whole ||
-            (col < screen.width() &&
-             screen.at(col + 1, screen.cursorRow).part == CellPart::continuation)) {
-            put(cellCharacter(byte), false);
-            continue;
+        const std::size_t end =
+            std::min(text.size(), pos + static_cast<std::size_t>(region_.right - col + 1));
+        std::size_t runEnd = pos + 1;
+        while (runEnd < end && !movesTheCursor(static_cast<std::uint8_t>(text[runEnd]))) {
+            ++runEnd;
         }
-        cell = look;
-        cell.ch = cellCharacter(byte) & kCellCharacterMask;
-        if (col < region_.right) {
-            screen.cursorColumn = col + 1;
+        screen.putBytes(col, screen.cursorRow, text.substr(pos, runEnd - pos), blank());
+        const int next = col + static_cast<int>(runEnd - pos);
+        pos = runEnd;
+        if (next <= region_.right) {
+            screen.cursorColumn = next;
         } else {
             lineFeed();
         }
