@@ -116,7 +116,7 @@ void Screen::putBytes(int col, int row, std::string_view bytes, const Cell& look
     glyph.part = CellPart::whole;
     Cell* cell = &at(col, row);
     for (const char byte : bytes) {
-        glyph.ch = cellCharacter(static_cast<std::uint8_t>(byte));
+        glyph.ch = cellCharacter(static_cast<std::uint8_t>(byte)) & kCellCharacterMask;
         *cell++ = glyph;
     }
     // Overwritten halves within the run are gone with their partners; only the run's two ends
