@@ -45,8 +45,7 @@ void Screen::mendEdges(const Rect& area) {
 
 void Screen::fill(const Rect& area, Cell blank) {
     if (area.top > area.bottom || area.left > area.right) {
-        mendEdges(area);
-        return;
+        return;  // nothing filled, nothing cut
     }
     if (area.left == 1 && area.right == width_) {
         // Whole rows lie end to end: one fill, and a blank of one cell leaves no wide character
