@@ -110,6 +110,7 @@ bool TerminalSession::loadDescription() {
         return false;
     }
     capabilities_ = readCapabilities();
+    keys_ = std::exchange(capabilities_.keys, {});
     if (capabilities_.cursorAddress.empty()) {
         error_ = "lexbrio needs a terminal that can place its cursor; TERM=" + name + " cannot.";
         unloadTerminalDescription();
