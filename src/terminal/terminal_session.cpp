@@ -136,8 +136,10 @@ bool TerminalSession::open() {
         return false;
     }
     capabilities_.utf8 = characters == CharacterType::utf8;
-    saveTerminalModes();
     userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
+    if (userModesKnown_) {
+        saveTerminalModes(userModes_);
+    }
     open_ = true;
     takeOver();
     return true;
