@@ -162,7 +162,8 @@ void TerminalSession::write(std::string_view bytes) {
         writeAll(STDOUT_FILENO, bytes);
         return;
     }
-    writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
+    pendingTakeOver_.append(bytes);
+    writeAll(STDOUT_FILENO, pendingTakeOver_);
     pendingTakeOver_.clear();
     takenOver_ = true;
     cursorColourDue_ = !handover_.cursorColourQuery.empty();
