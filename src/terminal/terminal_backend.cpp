@@ -26,7 +26,7 @@ TerminalBackend::TerminalBackend(TerminalSession& session, SignalPipe& signals)
       painter_(session.capabilities(), session.size(),
                [&session](std::string_view bytes) { session.write(bytes); }),
       decoder_(
-          escapeDelayFrom(std::getenv("ESCDELAY")), session.capabilities().keys,
+          escapeDelayFrom(std::getenv("ESCDELAY")), session.takeKeys(),
           session.capabilities().utf8 ? CharacterSet::utf8Encoding() : CharacterSet::ofLocale()),
       width_(session.size().columns),
       height_(session.size().rows) {}

@@ -36,15 +36,19 @@ std::string withoutPadding(const char* expanded) {
     if (expanded == nullptr) {
         return bytes;
     }
+    // The text between marks goes whole: most capabilities have no mark at all.
     const std::string_view text(expanded);
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t mark = paddingMarkLength(text.substr(i));
+    std::size_t from = 0;  // where the text not yet copied starts
+    std::size_t at = text.find("$<");
+    while (at != std::string_view::npos) {
+        const std::size_t mark = paddingMarkLength(text.substr(at));
         if (mark > 0) {
-            i += mark;
-        } else {
-            bytes += text[i++];
+            bytes.append(text.substr(from, at - from));
+            from = at + mark;
         }
+        at = text.find("$<", mark > 0 ? from : at + 1);
     }
+    bytes.append(text.substr(from));
     return bytes;
 }
 
@@ -153,6 +157,8 @@ TerminalCapabilities readCapabilities() {
         key_f6,    key_f7,    key_f8,   key_f9,    key_f10,  key_f11, key_f12,
     };
     static_assert(std::size(keyValues) == std::size(kKeysListed));
+    // Room for them all at once: grown one by one, the vector moved its keys six times.
+    caps.keys.reserve(std::size(keyValues));
     for (std::size_t i = 0; i < std::size(keyValues); ++i) {
         // A single byte (kbs, or kcub1 as Ctrl+H) is the character it is.
         std::string bytes = valueOf(keyValues[i]);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/posix_io.h"
 
@@ -46,17 +47,22 @@ class SignalsBlocked {
 
 }  // namespace
 
-void saveTerminalModes() {
-    termios modes{};
-    if (tcgetattr(STDOUT_FILENO, &modes) != 0) {
-        return;
-    }
-    const SignalsBlocked blocked;
+void saveTerminalModes(const termios& modes) {
+    // The handler reads the modes only while the terminal is held, which it is not yet: no
+    // signal needs to wait.
     prepared.modes = modes;
     prepared.modesSaved = true;
 }
 
 void prepareTerminalRestore(std::string_view toTerminal, std::string_view afterwards) {
+    // Such as at the start, with nothing to give back yet and no warning: nothing changes, and
+    // no signal needs to wait.
+    if (toTerminal.substr(0, kBytesRoom) ==
+            std::string_view(prepared.bytes, prepared.bytesLength) &&
+        afterwards.substr(0, kLinesRoom) ==
+            std::string_view(prepared.lines, prepared.linesLength)) {
+        return;
+    }
     const SignalsBlocked blocked;
     prepared.bytesLength = std::min(toTerminal.size(), kBytesRoom);
     std::copy_n(toTerminal.data(), prepared.bytesLength, prepared.bytes);
@@ -65,6 +71,8 @@ void prepareTerminalRestore(std::string_view toTerminal, std::string_view afterw
 }
 
 void setTerminalHeld(bool isHeld) {
+    // What was prepared is in place before a handler can see the terminal held.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     held = isHeld ? 1 : 0;
 }
 

@@ -110,6 +110,7 @@ bool TerminalSession::loadDescription() {
         return false;
     }
     capabilities_ = readCapabilities();
+    keys_ = std::exchange(capabilities_.keys, {});
     if (capabilities_.cursorAddress.empty()) {
         error_ = "lexbrio needs a terminal that can place its cursor; TERM=" + name + " cannot.";
         unloadTerminalDescription();
@@ -135,8 +136,10 @@ bool TerminalSession::open() {
         return false;
     }
     capabilities_.utf8 = characters == CharacterType::utf8;
-    saveTerminalModes();
     userModesKnown_ = tcgetattr(STDOUT_FILENO, &userModes_) == 0;
+    if (userModesKnown_) {
+        saveTerminalModes(userModes_);
+    }
     open_ = true;
     takeOver();
     return true;
@@ -159,7 +162,8 @@ void TerminalSession::write(std::string_view bytes) {
         writeAll(STDOUT_FILENO, bytes);
         return;
     }
-    writeAll(STDOUT_FILENO, pendingTakeOver_ + std::string(bytes));
+    pendingTakeOver_.append(bytes);
+    writeAll(STDOUT_FILENO, pendingTakeOver_);
     pendingTakeOver_.clear();
     takenOver_ = true;
     cursorColourDue_ = !handover_.cursorColourQuery.empty();

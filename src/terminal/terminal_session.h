@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "terminal/key_decoding.h"
 #include "terminal/signal_pipe.h"
@@ -57,8 +59,10 @@ class TerminalSession {
     void write(std::string_view bytes);
 
     TerminalSize size() const { return size_; }
-    // The terminal's description, read when it was opened.
+    // The terminal's description, read when it was opened, but for its keys: those are
+    // handed out once, to the key decoder, which alone uses them.
     const TerminalCapabilities& capabilities() const { return capabilities_; }
+    std::vector<KeySequence> takeKeys() { return std::exchange(keys_, {}); }
 
     const std::string& error() const { return error_; }
     // The lines for after exit (TERM had to be replaced, no UTF-8 locale), or empty.
@@ -80,6 +84,8 @@ class TerminalSession {
     bool userModesKnown_ = false;
     TerminalSize size_;
     TerminalCapabilities capabilities_;
+    // Apart from the capabilities, which the painter copies and keeps.
+    std::vector<KeySequence> keys_;
     TerminalHandover handover_;
     // The cursor's own colour as the terminal answered; empty until it did. The answer is due
     // from when the question went out until it came.

@@ -176,6 +176,19 @@ TEST(RawKeyForms, ASequenceSplitAcrossTwoReadsIsStillOneKey) {
     EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
+// Keys in the forms only the terminal's description gives: the SCO console's F1 and F2 are
+// ESC [ M and ESC [ N, elsewhere the start of a mouse report and nothing.
+TEST(DescriptionKeys, ArriveAsTheKeysTheDescriptionNames) {
+    TmuxTerminal terminal(keyEcho("scoansi"));
+    ASSERT_TRUE(terminal.waitForText("Keys:")) << terminal.dump();
+    terminal.sendBytes("\x1b[M");
+    ASSERT_TRUE(terminal.waitForText("1: " + extendedCodes(scan::kF1))) << terminal.dump();
+    terminal.sendBytes("\x1b[N");
+    ASSERT_TRUE(terminal.waitForText("2: " + extendedCodes(scan::kF2))) << terminal.dump();
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
 // Whoever reads the key decides whether it rings: the key read itself stays silent.
 TEST(KeysOutsideTheCodePage, ArriveAsAKeyWithoutAByteAndRingNothing) {
     TmuxTerminal terminal(keyEcho("tmux-256color"));

@@ -75,30 +75,45 @@ bool sameModes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag;
 }
 
+// What the restore is given to send: to the terminal, and to standard error after it.
+struct Preparation {
+    std::string toTerminal;
+    std::string afterwards;
+};
+
+const std::vector<Preparation> kPreparedOnce = {
+    {kRestoreBytes, "lexbrio: the warning after exit.\n"}};
+
 // In the death test's child: the program's situation with `terminal` on standard output (the
-// user's modes saved, then raw ones set, the restore prepared), until `signalNumber` comes;
-// the signals' actions as they are.
-[[noreturn]] void raiseWithTerminalHeld(int signalNumber, int terminal) {
+// user's modes saved, then raw ones set, the restore prepared, once or in steps), until
+// `signalNumber` comes; the signals' actions as they are.
+[[noreturn]] void raiseWithTerminalHeld(
+    int signalNumber, int terminal, const std::vector<Preparation>& preparations = kPreparedOnce) {
     dup2(terminal, STDOUT_FILENO);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);  // no core file in the build tree
-    saveTerminalModes();
+    termios userModes{};
+    tcgetattr(STDOUT_FILENO, &userModes);
+    saveTerminalModes(userModes);
     SignalPipe signals;
     termios raw{};
     tcgetattr(STDOUT_FILENO, &raw);
     cfmakeraw(&raw);
     tcsetattr(STDOUT_FILENO, TCSANOW, &raw);
-    prepareTerminalRestore(kRestoreBytes, "lexbrio: the warning after exit.\n");
+    for (const Preparation& preparation : preparations) {
+        prepareTerminalRestore(preparation.toTerminal, preparation.afterwards);
+    }
     setTerminalHeld(true);
     raise(signalNumber);
     std::_Exit(0);
 }
 
 // The same with the signal's default action, or with it ignored, at start.
-[[noreturn]] void runUntil(int signalNumber, int terminal, bool ignoredAtStart = false) {
+[[noreturn]] void runUntil(int signalNumber, int terminal, bool ignoredAtStart = false,
+                           const std::vector<Preparation>& preparations = kPreparedOnce) {
     // What the program finds at start: the default action, whatever a sanitizer installed.
     std::signal(signalNumber, ignoredAtStart ? SIG_IGN : SIG_DFL);
-    raiseWithTerminalHeld(signalNumber, terminal);
+    raiseWithTerminalHeld(signalNumber, terminal, preparations);
 }
 
 struct EndingCase {
@@ -146,6 +161,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEndings, ::testing::ValuesIn(endingCases
                          [](const ::testing::TestParamInfo<EndingCase>& testInfo) {
                              return testInfo.param.name;
                          });
+
+// Prepared again as the session goes on (the first screen out, a resize, the cursor's colour),
+// the restore sends what was prepared last, however little of it changed.
+TEST(PreparedAgain, TheLastPreparationGoesOut) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* name;
+        std::vector<Preparation> steps;
+        std::string sent;
+        const char* printed;
+    } cases[] = {
+        {"the same again", {{"same", "same line\n"}, {"same", "same line\n"}}, "same", "same line"},
+        {"other bytes, as many", {{"aaaa", "line\n"}, {"bbbb", "line\n"}}, "bbbb", "line"},
+        {"bytes shortened", {{"abcdef", "line\n"}, {"abc", "line\n"}}, "abc", "line"},
+        {"bytes emptied", {{"bytes", "line\n"}, {"", "line\n"}}, "", "line"},
+        {"bytes from none", {{"", "line\n"}, {"bytes", "line\n"}}, "bytes", "line"},
+        {"other lines",
+         {{"bytes", "first line\n"}, {"bytes", "second line\n"}},
+         "bytes",
+         "second line"},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        EXPECT_EXIT(runUntil(SIGTERM, terminal.slave(), false, c.steps),
+                    ::testing::KilledBySignal(SIGTERM), c.printed)
+            << c.name;
+        EXPECT_EQ(terminal.written(), c.sent) << c.name;
+    }
+}
 
 // Whether signal `signalNumber`'s default action ends a process, found out in a child of its
 // own.

@@ -108,6 +108,11 @@ TEST(ExpandCapability, LeavesOutPaddingWithAndWithoutParameters) {
         {"$<2.5*/>\x07", "\x07"},
         {"100%% $<x>", "100% $<x>"},
         {"plain", "plain"},
+        // Text around and between marks, and what only looks like the start of one.
+        {"a$<5>b$<3*>c", "abc"},
+        {"$<$<5>x", "$<x"},
+        {"x$<5", "x$<5"},
+        {"$<>$<", "$<>$<"},
     };
     for (const auto& [capability, bytes] : cases) {
         EXPECT_EQ(visible(expandCapability(capability, 2, 7)), visible(bytes)) << capability;
