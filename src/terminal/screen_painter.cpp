@@ -52,34 +52,40 @@ void ScreenPainter::show(const Screen& screen) {
 void ScreenPainter::wantRow(const Screen& screen, int row) {
     const std::size_t width = static_cast<std::size_t>(width_);
     wantedRow_.resize(width);
-    looks_.resize(width);
     if (wantBlankRow(screen, row)) {
         return;
     }
     const std::span<const Cell> cells(&screen.at(1, row), width);
-    rowLooks(cells, output_.depth(), looks_);
+    lookRuns_.reserve(width);
+    rowLooks(cells, output_.depth(), lookRuns_);
     DrawnCell* drawn = wantedRow_.data();
+    // The cell before is the first half of a wide character, drawn whole.
     bool wideBefore = false;
-    // The look packed once for each run of cells that share it.
-    DrawnCell inLook(L' ', looks_[0]);
-    for (std::size_t col = 0; col < width; ++col) {
-        const CellLook& look = looks_[col];
-        if (col > 0 && !(look == looks_[col - 1])) {
-            inLook = DrawnCell(L' ', look);
-        }
-        if (cells[col].part == CellPart::continuation) {
+    for (const LookRun& run : lookRuns_) {
+        const DrawnCell inLook(L' ', run.look);  // packed once for the run's cells
+        std::size_t col = run.start;
+        if (wideBefore && cells[col].part == CellPart::continuation) {
             // The second half of a wide character is drawn in the first half's look.
-            drawn[col] = wideBefore ? DrawnCell(kContinuation, looks_[col - 1]) : inLook;
-            wideBefore = false;
+            drawn[col] = drawn[col - 1].withGlyph(kContinuation);
+            ++col;
+        }
+        wideBefore = false;
+        if (run.look.blank) {
+            std::fill(drawn + col, drawn + run.end, inLook);  // a wide character too
             continue;
         }
-        wchar_t glyph = look.blank ? L' ' : drawnGlyph(cells[col].ch);
-        // A wide character's look is its first cell's; one at the row's end has no room.
-        wideBefore = cells[col].part == CellPart::wideStart && !look.blank && col + 1 < width;
-        if (cells[col].part == CellPart::wideStart && !wideBefore) {
-            glyph = look.blank ? L' ' : L'?';
+        for (; col < run.end; ++col) {
+            const Cell cell = cells[col];
+            if (cell.part == CellPart::continuation) {
+                drawn[col] = wideBefore ? inLook.withGlyph(kContinuation) : inLook;
+                wideBefore = false;
+                continue;
+            }
+            // A wide character at the row's end has no room.
+            const bool wide = cell.part == CellPart::wideStart;
+            wideBefore = wide && col + 1 < width;
+            drawn[col] = inLook.withGlyph(wide && !wideBefore ? L'?' : drawnGlyph(cell.ch));
         }
-        drawn[col] = inLook.withGlyph(glyph);
     }
 }
 

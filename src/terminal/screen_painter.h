@@ -60,7 +60,7 @@ class ScreenPainter {
     int height_ = 0;
     std::vector<DrawnCell> painted_;    // what the terminal shows
     std::vector<DrawnCell> wantedRow_;  // the row being painted, as it is to be drawn
-    std::vector<CellLook> looks_;       // ... and its cells' looks
+    std::vector<LookRun> lookRuns_;     // ... and its cells' looks
     bool paintedValid_ = false;
     bool tooSmallShown_ = false;
     int cursorColumn_ = 1;
