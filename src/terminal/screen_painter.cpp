@@ -92,26 +92,32 @@ void ScreenPainter::wantRow(const Screen& screen, int row) {
 // Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
 // background's blank look, as rowLooks would have it (the run reaches the row's end), without
 // the look of every cell worked out. The row is looked at whole, without a branch for each
-// cell, which the compiler can do several cells at a time; nearly every such row is of one
-// background and is filled in one go.
+// cell, which the compiler does several cells at a time: the fields of all its cells ORed
+// together (and the backgrounds ANDed) tell whether every character is a space or 0 (which
+// differ only in the space's bit), whether any cell is the second half of a wide character
+// (the one part whose value has the 2 bit) and whether all have one background. Nearly every
+// such row is of one background and is filled in one go.
 bool ScreenPainter::wantBlankRow(const Screen& screen, int row) {
     const Cell* cells = &screen.at(1, row);
-    const std::uint32_t firstBg = cells[0].bg;
-    std::uint32_t shows = 0;
-    std::uint32_t otherBg = 0;
+    std::uint32_t anyCh = 0;
+    std::uint32_t anyPart = 0;
+    std::uint32_t anyBg = 0;
+    std::uint32_t allBg = ~0U;
     for (int col = 0; col < width_; ++col) {
         const Cell cell = cells[col];
-        shows |= static_cast<std::uint32_t>((cell.ch != U' ' && cell.ch != 0) |
-                                            (cell.part == CellPart::continuation));
-        otherBg |= cell.bg ^ firstBg;
+        anyCh |= cell.ch;
+        anyPart |= static_cast<std::uint32_t>(cell.part);
+        anyBg |= cell.bg;
+        allBg &= cell.bg;
     }
-    if (shows != 0) {
+    static_assert(static_cast<std::uint32_t>(CellPart::continuation) == 2);
+    if ((anyCh & ~0x20U) != 0 || (anyPart & 2) != 0) {
         return false;
     }
     DrawnCell* drawn = wantedRow_.data();
-    if (otherBg == 0) {
+    if (anyBg == allBg) {
         std::fill_n(drawn, width_,
-                    DrawnCell(L' ', blankLook(static_cast<int>(firstBg), output_.depth())));
+                    DrawnCell(L' ', blankLook(static_cast<int>(anyBg), output_.depth())));
         return true;
     }
     int bg = -1;
