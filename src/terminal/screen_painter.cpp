@@ -286,8 +286,26 @@ void ScreenPainter::paintRow(int row) {
         if (cells == 2) {
             have[col + 1] = want[col + 1];
         }
-        col += cells - 1;
+        col = putGlyphsAfter(row, col + cells - 1);
     }
+}
+
+// The cells after `col`, just written, that need nothing but their glyphs, one after another:
+// each changed, in the same look, a glyph of its own (not a blank, which may be erased, nor a
+// wide character) and not the row's last (which may be the screen's). Gives the last cell
+// written. Mostly the cells of a text, which the loop above would take one by one.
+int ScreenPainter::putGlyphsAfter(int row, int col) {
+    const DrawnCell* want = wantedRow_.data();
+    DrawnCell* have = &painted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    const DrawnCell written = want[col];
+    int next = col + 1;
+    while (next + 1 < width_ && !(want[next] == have[next]) && want[next].sameLook(written) &&
+           !want[next].blank() && want[next + 1].glyph() != kContinuation) {
+        output_.put(want[next].glyph());
+        have[next] = want[next];
+        ++next;
+    }
+    return next - 1;
 }
 
 // Writing the unchanged cells between the cursor and `col` may be cheaper than moving over

@@ -51,6 +51,7 @@ class ScreenPainter {
     void paint(const Screen& screen, bool everything);
     void clearAll();
     void paintRow(int row);
+    int putGlyphsAfter(int row, int col);
     std::string rewriteUpTo(int row, int col) const;
     void showTooSmall();
 
