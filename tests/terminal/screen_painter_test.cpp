@@ -203,6 +203,18 @@ const PaintCase kPaintCases[] = {
     {"BlanksOnTwoBackgroundsEraseInEach", testing::xtermLike, hiddenCursor,
      [](Screen& screen) { write(screen, 1, 3, std::string(40, ' '), kLightGrey, kBlue); },
      "\x1b[3;1H\x1b[44m\x1b[40X"},
+    // A text goes out as its glyphs, up to what needs more than its glyph.
+    {"ATextAlongTheLastRowStopsShortOfTheCellThatWouldScroll", testing::wrapsAtOnce, hiddenCursor,
+     [](Screen& screen) { write(screen, 1, kHeight, std::string(kWidth, 'x')); },
+     "\x1b[25;1H" + std::string(kWidth - 1, 'x')},
+    {"AWideCharacterAfterATextGoesAsOneOfTwoCells", utf8Xterm, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, 1, 1, "ab");
+         screen.put(3, 1, U'\u65E5', screen.at(3, 1), true);
+         write(screen, 5, 1, "c");
+     },
+     "ab\xE6\x97\xA5"
+     "c"},
     // The second half of a wide character is drawn with the first, in the first half's look.
     {"TheSecondHalfOfAWideCharacterTakesTheFirstHalfsColours", utf8Xterm, hiddenWideRow,
      [](Screen& screen) { screen.at(2, 1).fg = kRed; }, ""},
