@@ -5,7 +5,8 @@
 // the program.
 //
 // Usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]
-//                           [--neighbour PATH] [--floor PATH] [--markdown] [--trace STEPS]
+//                           [--neighbour PATH] [--floor PATH] [--floor-as-linked PATH]
+//                           [--markdown] [--trace STEPS]
 //                           [--strict] [--verbose]
 //        pty_driver --probe PROGRAM TEXT [-- ARGS...] [--probe ...]
 //                   (exec to TEXT only, for comparisons; several programs in turn)
@@ -65,6 +66,8 @@ Options parse(int argc, char** argv) {
             traceSteps(next());
         } else if (arg == "--floor") {
             options.floor = std::filesystem::absolute(next()).string();
+        } else if (arg == "--floor-as-linked") {
+            options.floorAsLinked = std::filesystem::absolute(next()).string();
         } else if (arg == "--probe") {
             Options::Probe probe;
             // It runs in a scratch directory.
@@ -89,7 +92,7 @@ Options parse(int argc, char** argv) {
     if (options.lexbrio.empty() && options.probes.empty()) {
         throw std::runtime_error(
             "usage: pty_driver LEXBRIO [--runs N] [--slow-runs N] [--repeat N] [--dialog PATH]"
-            " [--neighbour PATH] [--floor PATH] [--markdown]"
+            " [--neighbour PATH] [--floor PATH] [--floor-as-linked PATH] [--markdown]"
             " [--trace start|menu|chooser|arrow|type|review|test-type|test-mark] [--strict]"
             " [--verbose]");
     }
@@ -100,6 +103,9 @@ Options parse(int argc, char** argv) {
     }
     if (options.floor.empty()) {
         options.floor = (here / "cxx_floor").string();
+    }
+    if (options.floorAsLinked.empty()) {
+        options.floorAsLinked = (here / "cxx_floor_as_linked").string();
     }
     if (options.dialog.find('/') == std::string::npos) {
         for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {

@@ -86,10 +86,17 @@ struct Figures {
     Figure& dialogShown = r.add("dialog --infobox: exec to its text", "ms", "-");
     Figure& dialogEnded = r.add("dialog --infobox: text to exit (process reaped)", "ms", "-");
     Figure& floorShown = r.add("the C++ floor (cxx_floor): exec to its complete screen", "ms", "-");
+    Figure& floorLinkedShown = r.add(
+        "the floor linked as the program (cxx_floor_as_linked): exec to its screen", "ms", "-");
     Figure& startRatio =
         r.addRatio("start-up / dialog's exec-to-text", "<= 1", atMost(1), startup, dialogShown);
     Figure& floorRatio =
         r.addRatio("start-up / the C++ floor's", "<= 1.03", atMost(1.03), startup, floorShown);
+    // What the linking costs, and what the program's own work costs on top of it.
+    Figure& linkingRatio = r.addRatio("the floor as linked / the C++ floor", "- (info)", nullptr,
+                                      floorLinkedShown, floorShown);
+    Figure& ownRatio = r.addRatio("start-up / the floor as linked", "- (info)", nullptr, startup,
+                                  floorLinkedShown);
     Figure& quitRatio =
         r.addRatio("6-to-exit / dialog's exec-to-text", "<= 1", atMost(1), quit, dialogShown);
     Figure& chooserBytes = r.add("bytes: the chooser page (menu entry 3)", "B", "-");
@@ -371,6 +378,16 @@ struct Scenarios {
         return {.argv = {options.floor}, .steps = steps};
     }
 
+    // The floor linked as the program is, from exec to its screen.
+    Scenario floorAsLinked() const {
+        return {.argv = {options.floorAsLinked},
+                .steps = {{.action = Action::start,
+                           .ready = showing(kNotice),
+                           .failure = "the floor as linked showed no notice (is " +
+                                      options.floorAsLinked + " built?)",
+                           .millis = &f.floorLinkedShown}}};
+    }
+
     // Start-up to the notice, the menu, and 6 to the end of the process; beside it, run by run,
     // dialog showing one line, the yardstick of both times, and the C++ floor.
     std::vector<Scenario> startAndQuit() const {
@@ -392,6 +409,7 @@ struct Scenarios {
                         .failure = "dialog did not end",
                         .millis = &f.dialogEnded}}},
             floor(),
+            floorAsLinked(),
         };
     }
 

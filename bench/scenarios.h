@@ -21,6 +21,8 @@ struct Options {
     std::string neighbour;
     // The C++ floor, bench/cxx_floor (none: the one beside the driver).
     std::string floor;
+    // The floor linked as the program is, bench/cxx_floor_as_linked (none: beside the driver).
+    std::string floorAsLinked;
     bool markdown = false;
     bool strict = false;
     bool verbose = false;
