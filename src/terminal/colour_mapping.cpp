@@ -17,6 +17,36 @@ bool showsNoGlyph(const Cell& cell) {
     return (cell.ch == U' ' || cell.ch == 0) && cell.part != CellPart::continuation;
 }
 
+// The runs of `cells`, which begin at `first` in their row, in their colours' looks: a look
+// depends on the colours alone, so a run goes on while they stay.
+void addColourRuns(std::span<const Cell> cells, std::size_t first, ColourDepth depth,
+                   std::vector<LookRun>& runs) {
+    std::size_t start = 0;
+    while (start < cells.size()) {
+        std::size_t end = start + 1;
+        while (end < cells.size() && cells[end].fg == cells[start].fg &&
+               cells[end].bg == cells[start].bg) {
+            ++end;
+        }
+        runs.push_back({first + start, first + end, cellLook(cells[start], depth)});
+        start = end;
+    }
+}
+
+// ... and in their backgrounds' blank looks: the foreground does not matter.
+void addBlankRuns(std::span<const Cell> cells, std::size_t first, ColourDepth depth,
+                  std::vector<LookRun>& runs) {
+    std::size_t start = 0;
+    while (start < cells.size()) {
+        std::size_t end = start + 1;
+        while (end < cells.size() && cells[end].bg == cells[start].bg) {
+            ++end;
+        }
+        runs.push_back({first + start, first + end, blankLook(cells[start].bg, depth)});
+        start = end;
+    }
+}
+
 }  // namespace
 
 ColourDepth depthForColours(int colours) {
@@ -56,13 +86,9 @@ CellLook cellLook(const Cell& cell, ColourDepth depth) {
     return {colourOf(fg), colourOf(bg), depth == ColourDepth::eight && bright, false};
 }
 
-void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks) {
-    // A look depends on the colours alone, and a row's cells mostly have those of the cell
-    // before: that look is taken again, which keeps a whole screen's looks cheap to find.
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const bool asBefore = i > 0 && row[i].fg == row[i - 1].fg && row[i].bg == row[i - 1].bg;
-        looks[i] = asBefore ? looks[i - 1] : cellLook(row[i], depth);
-    }
+void rowLooks(std::span<const Cell> row, ColourDepth depth, std::vector<LookRun>& runs) {
+    runs.clear();
+    std::size_t text = 0;  // cells from here on keep their colours' looks
     std::size_t start = 0;
     while (start < row.size()) {
         if (!showsNoGlyph(row[start])) {
@@ -74,13 +100,13 @@ void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> 
             ++end;
         }
         if (end == row.size() || end - start >= kLongBlankRun) {
-            for (std::size_t i = start; i < end; ++i) {
-                const bool asBefore = i > start && row[i].bg == row[i - 1].bg;
-                looks[i] = asBefore ? looks[i - 1] : blankLook(row[i].bg, depth);
-            }
+            addColourRuns(row.subspan(text, start - text), text, depth, runs);
+            addBlankRuns(row.subspan(start, end - start), start, depth, runs);
+            text = end;
         }
         start = end;
     }
+    addColourRuns(row.subspan(text), text, depth, runs);
 }
 
 }  // namespace lexbrio

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -46,7 +47,16 @@ CellLook blankLook(int bg, ColourDepth depth);
 // colour changes once. Shorter runs, as between words, keep their own colours, so that a line
 // of text needs no colour change at each space.
 inline constexpr std::size_t kLongBlankRun = 5;
-// `looks` is of the row's size.
-void rowLooks(std::span<const Cell> row, ColourDepth depth, std::span<CellLook> looks);
+
+// Cells [start, end) of a row, drawn in one look.
+struct LookRun {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    CellLook look;
+};
+// The row's cells in runs of one look, left to right, each beginning where the one before
+// ends, into `runs`: a row's cells mostly share the colours of the cell before, and the
+// painter then packs each look once. Two runs in a row may have the same look.
+void rowLooks(std::span<const Cell> row, ColourDepth depth, std::vector<LookRun>& runs);
 
 }  // namespace lexbrio

@@ -52,60 +52,72 @@ void ScreenPainter::show(const Screen& screen) {
 void ScreenPainter::wantRow(const Screen& screen, int row) {
     const std::size_t width = static_cast<std::size_t>(width_);
     wantedRow_.resize(width);
-    looks_.resize(width);
     if (wantBlankRow(screen, row)) {
         return;
     }
     const std::span<const Cell> cells(&screen.at(1, row), width);
-    rowLooks(cells, output_.depth(), looks_);
+    lookRuns_.reserve(width);
+    rowLooks(cells, output_.depth(), lookRuns_);
     DrawnCell* drawn = wantedRow_.data();
+    // The cell before is the first half of a wide character, drawn whole.
     bool wideBefore = false;
-    // The look packed once for each run of cells that share it.
-    DrawnCell inLook(L' ', looks_[0]);
-    for (std::size_t col = 0; col < width; ++col) {
-        const CellLook& look = looks_[col];
-        if (col > 0 && !(look == looks_[col - 1])) {
-            inLook = DrawnCell(L' ', look);
-        }
-        if (cells[col].part == CellPart::continuation) {
+    for (const LookRun& run : lookRuns_) {
+        const DrawnCell inLook(L' ', run.look);  // packed once for the run's cells
+        std::size_t col = run.start;
+        if (wideBefore && cells[col].part == CellPart::continuation) {
             // The second half of a wide character is drawn in the first half's look.
-            drawn[col] = wideBefore ? DrawnCell(kContinuation, looks_[col - 1]) : inLook;
-            wideBefore = false;
+            drawn[col] = drawn[col - 1].withGlyph(kContinuation);
+            ++col;
+        }
+        wideBefore = false;
+        if (run.look.blank) {
+            std::fill(drawn + col, drawn + run.end, inLook);  // a wide character too
             continue;
         }
-        wchar_t glyph = look.blank ? L' ' : drawnGlyph(cells[col].ch);
-        // A wide character's look is its first cell's; one at the row's end has no room.
-        wideBefore = cells[col].part == CellPart::wideStart && !look.blank && col + 1 < width;
-        if (cells[col].part == CellPart::wideStart && !wideBefore) {
-            glyph = look.blank ? L' ' : L'?';
+        for (; col < run.end; ++col) {
+            const Cell cell = cells[col];
+            if (cell.part == CellPart::continuation) {
+                drawn[col] = wideBefore ? inLook.withGlyph(kContinuation) : inLook;
+                wideBefore = false;
+                continue;
+            }
+            // A wide character at the row's end has no room.
+            const bool wide = cell.part == CellPart::wideStart;
+            wideBefore = wide && col + 1 < width;
+            drawn[col] = inLook.withGlyph(wide && !wideBefore ? L'?' : drawnGlyph(cell.ch));
         }
-        drawn[col] = inLook.withGlyph(glyph);
     }
 }
 
 // Most rows of a screen hold nothing but blanks: each cell is then drawn as a space in its
 // background's blank look, as rowLooks would have it (the run reaches the row's end), without
 // the look of every cell worked out. The row is looked at whole, without a branch for each
-// cell, which the compiler can do several cells at a time; nearly every such row is of one
-// background and is filled in one go.
+// cell, which the compiler does several cells at a time: the fields of all its cells ORed
+// together (and the backgrounds ANDed) tell whether every character is a space or 0 (which
+// differ only in the space's bit), whether any cell is the second half of a wide character
+// (the one part whose value has the 2 bit) and whether all have one background. Nearly every
+// such row is of one background and is filled in one go.
 bool ScreenPainter::wantBlankRow(const Screen& screen, int row) {
     const Cell* cells = &screen.at(1, row);
-    const std::uint32_t firstBg = cells[0].bg;
-    std::uint32_t shows = 0;
-    std::uint32_t otherBg = 0;
+    std::uint32_t anyCh = 0;
+    std::uint32_t anyPart = 0;
+    std::uint32_t anyBg = 0;
+    std::uint32_t allBg = ~0U;
     for (int col = 0; col < width_; ++col) {
         const Cell cell = cells[col];
-        shows |= static_cast<std::uint32_t>((cell.ch != U' ' && cell.ch != 0) |
-                                            (cell.part == CellPart::continuation));
-        otherBg |= cell.bg ^ firstBg;
+        anyCh |= cell.ch;
+        anyPart |= static_cast<std::uint32_t>(cell.part);
+        anyBg |= cell.bg;
+        allBg &= cell.bg;
     }
-    if (shows != 0) {
+    static_assert(static_cast<std::uint32_t>(CellPart::continuation) == 2);
+    if ((anyCh & ~0x20U) != 0 || (anyPart & 2) != 0) {
         return false;
     }
     DrawnCell* drawn = wantedRow_.data();
-    if (otherBg == 0) {
+    if (anyBg == allBg) {
         std::fill_n(drawn, width_,
-                    DrawnCell(L' ', blankLook(static_cast<int>(firstBg), output_.depth())));
+                    DrawnCell(L' ', blankLook(static_cast<int>(anyBg), output_.depth())));
         return true;
     }
     int bg = -1;
@@ -274,8 +286,26 @@ void ScreenPainter::paintRow(int row) {
         if (cells == 2) {
             have[col + 1] = want[col + 1];
         }
-        col += cells - 1;
+        col = putGlyphsAfter(row, col + cells - 1);
     }
+}
+
+// The cells after `col`, just written, that need nothing but their glyphs, one after another:
+// each changed, in the same look, a glyph of its own (not a blank, which may be erased, nor a
+// wide character) and not the row's last (which may be the screen's). Gives the last cell
+// written. Mostly the cells of a text, which the loop above would take one by one.
+int ScreenPainter::putGlyphsAfter(int row, int col) {
+    const DrawnCell* want = wantedRow_.data();
+    DrawnCell* have = &painted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_)];
+    const DrawnCell written = want[col];
+    int next = col + 1;
+    while (next + 1 < width_ && !(want[next] == have[next]) && want[next].sameLook(written) &&
+           !want[next].blank() && want[next + 1].glyph() != kContinuation) {
+        output_.put(want[next].glyph());
+        have[next] = want[next];
+        ++next;
+    }
+    return next - 1;
 }
 
 // Writing the unchanged cells between the cursor and `col` may be cheaper than moving over

@@ -51,6 +51,7 @@ class ScreenPainter {
     void paint(const Screen& screen, bool everything);
     void clearAll();
     void paintRow(int row);
+    int putGlyphsAfter(int row, int col);
     std::string rewriteUpTo(int row, int col) const;
     void showTooSmall();
 
@@ -60,7 +61,7 @@ class ScreenPainter {
     int height_ = 0;
     std::vector<DrawnCell> painted_;    // what the terminal shows
     std::vector<DrawnCell> wantedRow_;  // the row being painted, as it is to be drawn
-    std::vector<CellLook> looks_;       // ... and its cells' looks
+    std::vector<LookRun> lookRuns_;     // ... and its cells' looks
     bool paintedValid_ = false;
     bool tooSmallShown_ = false;
     int cursorColumn_ = 1;

@@ -27,6 +27,8 @@ char32_t nearestForm(char32_t ch) {
 
 TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)
     : caps_(std::move(caps)), sink_(std::move(sink)), columns_(columns) {
+    // Room for a whole screen's update at once, rather than growing to it from nothing.
+    buffer_.reserve(kUpdateBytes);
     const bool colours = !caps_.foreground.empty() && !caps_.background.empty();
     depth_ = colours ? depthForColours(caps_.colours) : ColourDepth::none;
 }
@@ -88,7 +90,7 @@ bool TerminalOutput::appendInLocale(wchar_t glyph) {
     return true;
 }
 
-void TerminalOutput::put(wchar_t glyph, bool wide) {
+void TerminalOutput::appendEncoded(wchar_t glyph, bool wide) {
     if (caps_.utf8) {
         appendUtf8(buffer_, static_cast<char32_t>(glyph));
     } else if (!appendInLocale(glyph)) {
@@ -99,11 +101,6 @@ void TerminalOutput::put(wchar_t glyph, bool wide) {
         if (wide) {
             buffer_ += ' ';  // the narrow "?" leaves the second cell
         }
-    }
-    place_.col += wide ? 2 : 1;
-    // At the right margin the cursor's place depends on the terminal: find it again by address.
-    if (place_.col >= columns_) {
-        place_ = {};
     }
 }
 

@@ -6,6 +6,7 @@
 // terminal up and gives it back.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,21 @@ class TerminalOutput {
     // Writes one glyph with the current look and moves past it, two cells for a `wide` one. A
     // glyph the locale's character set lacks goes as its nearest form, or as "?" (and a blank
     // after a wide one, which keeps its two cells).
-    void put(wchar_t glyph, bool wide = false);
+    void put(wchar_t glyph, bool wide = false) {
+        // Most glyphs are ASCII, which is its own one byte in UTF-8 and in every locale's
+        // character set alike: written here, without a call for each.
+        if (static_cast<char32_t>(glyph) < 0x80) {
+            buffer_ += static_cast<char>(glyph);
+        } else {
+            appendEncoded(glyph, wide);
+        }
+        place_.col += wide ? 2 : 1;
+        // At the right margin the cursor's place depends on the terminal: find it again by
+        // address.
+        if (place_.col >= columns_) {
+            place_ = {};
+        }
+    }
     void putText(const std::string& ascii);
 
     // Clears the screen in the current look's background; the cursor goes to the top left.
@@ -65,6 +80,11 @@ class TerminalOutput {
     void flush();
 
   private:
+    // A whole screen in a few colours, cursor moves and all: a few KiB.
+    static constexpr std::size_t kUpdateBytes = 8192;
+
+    // Appends `glyph`, not ASCII, as put() says.
+    void appendEncoded(wchar_t glyph, bool wide);
     // Appends `glyph` in the locale's character set; false when the set lacks it.
     bool appendInLocale(wchar_t glyph);
     void emit(const std::string& capability, int parameter = 0);

@@ -148,5 +148,48 @@ TEST(RowLooks, BlanksOnColouredBackgroundsLookAlike) {
               blankLook(kLightGrey, ColourDepth::sixteen).bg);
 }
 
+// Blanks keep their own colours in a short run and take each background's blank look in a
+// long one.
+TEST(RowLooks, EachCellOfARunOfBlanksTakesItsOwnColours) {
+    auto row = rowOf("ab   cd      ef", kGreen, kBlack);
+    for (const std::size_t i : {3, 9, 10, 11}) {
+        row[i].fg = kRed;
+        row[i].bg = kBlue;
+    }
+    const auto looks = rowLooks(row, ColourDepth::sixteen);
+    const CellLook green = cellLook(row[0], ColourDepth::sixteen);
+    EXPECT_EQ(looks[2], green);
+    EXPECT_EQ(looks[3], cellLook(row[3], ColourDepth::sixteen)) << "a short run keeps them";
+    EXPECT_EQ(looks[4], green);
+    EXPECT_EQ(looks[8], blankLook(kBlack, ColourDepth::sixteen));
+    EXPECT_EQ(looks[9], blankLook(kBlue, ColourDepth::sixteen)) << "a long run, on blue";
+    EXPECT_EQ(looks[11], blankLook(kBlue, ColourDepth::sixteen));
+    EXPECT_EQ(looks[12], blankLook(kBlack, ColourDepth::sixteen));
+    EXPECT_EQ(looks[13], green);
+}
+
+// The runs of one look follow each other from the row's first cell to its last, none empty.
+TEST(RowLooks, RunsCoverTheRowInOrder) {
+    const std::vector<Cell> rows[] = {
+        rowOf("", kLightGrey, kBlack),
+        rowOf("1. Review vocab words", kLightCyan, kBlack),
+        rowOf("ab    cd     ef", kGreen, kBlue),
+        rowOf("     Lexbrio Menu", kWhite, kLightGrey),
+        {Cell{'x', kRed, kBlack}, Cell{' ', kRed, kBlue}, Cell{'y', kWhite, kBlack}},
+    };
+    for (const auto& row : rows) {
+        std::vector<LookRun> runs;
+        lexbrio::rowLooks(row, ColourDepth::eight, runs);
+        ASSERT_FALSE(runs.empty());
+        std::size_t next = 0;
+        for (const LookRun& run : runs) {
+            EXPECT_EQ(run.start, next);
+            EXPECT_LT(run.start, run.end);
+            next = run.end;
+        }
+        EXPECT_EQ(next, row.size());
+    }
+}
+
 }  // namespace
 }  // namespace lexbrio

@@ -1,4 +1,4 @@
-// A row's looks as a value, for the tests: the program fills a buffer of its own.
+// A row's looks cell by cell, for the tests: the program takes them in runs of one look.
 #pragma once
 
 #include <span>
@@ -10,8 +10,12 @@
 namespace lexbrio::testing {
 
 inline std::vector<CellLook> rowLooks(std::span<const Cell> row, ColourDepth depth) {
-    std::vector<CellLook> looks(row.size());
-    lexbrio::rowLooks(row, depth, looks);
+    std::vector<LookRun> runs;
+    lexbrio::rowLooks(row, depth, runs);
+    std::vector<CellLook> looks;
+    for (const LookRun& run : runs) {
+        looks.insert(looks.end(), run.end - run.start, run.look);
+    }
     return looks;
 }
 

@@ -189,6 +189,56 @@ const PaintCase kPaintCases[] = {
          screen.put(5, 1, U'a', screen.at(5, 1));
      },
      "z?? a"},
+    // A row of spaces and NULs is blank; one cell more is not, however near a space it is.
+    {"ACharacterOneBitFromASpaceAmongBlanksIsDrawn", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, 1, 3, std::string(79, '\0'));
+         write(screen, 40, 3, "@", kGreen);
+         write(screen, 41, 3, "  ", kRed);
+         write(screen, 50, 3, "`");
+     },
+     "\x1b[3;40H\x1b[32m@\x1b[9C\x1b[37m`"},
+    {"ALoneSecondHalfAmongBlanksIsDrawnAsASpace", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) { screen.at(40, 3).part = CellPart::continuation; }, "\x1b[3;40H "},
+    {"BlanksOnTwoBackgroundsEraseInEach", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) { write(screen, 1, 3, std::string(40, ' '), kLightGrey, kBlue); },
+     "\x1b[3;1H\x1b[44m\x1b[40X"},
+    // A text goes out as its glyphs, up to what needs more than its glyph.
+    {"ATextAlongTheLastRowStopsShortOfTheCellThatWouldScroll", testing::wrapsAtOnce, hiddenCursor,
+     [](Screen& screen) { write(screen, 1, kHeight, std::string(kWidth, 'x')); },
+     "\x1b[25;1H" + std::string(kWidth - 1, 'x')},
+    {"AWideCharacterAfterATextGoesAsOneOfTwoCells", utf8Xterm, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, 1, 1, "ab");
+         screen.put(3, 1, U'\u65E5', screen.at(3, 1), true);
+         write(screen, 5, 1, "c");
+     },
+     "ab\xE6\x97\xA5"
+     "c"},
+    // The second half of a wide character is drawn with the first, in the first half's look.
+    {"TheSecondHalfOfAWideCharacterTakesTheFirstHalfsColours", utf8Xterm, hiddenWideRow,
+     [](Screen& screen) { screen.at(2, 1).fg = kRed; }, ""},
+    {"AWideCharacterInTheLastColumnShowsAsAQuestionMark", utf8Xterm, hiddenCursor,
+     [](Screen& screen) {
+         screen.at(kWidth, 2) = Cell{U'\u65E5', kLightGrey, kBlack, CellPart::wideStart};
+     },
+     "\x1b[2;80H?"},
+    // ASCII goes as it is, and what follows it as the locale has it (ASCII alone here).
+    {"GlyphsAfterAsciiGoAsTheLocaleHasThem", testing::xtermLike, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, 1, 1,
+               "ab\x82\x7f"
+               "c");  // e acute, the house glyph of byte 127
+     },
+     "abe?c"},
+    {"GlyphsAfterAsciiGoInUtf8", utf8Xterm, hiddenCursor,
+     [](Screen& screen) {
+         write(screen, 1, 1,
+               "ab\x82\x7f"
+               "c");
+     },
+     "ab\xC3\xA9\xE2\x8C\x82"
+     "c"},
 };
 
 class PainterUpdates : public ::testing::TestWithParam<PaintCase> {};
