@@ -155,16 +155,18 @@ void TerminalSession::takeOver() {
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
     }
     pendingTakeOver_ = takeOverBytes(handover_);
+    takeOverDue_ = true;
 }
 
 void TerminalSession::write(std::string_view bytes) {
-    if (pendingTakeOver_.empty()) {
+    if (!takeOverDue_) {
         writeAll(STDOUT_FILENO, bytes);
         return;
     }
     pendingTakeOver_.append(bytes);
     writeAll(STDOUT_FILENO, pendingTakeOver_);
     pendingTakeOver_.clear();
+    takeOverDue_ = false;
     takenOver_ = true;
     cursorColourDue_ = !handover_.cursorColourQuery.empty();
     prepareRestore();
@@ -215,6 +217,7 @@ void TerminalSession::giveBack() {
         writeAll(STDOUT_FILENO, giveBackBytes(handover_, size_.rows, cursorColour_));
     }
     pendingTakeOver_.clear();
+    takeOverDue_ = false;
     takenOver_ = false;
     if (userModesKnown_) {
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &userModes_);

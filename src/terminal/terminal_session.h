@@ -77,8 +77,10 @@ class TerminalSession {
 
     bool open_ = false;
     // The bytes that take the terminal over wait for the first screen; until they are out
-    // there is nothing but the modes to give back.
+    // there is nothing but the modes to give back. Due even when there are none: a terminal
+    // without them (ansi, sun) still has its colours and cursor to be given back.
     std::string pendingTakeOver_;
+    bool takeOverDue_ = false;
     bool takenOver_ = false;
     termios userModes_{};
     bool userModesKnown_ = false;

@@ -216,9 +216,11 @@ void PrintTo(const TerminalType& type, std::ostream* out) {
     *out << type.term;
 }
 
+// ansi takes nothing over with bytes of its own (no alternate screen, keypad or margins mode),
+// yet its colours and cursor are given back all the same.
 const TerminalType kTerminalTypes[] = {
-    {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
-    {"xterm-mono", true},     {"linux", false},        {"vt100", false},
+    {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"xterm-mono", true},
+    {"linux", false},         {"vt100", false},        {"ansi", false},
 };
 
 class OnEveryTerminalType : public ::testing::TestWithParam<TerminalType> {
