@@ -27,7 +27,7 @@ char32_t nearestForm(char32_t ch) {
 
 TerminalOutput::TerminalOutput(TerminalCapabilities caps, int columns, ByteSink sink)
     : caps_(std::move(caps)), sink_(std::move(sink)), columns_(columns) {
-    // Room for a whole screen's update at once, rather than growing to it from nothing.
+    // Room for an update at once, rather than growing to it from nothing.
     buffer_.reserve(kUpdateBytes);
     const bool colours = !caps_.foreground.empty() && !caps_.background.empty();
     depth_ = colours ? depthForColours(caps_.colours) : ColourDepth::none;

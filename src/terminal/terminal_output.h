@@ -80,8 +80,10 @@ class TerminalOutput {
     void flush();
 
   private:
-    // A whole screen in a few colours, cursor moves and all: a few KiB.
-    static constexpr std::size_t kUpdateBytes = 8192;
+    // Most updates at once: the notice, the menu, a Review page are under 1 KiB. A whole
+    // screen's few KiB would lie in the heap's written pages all the time, for the rare
+    // repaint that grows to them anyway.
+    static constexpr std::size_t kUpdateBytes = 1024;
 
     // Appends `glyph`, not ASCII, as put() says.
     void appendEncoded(wchar_t glyph, bool wide);
