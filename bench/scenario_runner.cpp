@@ -115,6 +115,29 @@ std::optional<std::string> runOnce(const Scenario& scenario, const std::filesyst
     return std::nullopt;
 }
 
+// The order of `count` scenarios in run `run`: the rows of a balanced Latin square in turn
+// (0, 1, n-1, 2, n-2, ... shifted by the row, and for an odd count each row reversed too), in
+// which each scenario follows each other equally often. What ran just before a run speeds it
+// or not (the pages of the libraries they share still in the processor's caches, perhaps): in
+// one fixed order the program read 1.01 of the floor as linked when the floor ran before it,
+// and 1.05 when dialog did.
+std::vector<std::size_t> turnOrder(std::size_t count, int run) {
+    std::vector<std::size_t> order(count);
+    if (count == 0) {
+        return order;
+    }
+    const std::size_t rows = count % 2 == 0 ? count : 2 * count;
+    const std::size_t row = static_cast<std::size_t>(run) % rows;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t base = j % 2 == 1 ? (j + 1) / 2 : (count - j / 2) % count;
+        order[j] = (base + row) % count;
+    }
+    if (row >= count) {
+        std::reverse(order.begin(), order.end());
+    }
+    return order;
+}
+
 }  // namespace
 
 Steps joined(std::initializer_list<Steps> tables) {
@@ -135,7 +158,7 @@ void runInTurn(const std::vector<Scenario>& scenarios, int runs, int slowRuns) {
         }
     }
     for (int run = 0; run < runs; ++run) {
-        for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        for (const std::size_t i : turnOrder(scenarios.size(), run)) {
             if (!going[i]) {
                 continue;
             }

@@ -53,8 +53,9 @@ struct Scenario {
 };
 
 // Scenarios that take turns run by run, so that a figure and its yardstick share the machine's
-// load: run 1 of each, then run 2 of each, `runs` times; a step marked slow only in the first
-// `slowRuns`. A scenario whose screen does not come stops for the round, and its figures
+// load: run 1 of each, then run 2 of each, `runs` times, each time in the next order of them
+// (a, b, c, then a, c, b, ...), so that each follows each other as often; a step marked slow
+// only in the first `slowRuns`. A scenario whose screen does not come stops for the round, and its figures
 // without a sample in it say why.
 void runInTurn(const std::vector<Scenario>& scenarios, int runs, int slowRuns);
 

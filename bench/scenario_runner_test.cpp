@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,18 +102,43 @@ TEST(ScenarioRunner, ScenariosTakeTurnsAndOneThatFailsStopsAlone) {
 }
 
 // A program and its yardsticks run one after the other, run by run, never a block of one: a
-// block would give each the machine's load of its own stretch of time.
-TEST(ScenarioRunner, ThreeScenariosRunAsABCABC) {
-    std::vector<std::string> order;
-    const auto scenario = [&order](const std::string& name) {
-        return Scenario{
-            .argv = shell("printf " + name + "; sleep 10"),
-            .steps = {{.action = Action::start, .ready = showing(name)},
-                      {.action = Action::measure,
-                       .measure = [&order, name](PtySession&) { order.push_back(name); }}}};
+// block would give each the machine's load of its own stretch of time. Each run takes them in
+// another order, so that each follows each other as often: what ran before a run speeds it.
+// Three scenarios take six runs to have every order pair twice, four take four to have once.
+TEST(ScenarioRunner, ScenariosTakeTurnsEachAfterEachOtherAsOften) {
+    struct Case {
+        std::vector<std::string> names;
+        int runs;
+        int eachPair;
     };
-    runInTurn({scenario("a"), scenario("b"), scenario("c")}, 3, 0);
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "a", "b", "c", "a", "b", "c"}));
+    for (const Case& c : {Case{{"a", "b", "c"}, 6, 2}, Case{{"a", "b", "c", "d"}, 4, 1}}) {
+        std::vector<std::string> order;
+        std::vector<Scenario> scenarios;
+        for (const std::string& name : c.names) {
+            scenarios.push_back(
+                {.argv = shell("printf " + name + "; sleep 10"),
+                 .steps = {{.action = Action::start, .ready = showing(name)},
+                           {.action = Action::measure,
+                            .measure = [&order, name](PtySession&) { order.push_back(name); }}}});
+        }
+        runInTurn(scenarios, c.runs, 0);
+        const std::size_t n = c.names.size();
+        ASSERT_EQ(order.size(), n * static_cast<std::size_t>(c.runs));
+        std::map<std::string, int> pairs;
+        for (std::size_t run = 0; run < order.size(); run += n) {
+            std::vector<std::string> inRun(order.begin() + static_cast<long>(run),
+                                           order.begin() + static_cast<long>(run + n));
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                ++pairs[inRun[i] + inRun[i + 1]];
+            }
+            std::sort(inRun.begin(), inRun.end());
+            EXPECT_EQ(inRun, c.names) << "each once in run " << run / n;
+        }
+        EXPECT_EQ(pairs.size(), n * (n - 1)) << "every ordered pair";
+        for (const auto& [pair, count] : pairs) {
+            EXPECT_EQ(count, c.eachPair) << pair << " with " << n << " scenarios";
+        }
+    }
 }
 
 }  // namespace
