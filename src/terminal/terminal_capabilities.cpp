@@ -1,6 +1,7 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <iterator>
+#include <utility>
 
 #include "base/ascii.h"
 #include "console/keys.h"
@@ -129,22 +130,29 @@ bool flagCapability(const char* name) {
     return tigetflag(name) > 0;
 }
 
-TerminalCapabilities readCapabilities() {
-    TerminalCapabilities caps;
-    caps.cursorAddress = valueOf(cursor_address);
-    caps.cursorRight = valueOf(parm_right_cursor);
-    caps.carriageReturn = valueOf(carriage_return);
-    caps.foreground = valueOf(set_a_foreground);
-    caps.background = valueOf(set_a_background);
-    caps.attributesOff = valueOf(exit_attribute_mode);
-    caps.bold = valueOf(enter_bold_mode);
-    caps.reverse = valueOf(enter_reverse_mode);
-    caps.cursorInvisible = valueOf(cursor_invisible);
-    caps.cursorNormal = valueOf(cursor_normal);
-    caps.ringBell = valueOf(bell);
-    caps.clearScreen = valueOf(clear_screen);
-    caps.clearToEol = valueOf(clr_eol);
-    caps.eraseChars = valueOf(erase_chars);
+// The strings are copied through a table of where each goes, by one loop: written out one by
+// one, the copies took some 7 KB of code that runs once, read cold from memory at every start.
+void readCapabilities(TerminalCapabilities& caps) {
+    using Field = std::string TerminalCapabilities::*;
+    const std::pair<Field, const char*> strings[] = {
+        {&TerminalCapabilities::cursorAddress, cursor_address},
+        {&TerminalCapabilities::cursorRight, parm_right_cursor},
+        {&TerminalCapabilities::carriageReturn, carriage_return},
+        {&TerminalCapabilities::foreground, set_a_foreground},
+        {&TerminalCapabilities::background, set_a_background},
+        {&TerminalCapabilities::attributesOff, exit_attribute_mode},
+        {&TerminalCapabilities::bold, enter_bold_mode},
+        {&TerminalCapabilities::reverse, enter_reverse_mode},
+        {&TerminalCapabilities::cursorInvisible, cursor_invisible},
+        {&TerminalCapabilities::cursorNormal, cursor_normal},
+        {&TerminalCapabilities::ringBell, bell},
+        {&TerminalCapabilities::clearScreen, clear_screen},
+        {&TerminalCapabilities::clearToEol, clr_eol},
+        {&TerminalCapabilities::eraseChars, erase_chars},
+    };
+    for (const auto& [field, value] : strings) {
+        caps.*field = valueOf(value);
+    }
     caps.backColourErase = back_color_erase > 0;
     caps.autoMargins = auto_right_margin > 0;
     caps.newlineGlitch = eat_newline_glitch > 0;
@@ -158,6 +166,7 @@ TerminalCapabilities readCapabilities() {
     };
     static_assert(std::size(keyValues) == std::size(kKeysListed));
     // Room for them all at once: grown one by one, the vector moved its keys six times.
+    caps.keys.clear();
     caps.keys.reserve(std::size(keyValues));
     for (std::size_t i = 0; i < std::size(keyValues); ++i) {
         // A single byte (kbs, or kcub1 as Ctrl+H) is the character it is.
@@ -166,21 +175,28 @@ TerminalCapabilities readCapabilities() {
             caps.keys.push_back({std::move(bytes), kKeysListed[i]});
         }
     }
-    return caps;
 }
 
-TerminalHandover readHandover(std::string_view term) {
-    TerminalHandover handover;
-    handover.enterFullScreen = valueOf(enter_ca_mode);
-    handover.exitFullScreen = valueOf(exit_ca_mode);
-    handover.keypadOff = valueOf(keypad_local);
-    handover.wrapOn = valueOf(enter_am_mode);
-    handover.insertOff = valueOf(exit_insert_mode);
-    handover.cursorAddress = valueOf(cursor_address);
-    handover.carriageReturn = valueOf(carriage_return);
-    handover.attributesOff = valueOf(exit_attribute_mode);
-    handover.defaultColours = valueOf(orig_pair);
-    handover.cursorNormal = valueOf(cursor_normal);
+void readHandover(std::string_view term, TerminalHandover& handover) {
+    using Field = std::string TerminalHandover::*;
+    const std::pair<Field, const char*> strings[] = {
+        {&TerminalHandover::enterFullScreen, enter_ca_mode},
+        {&TerminalHandover::exitFullScreen, exit_ca_mode},
+        {&TerminalHandover::keypadOff, keypad_local},
+        {&TerminalHandover::wrapOn, enter_am_mode},
+        {&TerminalHandover::insertOff, exit_insert_mode},
+        {&TerminalHandover::cursorAddress, cursor_address},
+        {&TerminalHandover::carriageReturn, carriage_return},
+        {&TerminalHandover::attributesOff, exit_attribute_mode},
+        {&TerminalHandover::defaultColours, orig_pair},
+        {&TerminalHandover::cursorNormal, cursor_normal},
+    };
+    for (const auto& [field, value] : strings) {
+        handover.*field = valueOf(value);
+    }
+    handover.cursorColour.clear();
+    handover.cursorColourReset.clear();
+    handover.cursorColourQuery.clear();
     const std::string setColour = extendedString("Cs");
     const std::string resetColour = extendedString("Cr");
     if (!setColour.empty() && !resetColour.empty()) {
@@ -191,7 +207,6 @@ TerminalHandover readHandover(std::string_view term) {
         handover.cursorColour = cursorColourSetting(kCursorColour);
         handover.cursorColourReset = "\x1b]112\a";
     }
-    return handover;
 }
 
 std::string cursorColourSetting(std::string_view colour) {

@@ -75,13 +75,14 @@ bool flagCapability(const char* name);
 // even where the terminal's own cursor is dark (rxvt's black on white).
 inline constexpr const char* kCursorColour = "#aaaaaa";
 
-// The loaded description as values.
-TerminalCapabilities readCapabilities();
-// ... that of terminal type `term`: the cursor colour comes from the description's Cs and Cr,
-// or for the xterm and rxvt families, whose descriptions often lack them, from their own
-// sequences (OSC 12, asked first for the colour it replaces, and OSC 112); it is set only where
-// it can be reset.
-TerminalHandover readHandover(std::string_view term);
+// The loaded description as values, into `caps`. Filled in place, the session's own copy is
+// made without moving every string of it once more.
+void readCapabilities(TerminalCapabilities& caps);
+// ... that of terminal type `term`, into `handover`: the cursor colour comes from the
+// description's Cs and Cr, or for the xterm and rxvt families, whose descriptions often lack
+// them, from their own sequences (OSC 12, asked first for the colour it replaces, and OSC 112);
+// it is set only where it can be reset.
+void readHandover(std::string_view term, TerminalHandover& handover);
 
 // The bytes of `capability` with its parameters filled in and its padding marks ($<5>) left
 // out, as they go to the terminal. tiparm is a string function of the terminal library that

@@ -94,9 +94,9 @@ bool TerminalSession::loadDescription() {
         return false;
     };
     if (!name.empty() && loads(name.c_str())) {
-        handover_ = readHandover(name);
+        readHandover(name, handover_);
     } else if (error_.empty() && loads(kFallbackTerm)) {
-        handover_ = readHandover(kFallbackTerm);
+        readHandover(kFallbackTerm, handover_);
         addLine(warning_, !name.empty()
                               ? "lexbrio: the terminal database has no \"" + name + "\"; used " +
                                     kFallbackTerm + "'s description instead."
@@ -109,7 +109,7 @@ bool TerminalSession::loadDescription() {
         }
         return false;
     }
-    capabilities_ = readCapabilities();
+    readCapabilities(capabilities_);
     keys_ = std::exchange(capabilities_.keys, {});
     if (capabilities_.cursorAddress.empty()) {
         error_ = "lexbrio needs a terminal that can place its cursor; TERM=" + name + " cannot.";

@@ -39,7 +39,8 @@ class Description : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(Description, ReadInPlaceIsWhatTheLibraryGivesByName) {
-    const TerminalCapabilities caps = readCapabilities();
+    TerminalCapabilities caps;
+    readCapabilities(caps);
     const std::pair<const std::string&, const char*> strings[] = {
         {caps.cursorAddress, "cup"},  {caps.cursorRight, "cuf"},  {caps.carriageReturn, "cr"},
         {caps.foreground, "setaf"},   {caps.background, "setab"}, {caps.attributesOff, "sgr0"},
@@ -78,7 +79,8 @@ TEST_P(Description, ReadInPlaceIsWhatTheLibraryGivesByName) {
 TEST_P(Description, TheCursorColourComesFromTheExtendedCapabilitiesByName) {
     const std::string set = stringCapability("Cs");
     const std::string reset = stringCapability("Cr");
-    const TerminalHandover handover = readHandover(GetParam());
+    TerminalHandover handover;
+    readHandover(GetParam(), handover);
     if (!set.empty() && !reset.empty()) {
         EXPECT_EQ(visible(handover.cursorColour), visible(expandCapability(set, kCursorColour)));
         EXPECT_EQ(visible(handover.cursorColourReset), visible(expandCapability(reset)));

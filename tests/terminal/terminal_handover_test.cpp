@@ -65,7 +65,8 @@ TEST_P(Handover, SendsWhatTheTerminalsDescriptionHas) {
     const bool loaded = loadTerminalDescription(c.term, nowhere);
     close(nowhere);
     ASSERT_TRUE(loaded) << c.term << " is not in the terminal database";
-    const TerminalHandover handover = readHandover(c.term);
+    TerminalHandover handover;
+    readHandover(c.term, handover);
     EXPECT_EQ(visible(takeOverBytes(handover)), visible(c.takeOver));
     EXPECT_EQ(visible(giveBackBytes(handover, 25)), visible(c.giveBack));
     // Given the terminal's answer, the colour goes back explicitly where it was asked for; the
